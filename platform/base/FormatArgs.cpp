@@ -171,13 +171,7 @@ void FormatString(std::string& out, const Spec& spec, ArgReader& reader)
 void FormatChar(std::string& out, const Spec& spec, ArgReader& reader)
 {
     std::int64_t v = reader.NextInt();
-    std::string body;
-    if (v > 0xFF && v <= 0xFFFF) { // a double-byte character passed as one value
-        body += char((v >> 8) & 0xFF);
-        body += char(v & 0xFF);
-    } else {
-        body += char(v & 0xFF);
-    }
+    std::string body(1, char(v & 0xFF));
     Pad(out, spec, "", body, false);
 }
 
