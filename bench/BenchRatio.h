@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -89,8 +89,21 @@ public:
     CString m_strFileName;
 
 private:
+    // Reads from the file until at least needed bytes (at most the buffer's size) wait in the buffer,
+    // or the file ends.
     void FillBuffer(UINT needed);
+    void WriteBuffer();
+    void CheckLoading() const;
+    void CheckStoring() const;
     [[noreturn]] void ThrowEndOfFile() const;
+    [[noreturn]] void ThrowArchive(int cause) const;
+    template <class T> T ReadLittleEndian();
+    template <class T> void WriteLittleEndian(T value);
+    DWORD ReadStringLength(bool& unicode);
+    // The tag in front of an object: a class (a new one or a reference to one), or nullptr and the
+    // index of an object read before in objectIndex.
+    CRuntimeClass* ReadClassTag(const CRuntimeClass* requested, UINT* schema, DWORD* objectIndex);
+    CObject* ReadNewObject(CRuntimeClass* cls, UINT schema);
 
     CFile* m_pFile;
     UINT m_nMode;

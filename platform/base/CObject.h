@@ -43,7 +43,7 @@ protected:
 
 #define DECLARE_DYNAMIC(class_name)                                                                          \
 public:                                                                                                      \
-    static CRuntimeClass class##class_name;                                                                 \
+    static CRuntimeClass class##class_name;                                                                  \
     CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name)                                                                        \
@@ -54,24 +54,33 @@ public:                                                                         
     DECLARE_DYNCREATE(class_name)                                                                            \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define QVX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                             \
+#define QVX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                              \
     CRuntimeClass class_name::class##class_name = {#class_name, int(sizeof(class_name)), schema, create,     \
                                                    RUNTIME_CLASS(base_class_name)};                          \
-    static AFX_CLASSINIT qvx_classinit_##class_name(&class_name::class##class_name);                        \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    static AFX_CLASSINIT qvx_classinit_##class_name(&class_name::class##class_name);                         \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                                       \
+    {                                                                                                        \
+        return RUNTIME_CLASS(class_name);                                                                    \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                       \
     QVX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                     \
-    CObject* class_name::CreateObject() { return new class_name; }                                          \
+    CObject* class_name::CreateObject()                                                                      \
+    {                                                                                                        \
+        return new class_name;                                                                               \
+    }                                                                                                        \
     QVX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                               \
-    CObject* class_name::CreateObject() { return new class_name; }                                          \
-    QVX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)              \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                                     \
+    CObject* class_name::CreateObject()                                                                      \
     {                                                                                                        \
-        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                           \
+        return new class_name;                                                                               \
+    }                                                                                                        \
+    QVX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)               \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                                    \
+    {                                                                                                        \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                            \
         return ar;                                                                                           \
     }

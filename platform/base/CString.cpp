@@ -6,9 +6,18 @@
 #include <cstring>
 
 namespace {
-bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 int ByteCompare(const std::string& a, const char* b, bool foldCase)
 {
@@ -38,10 +47,19 @@ int ByteCompare(const std::string& a, const char* b, bool foldCase)
 }
 } // namespace
 
-int CString::Compare(const char* text) const { return ByteCompare(data_, text, false); }
-int CString::CompareNoCase(const char* text) const { return ByteCompare(data_, text, true); }
+int CString::Compare(const char* text) const
+{
+    return ByteCompare(data_, text, false);
+}
+int CString::CompareNoCase(const char* text) const
+{
+    return ByteCompare(data_, text, true);
+}
 
-CString CString::Mid(int first) const { return Mid(first, GetLength() - std::max(first, 0)); }
+CString CString::Mid(int first) const
+{
+    return Mid(first, GetLength() - std::max(first, 0));
+}
 
 CString CString::Mid(int first, int count) const
 {
@@ -50,7 +68,10 @@ CString CString::Mid(int first, int count) const
     return CString(data_.substr(size_t(first), size_t(count)));
 }
 
-CString CString::Left(int count) const { return CString(data_.substr(0, size_t(std::clamp(count, 0, GetLength())))); }
+CString CString::Left(int count) const
+{
+    return CString(data_.substr(0, size_t(std::clamp(count, 0, GetLength()))));
+}
 
 CString CString::Right(int count) const
 {
@@ -58,8 +79,14 @@ CString CString::Right(int count) const
     return CString(data_.substr(data_.size() - size_t(count)));
 }
 
-CString CString::SpanIncluding(const char* set) const { return Left(int(MbcsSpan(data_.c_str(), set))); }
-CString CString::SpanExcluding(const char* set) const { return Left(int(MbcsSpanExcluding(data_.c_str(), set))); }
+CString CString::SpanIncluding(const char* set) const
+{
+    return Left(int(MbcsSpan(data_.c_str(), set)));
+}
+CString CString::SpanExcluding(const char* set) const
+{
+    return Left(int(MbcsSpanExcluding(data_.c_str(), set)));
+}
 
 void CString::MakeUpper()
 {

@@ -4,14 +4,13 @@
 // CStringList). Indexes are int, as in the class library; out-of-range access is the caller's fault.
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
+#include "platform/base/Exceptions.h"
 #include <new>
 #include <vector>
 
 struct __POSITION {};
 using POSITION = __POSITION*;
 #define BEFORE_START_POSITION (reinterpret_cast<POSITION>(-1L))
-
-void AfxThrowMemoryException();
 
 template <class T> class CArrayBase : public CObject {
 public:
@@ -67,7 +66,10 @@ public:
             SetSize(start);
         m_data.insert(m_data.begin() + start, other->m_data.begin(), other->m_data.end());
     }
-    void RemoveAt(int index, int count = 1) { m_data.erase(m_data.begin() + index, m_data.begin() + index + count); }
+    void RemoveAt(int index, int count = 1)
+    {
+        m_data.erase(m_data.begin() + index, m_data.begin() + index + count);
+    }
 
 protected:
     std::vector<T> m_data;

@@ -24,10 +24,14 @@ public:
         if (!a)
             return 0;
         switch (a->kind) {
-        case FormatArg::kSigned: return a->i;
-        case FormatArg::kUnsigned: return std::int64_t(a->u);
-        case FormatArg::kDouble: return std::int64_t(a->d);
-        default: return 0;
+        case FormatArg::kSigned:
+            return a->i;
+        case FormatArg::kUnsigned:
+            return std::int64_t(a->u);
+        case FormatArg::kDouble:
+            return std::int64_t(a->d);
+        default:
+            return 0;
         }
     }
 
@@ -77,19 +81,35 @@ void FormatInteger(std::string& out, const Spec& spec, ArgReader& reader)
     if (isSigned) {
         std::int64_t v;
         switch (spec.length) {
-        case Spec::kLongLong: v = raw; break;
-        case Spec::kShort: v = std::int16_t(raw); break;
-        case Spec::kChar: v = std::int8_t(raw); break;
-        default: v = std::int32_t(raw); break; // "%ld" is 32 bits, as on Win32
+        case Spec::kLongLong:
+            v = raw;
+            break;
+        case Spec::kShort:
+            v = std::int16_t(raw);
+            break;
+        case Spec::kChar:
+            v = std::int8_t(raw);
+            break;
+        default:
+            v = std::int32_t(raw);
+            break; // "%ld" is 32 bits, as on Win32
         }
         negative = v < 0;
         magnitude = negative ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
     } else {
         switch (spec.length) {
-        case Spec::kLongLong: magnitude = std::uint64_t(raw); break;
-        case Spec::kShort: magnitude = std::uint16_t(raw); break;
-        case Spec::kChar: magnitude = std::uint8_t(raw); break;
-        default: magnitude = std::uint32_t(raw); break;
+        case Spec::kLongLong:
+            magnitude = std::uint64_t(raw);
+            break;
+        case Spec::kShort:
+            magnitude = std::uint16_t(raw);
+            break;
+        case Spec::kChar:
+            magnitude = std::uint8_t(raw);
+            break;
+        default:
+            magnitude = std::uint32_t(raw);
+            break;
         }
     }
     int base = (spec.conv == 'x' || spec.conv == 'X') ? 16 : spec.conv == 'o' ? 8 : 10;
@@ -271,12 +291,36 @@ void FormatWithArgs(std::string& out, const char* fmt, const FormatArg* args, si
             return;
         }
         switch (spec.conv) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': FormatInteger(out, spec, reader); break;
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': FormatDouble(out, spec, reader); break;
-        case 's': case 'S': FormatString(out, spec, reader); break;
-        case 'c': case 'C': FormatChar(out, spec, reader); break;
-        case 'p': FormatPointer(out, spec, reader); break;
-        default: out.append(p, next); break;
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+            FormatInteger(out, spec, reader);
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+            FormatDouble(out, spec, reader);
+            break;
+        case 's':
+        case 'S':
+            FormatString(out, spec, reader);
+            break;
+        case 'c':
+        case 'C':
+            FormatChar(out, spec, reader);
+            break;
+        case 'p':
+            FormatPointer(out, spec, reader);
+            break;
+        default:
+            out.append(p, next);
+            break;
         }
         p = next;
     }

@@ -20,7 +20,8 @@ const char* MbcsFindChar(const char* text, unsigned int ch)
 {
     for (const char* p = text; *p; p = _tcsinc(p)) {
         if (ch > 0xFF) {
-            if (_ismbblead(BYTE(*p)) && p[1] != '\0' && BYTE(p[0]) == ((ch >> 8) & 0xFF) && BYTE(p[1]) == (ch & 0xFF))
+            if (_ismbblead(BYTE(*p)) && p[1] != '\0' && BYTE(p[0]) == ((ch >> 8) & 0xFF) &&
+                BYTE(p[1]) == (ch & 0xFF))
                 return p;
         } else if (BYTE(*p) == ch && !(_ismbblead(BYTE(*p)) && p[1] != '\0')) {
             return p;

@@ -8,7 +8,10 @@ inline BOOL _ismbblead(unsigned int c)
     c &= 0xFF;
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
-inline BOOL IsDBCSLeadByte(BYTE c) { return _ismbblead(c); }
+inline BOOL IsDBCSLeadByte(BYTE c)
+{
+    return _ismbblead(c);
+}
 
 // Next character; a lead byte before the terminator does not step over it.
 inline const char* _tcsinc(const char* p)
@@ -17,7 +20,10 @@ inline const char* _tcsinc(const char* p)
         return p + 2;
     return p + 1;
 }
-inline char* _tcsinc(char* p) { return const_cast<char*>(_tcsinc(static_cast<const char*>(p))); }
+inline char* _tcsinc(char* p)
+{
+    return const_cast<char*>(_tcsinc(static_cast<const char*>(p)));
+}
 
 // Length in bytes of the character at p within a text of len bytes.
 inline int MbcsCharLength(const char* p, int remaining)

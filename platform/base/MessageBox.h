@@ -41,7 +41,7 @@ constexpr int IDNO = 7;
 struct MessageBoxRequest {
     UINT messageId = 0; // string-table id, 0 for a box shown from a text
     UINT helpId = 0;
-    CString text;       // CP932
+    CString text; // CP932
     CString caption;
     UINT type = MB_OK;
 };
@@ -49,10 +49,10 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
 // Installs the handler; returns the previous one. An empty handler restores the default, which
-// writes the text to standard error and answers with the default button.
+// writes the text to standard error and declines any question (Cancel, else No).
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
-// The button a box of this type answers with when nobody chooses (its default button).
+// The default button of a box of this type (MB_DEFBUTTON1..3 among its buttons).
 int DefaultMessageBoxAnswer(UINT type);
 
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);

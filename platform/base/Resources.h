@@ -4,8 +4,8 @@
 #include "platform/base/Types.h"
 
 struct ResourceEntry {
-    WORD type;  // RT_* ordinal
-    UINT id;    // ordinal name (string tables: block number, (id >> 4) + 1)
+    WORD type; // RT_* ordinal
+    UINT id;   // ordinal name (string tables: block number, (id >> 4) + 1)
     const BYTE* data;
     DWORD size;
 };

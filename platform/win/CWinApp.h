@@ -18,6 +18,9 @@ public:
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
 
     const char* m_pszAppName;
+
+private:
+    CString m_strAppName; // the copy m_pszAppName points to
 };
 
 // The application object constructed last (the class library allows one).

@@ -1,0 +1,10 @@
+#pragma once
+// Writes the C++ source of a resource module: each resource as a byte array, the table of
+// ResourceEntry and a static initialiser that registers the table (platform/base/Resources.h).
+#include "platform/rc/RcResource.h"
+#include <ostream>
+#include <string>
+#include <vector>
+
+void WriteResourceModule(std::ostream& out, const std::vector<RcResource>& resources,
+                         const std::string& scriptName);

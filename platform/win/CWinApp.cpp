@@ -1,0 +1,44 @@
+#include "platform/win/CWinApp.h"
+
+#include "platform/os/Profile.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(nullptr), m_strAppName(appName ? appName : "Quilvex")
+{
+    m_pszAppName = m_strAppName;
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue)
+{
+    return ProfileGetInt(section, entry, defaultValue);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
+{
+    return ProfileWriteInt(section, entry, value);
+}
+
+CString CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue)
+{
+    return ProfileGetString(section, entry, defaultValue);
+}
+
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
+{
+    return ProfileWriteString(section, entry, value);
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
