@@ -258,7 +258,7 @@ int CString::Find(char ch, int start) const
 {
     if (start < 0 || start >= GetLength())
         return -1;
-    const char* hit = MbcsFindChar(data_.c_str() + start, BYTE(ch));
+    const char* hit = MbcsFindChar(data_.c_str() + start, data_.size() - size_t(start), BYTE(ch));
     return hit ? int(hit - data_.c_str()) : -1;
 }
 
@@ -266,7 +266,7 @@ int CString::Find(const char* sub, int start) const
 {
     if (start < 0 || start > GetLength())
         return -1;
-    const char* hit = MbcsFindString(data_.c_str() + start, sub ? sub : "");
+    const char* hit = MbcsFindString(data_.c_str() + start, data_.size() - size_t(start), sub ? sub : "");
     return hit ? int(hit - data_.c_str()) : -1;
 }
 
@@ -274,7 +274,7 @@ int CString::FindMbcsChar(unsigned int ch, int start) const
 {
     if (start < 0 || start >= GetLength())
         return -1;
-    const char* hit = MbcsFindChar(data_.c_str() + start, ch);
+    const char* hit = MbcsFindChar(data_.c_str() + start, data_.size() - size_t(start), ch);
     return hit ? int(hit - data_.c_str()) : -1;
 }
 

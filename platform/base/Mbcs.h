@@ -34,6 +34,9 @@ inline int MbcsCharLength(const char* p, int remaining)
 // _mbschr / _mbsstr / _mbsrchr / _mbspbrk: searches that never match a trail byte.
 const char* MbcsFindChar(const char* text, unsigned int ch);
 const char* MbcsFindString(const char* text, const char* sub);
+// The same over a text of known length (no terminator scan: searches from an offset stay linear).
+const char* MbcsFindChar(const char* text, size_t length, unsigned int ch);
+const char* MbcsFindString(const char* text, size_t length, const char* sub);
 const char* MbcsFindLastChar(const char* text, unsigned int ch);
 const char* MbcsFindOneOf(const char* text, const char* set);
 // _mbsspn: count of leading bytes whose characters are all in set.

@@ -30,6 +30,21 @@ TEST(CStringTest, FindSkipsTrailBytes)
     EXPECT_EQ(s.FindMbcsChar(0x837C), 4);
 }
 
+TEST(CStringTest, LongDoubleByteRunsNeverMatchOnATrailByte)
+{
+    // Thousands of candidates on trail bytes before the one real match, far from any ASCII byte.
+    CString s;
+    for (int i = 0; i < 3000; ++i)
+        s += "ソ表";
+    s += "\\|";
+    EXPECT_EQ(s.Find('\\'), 12000);
+    EXPECT_EQ(s.Find("\\|"), 12000);
+    EXPECT_EQ(s.Find('\\', 12001), -1);
+    EXPECT_EQ(s.ReverseFind('\\'), 12000);
+    EXPECT_EQ(s.FindMbcsChar(0x955C, 1), 2); // a search from a trail byte resynchronises
+    EXPECT_EQ(s.Find("\x5C\x83"), -1);
+}
+
 TEST(CStringTest, ReplaceRemoveAndSpanWalkWholeCharacters)
 {
     CString s("ソ\\ソ");
