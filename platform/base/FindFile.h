@@ -5,11 +5,6 @@
 #include "platform/base/CFile.h"
 #include "platform/base/Types.h"
 
-using HANDLE = void*;
-#ifndef INVALID_HANDLE_VALUE
-#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
-#endif
-
 // 100-nanosecond intervals since 1601-01-01 UTC.
 struct FILETIME {
     DWORD dwLowDateTime = 0;

@@ -48,11 +48,71 @@ const ResourceEntry* FindEntry(WORD type, UINT id)
 {
     const std::vector<Module>& modules = Modules();
     for (auto module = modules.rbegin(); module != modules.rend(); ++module)
-        for (size_t i = 0; i < module->count; ++i)
-            if (module->entries[i].type == type && module->entries[i].id == id)
-                return &module->entries[i];
+        for (size_t i = 0; i < module->count; ++i) {
+            const ResourceEntry& entry = module->entries[i];
+            if (entry.type == type && !entry.name && entry.id == id)
+                return &entry;
+        }
     return nullptr;
 }
+
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+// Names compare ignoring ASCII case, as Win32 upper-cases them; a double-byte character is
+// compared as it is, since its trail byte may look like a lower-case letter.
+bool SameName(const char* stored, const char* asked)
+{
+    for (;;) {
+        if (_ismbblead(BYTE(*asked)) && asked[1]) {
+            if (stored[0] != asked[0] || stored[1] != asked[1])
+                return false;
+            stored += 2;
+            asked += 2;
+            continue;
+        }
+        if (AsciiUpper(*stored) != AsciiUpper(*asked))
+            return false;
+        if (!*asked)
+            return true;
+        ++stored;
+        ++asked;
+    }
+}
+
+const ResourceEntry* FindNamedEntry(WORD type, const char* name)
+{
+    const std::vector<Module>& modules = Modules();
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module)
+        for (size_t i = 0; i < module->count; ++i) {
+            const ResourceEntry& entry = module->entries[i];
+            if (entry.type == type && entry.name && SameName(entry.name, name))
+                return &entry;
+        }
+    return nullptr;
+}
+
+// "#123" is Win32's spelling of ordinal 123 as a string.
+bool ParseOrdinalName(const char* name, UINT& id)
+{
+    if (name[0] != '#' || !name[1])
+        return false;
+    UINT value = 0;
+    for (const char* p = name + 1; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + UINT(*p - '0');
+        if (value > 0xFFFF)
+            return false;
+    }
+    id = value;
+    return true;
+}
+
+// The module handle: the address of something of ours, never null.
+const char kModuleAnchor = 0;
 
 // The string at index of a block: its UTF-16 units and their count. False for an empty entry
 // and for a block that ends before the entry does.
@@ -87,6 +147,17 @@ const ResourceEntry* FindResourceEntry(WORD type, UINT id)
 {
     std::lock_guard<std::mutex> guard(RegistryLock());
     return FindEntry(type, id);
+}
+
+const ResourceEntry* FindResourceEntry(WORD type, const char* name)
+{
+    std::lock_guard<std::mutex> guard(RegistryLock());
+    if (IS_INTRESOURCE(name))
+        return FindEntry(type, UINT(reinterpret_cast<ULONG_PTR>(name)));
+    UINT id = 0;
+    if (ParseOrdinalName(name, id))
+        return FindEntry(type, id);
+    return FindNamedEntry(type, name);
 }
 
 const char* LoadStringResource(UINT id)
@@ -129,4 +200,44 @@ int LoadString(void* /*instance*/, UINT id, char* buffer, int bufferMax)
     }
     buffer[length] = '\0';
     return length;
+}
+
+HINSTANCE AfxGetInstanceHandle()
+{
+    return reinterpret_cast<HINSTANCE>(const_cast<char*>(&kModuleAnchor));
+}
+
+HINSTANCE AfxGetResourceHandle()
+{
+    return AfxGetInstanceHandle();
+}
+
+HRSRC FindResource(HINSTANCE /*module*/, LPCSTR name, LPCSTR type)
+{
+    if (!name || !IS_INTRESOURCE(type))
+        return nullptr;
+    const ResourceEntry* entry = FindResourceEntry(WORD(reinterpret_cast<ULONG_PTR>(type)), name);
+    return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(entry));
+}
+
+HGLOBAL LoadResource(HINSTANCE /*module*/, HRSRC resource)
+{
+    if (!resource)
+        return nullptr;
+    return const_cast<BYTE*>(reinterpret_cast<const ResourceEntry*>(resource)->data);
+}
+
+LPVOID LockResource(HGLOBAL resource)
+{
+    return resource;
+}
+
+DWORD SizeofResource(HINSTANCE /*module*/, HRSRC resource)
+{
+    return resource ? reinterpret_cast<const ResourceEntry*>(resource)->size : 0;
+}
+
+BOOL FreeResource(HGLOBAL /*resource*/)
+{
+    return FALSE;
 }

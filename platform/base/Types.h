@@ -41,6 +41,19 @@ using LPWORD = WORD*;
 using LPLONG = LONG*;
 using PBYTE = BYTE*;
 
+// A kernel object's handle (a communications port, a file search). The calls that open one return
+// INVALID_HANDLE_VALUE when they fail.
+using HANDLE = void*;
+#ifndef INVALID_HANDLE_VALUE
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
+#endif
+constexpr DWORD MAXDWORD = 0xFFFFFFFF;
+
+// A module handle; the window system's header declares the same aliases.
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+
 static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WORD) == 2);
 
 #ifndef TRUE

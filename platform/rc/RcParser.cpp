@@ -1,131 +1,114 @@
 #include "platform/rc/RcParser.h"
+#include "platform/rc/RcAccelerators.h"
+#include "platform/rc/RcDialog.h"
+#include "platform/rc/RcDlgInit.h"
 #include "platform/rc/RcError.h"
+#include "platform/rc/RcImages.h"
+#include "platform/rc/RcMenu.h"
+#include "platform/rc/RcText.h"
+#include "platform/rc/RcToolbar.h"
 #include <algorithm>
-
-namespace {
-
-// Keywords of resource scripts ignore ASCII case.
-bool IsKeyword(const RcToken& token, const char* keyword)
-{
-    if (token.kind != RcTokenKind::Name)
-        return false;
-    size_t i = 0;
-    for (; keyword[i]; ++i) {
-        char c = i < token.text.size() ? token.text[i] : '\0';
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-        if (c != keyword[i])
-            return false;
-    }
-    return i == token.text.size();
-}
-
-bool IsPunct(const RcToken& token, const char* text)
-{
-    return token.kind == RcTokenKind::Punct && token.text == text;
-}
-
-std::string Describe(const RcToken& token)
-{
-    switch (token.kind) {
-    case RcTokenKind::End:
-        return "end of file";
-    case RcTokenKind::String:
-        return "a string";
-    default:
-        return "'" + token.text + "'";
-    }
-}
-
-} // namespace
+#include <optional>
 
 std::vector<RcResource> RcParser::Parse()
 {
-    for (RcToken token = tokens_.Next(); token.kind != RcTokenKind::End; token = tokens_.Next())
+    for (RcToken token = reader_.Peek(); token.kind != RcTokenKind::End; token = reader_.Peek())
         Statement(token);
     strings_.AppendBlocks(resources_);
+    // Within a type, ordinals come first, then names; lookups do not depend on the order.
     std::stable_sort(resources_.begin(), resources_.end(), [](const RcResource& a, const RcResource& b) {
-        return a.type != b.type ? a.type < b.type : a.id < b.id;
+        return std::tie(a.type, a.name, a.id) < std::tie(b.type, b.name, b.id);
     });
     return std::move(resources_);
 }
 
 void RcParser::Statement(const RcToken& first)
 {
-    if (IsKeyword(first, "STRINGTABLE")) {
+    if (RcReader::IsKeyword(first, "STRINGTABLE")) {
+        reader_.Next();
         StringTable();
         return;
     }
-    if (first.kind != RcTokenKind::Name && first.kind != RcTokenKind::Number)
-        Fail(first, "resource statement expected, found " + Describe(first));
-    RcToken type = tokens_.Next();
+    if (first.kind != RcTokenKind::Name && first.kind != RcTokenKind::Number &&
+        first.kind != RcTokenKind::String)
+        RcReader::Fail(first, "resource statement expected, found " + RcReader::Describe(first));
+    RcNameOrOrdinal name = reader_.Name("resource name");
+    // MAKEINTRESOURCE(0) is a null name: nothing could find the resource.
+    if (name.isOrdinal && name.ordinal == 0)
+        RcReader::Fail(first, "resource name 0 is not allowed");
+    RcToken type = reader_.Next();
     if (type.kind != RcTokenKind::Name)
-        Fail(type, "resource type expected after " + Describe(first) + ", found " + Describe(type));
-    Fail(type, "unsupported resource type " + type.text);
+        RcReader::Fail(type, "resource type expected after " + RcReader::Describe(first) + ", found " +
+                                 RcReader::Describe(type));
+    if (RcReader::IsKeyword(type, "DIALOG")) {
+        Add(first, kRcTypeDialog, name, RcReadDialog(reader_));
+    } else if (RcReader::IsKeyword(type, "DIALOGEX")) {
+        RcReader::Fail(type, "DIALOGEX is not supported: dialogs are standard templates (DIALOG)");
+    } else if (RcReader::IsKeyword(type, "DLGINIT")) {
+        Add(first, kRcTypeDlgInit, name, RcReadDlgInit(reader_));
+    } else if (RcReader::IsKeyword(type, "MENU")) {
+        Add(first, kRcTypeMenu, name, RcReadMenu(reader_));
+    } else if (RcReader::IsKeyword(type, "ACCELERATORS")) {
+        Add(first, kRcTypeAccelerator, name, RcReadAccelerators(reader_));
+    } else if (RcReader::IsKeyword(type, "TOOLBAR")) {
+        Add(first, kRcTypeToolbar, name, RcReadToolbar(reader_));
+    } else if (RcReader::IsKeyword(type, "BITMAP")) {
+        Add(first, kRcTypeBitmap, name, RcReadBitmap(reader_, files_));
+    } else if (RcReader::IsKeyword(type, "ICON")) {
+        RcIconGroup group = RcReadIcon(reader_, files_, nextIconId_);
+        for (size_t i = 0; i < group.images.size(); ++i) {
+            RcNameOrOrdinal image;
+            image.isOrdinal = true;
+            image.ordinal = std::uint16_t(group.firstId + i);
+            Add(first, kRcTypeIcon, image, std::move(group.images[i]));
+        }
+        Add(first, kRcTypeGroupIcon, name, std::move(group.directory));
+    } else {
+        RcReader::Fail(type, "unsupported resource type " + type.text);
+    }
 }
 
 void RcParser::StringTable()
 {
-    SkipLoadOptions();
-    ExpectBegin("STRINGTABLE");
-    while (!AtBlockEnd()) {
-        RcToken at = tokens_.Peek();
-        std::uint32_t id = Expression();
-        if (IsPunct(tokens_.Peek(), ","))
-            tokens_.Next();
-        RcToken text = tokens_.Next();
+    reader_.SkipLoadOptions();
+    reader_.ExpectBegin("STRINGTABLE");
+    while (!reader_.AtBlockEnd()) {
+        RcToken at = reader_.Peek();
+        std::uint32_t id = reader_.Expression();
+        reader_.SkipComma();
+        RcToken text = reader_.Next();
         if (text.kind != RcTokenKind::String)
-            Fail(text, "string expected after the id, found " + Describe(text));
+            RcReader::Fail(text, "string expected after the id, found " + RcReader::Describe(text));
         strings_.Add(id, text.text, at.file, at.line);
     }
 }
 
-// Memory flags are meaningless for resources linked in as data.
-void RcParser::SkipLoadOptions()
+void RcParser::Add(const RcToken& at, std::uint16_t type, const RcNameOrOrdinal& name,
+                   std::vector<std::uint8_t> data)
 {
-    static const char* const kOptions[] = {"DISCARDABLE", "PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED",
-                                           "PURE",        "IMPURE",  "SHARED",     "NONSHARED"};
-    for (;;) {
-        const RcToken& token = tokens_.Peek();
-        if (std::none_of(std::begin(kOptions), std::end(kOptions),
-                         [&](const char* option) { return IsKeyword(token, option); }))
-            return;
-        tokens_.Next();
+    RcResource resource;
+    resource.type = type;
+    if (name.isOrdinal) {
+        resource.id = name.ordinal;
+    } else {
+        // The program asks for names in code page 932.
+        std::optional<std::string> cp932 = RcUtf8ToCp932(name.text);
+        if (!cp932)
+            RcReader::Fail(at, "resource name \"" + name.text + "\" has no code page 932 form");
+        resource.name = *cp932;
     }
-}
-
-void RcParser::ExpectBegin(const char* statement)
-{
-    RcToken token = tokens_.Next();
-    if (!IsKeyword(token, "BEGIN") && !IsPunct(token, "{"))
-        Fail(token, std::string("BEGIN expected after ") + statement + ", found " + Describe(token));
-}
-
-// Consumes END or "}"; end of file inside a block is an error.
-bool RcParser::AtBlockEnd()
-{
-    const RcToken& token = tokens_.Peek();
-    if (token.kind == RcTokenKind::End)
-        Fail(token, "END missing");
-    if (!IsKeyword(token, "END") && !IsPunct(token, "}"))
-        return false;
-    tokens_.Next();
-    return true;
-}
-
-std::uint32_t RcParser::Expression()
-{
-    return RcEvaluateExpression(tokens_, tokens_);
-}
-
-void RcParser::Fail(const RcToken& at, const std::string& message)
-{
-    throw RcError(at.file, at.line, message);
+    std::string where = at.file + ":" + std::to_string(at.line);
+    auto [previous, added] = defined_.emplace(std::make_tuple(type, resource.id, resource.name), where);
+    if (!added)
+        RcReader::Fail(at, "resource " + (name.isOrdinal ? std::to_string(name.ordinal) : name.text) +
+                               " of this type already defined at " + previous->second);
+    resource.data = std::move(data);
+    resources_.push_back(std::move(resource));
 }
 
 std::vector<RcResource> CompileResourceScript(const std::string& path, const RcFileReader& reader)
 {
     RcPreprocessor tokens(reader);
     tokens.Open(path);
-    return RcParser(tokens).Parse();
+    return RcParser(tokens, reader).Parse();
 }

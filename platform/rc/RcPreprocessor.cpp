@@ -1,4 +1,5 @@
 #include "platform/rc/RcPreprocessor.h"
+#include "platform/rc/RcConstants.h"
 #include "platform/rc/RcError.h"
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,15 @@ std::string DirectoryOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool IsBlockKeyword(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return upper == "BEGIN" || upper == "END";
 }
 
 // One line of text as a token source (a #define body).
@@ -57,13 +67,6 @@ public:
         return value;
     }
 
-private:
-    bool IsPunct(const char* text)
-    {
-        const RcToken& token = tokens_.Peek();
-        return token.kind == RcTokenKind::Punct && token.text == text;
-    }
-
     std::uint32_t Sum()
     {
         std::uint32_t value = Unary();
@@ -75,6 +78,7 @@ private:
         return value;
     }
 
+private:
     std::uint32_t Unary()
     {
         if (IsPunct("-")) {
@@ -95,7 +99,10 @@ private:
         case RcTokenKind::Number:
             return token.number;
         case RcTokenKind::Name:
-            return symbols_.SymbolValue(token);
+            // A block keyword where a number belongs is a missing number, not a strange symbol.
+            if (!IsBlockKeyword(token.text) || symbols_.IsSymbol(token.text))
+                return symbols_.SymbolValue(token);
+            break;
         case RcTokenKind::Punct:
             if (token.text == "(") {
                 std::uint32_t value = Or();
@@ -111,6 +118,12 @@ private:
         throw RcError(token.file, token.line,
                       token.kind == RcTokenKind::End ? "number expected at end of input"
                                                      : "number expected, found '" + token.text + "'");
+    }
+
+    bool IsPunct(const char* text)
+    {
+        const RcToken& token = tokens_.Peek();
+        return token.kind == RcTokenKind::Punct && token.text == text;
     }
 
     RcTokenSource& tokens_;
@@ -134,6 +147,11 @@ RcFileReader RcDiskFileReader()
 std::uint32_t RcEvaluateExpression(RcTokenSource& tokens, RcPreprocessor& symbols)
 {
     return ExpressionParser(tokens, symbols).Or();
+}
+
+std::uint32_t RcEvaluateTerm(RcTokenSource& tokens, RcPreprocessor& symbols)
+{
+    return ExpressionParser(tokens, symbols).Sum();
 }
 
 RcPreprocessor::RcPreprocessor(RcFileReader reader) : reader_(std::move(reader)) {}
@@ -223,11 +241,19 @@ void RcPreprocessor::Include(const RcToken& directive)
     sources_.push_back(std::make_unique<Source>(Source{RcLexer(path, std::move(*text)), IsHeader(path)}));
 }
 
+bool RcPreprocessor::IsSymbol(const std::string& name) const
+{
+    return symbols_.count(name) != 0 || RcBuiltInConstant(name).has_value();
+}
+
 std::uint32_t RcPreprocessor::SymbolValue(const RcToken& name)
 {
     auto found = symbols_.find(name.text);
-    if (found == symbols_.end())
+    if (found == symbols_.end()) {
+        if (std::optional<std::uint32_t> value = RcBuiltInConstant(name.text))
+            return *value;
         throw RcError(name.file, name.line, "unknown symbol " + name.text);
+    }
     if (evaluationDepth_ >= kMaxSymbolDepth)
         throw RcError(name.file, name.line, "symbol " + name.text + " refers to itself");
     const Symbol& symbol = found->second;

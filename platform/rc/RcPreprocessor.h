@@ -30,8 +30,10 @@ public:
     const RcToken& Peek() override;
     RcToken Next() override;
 
-    // The value of a #define symbol, evaluated where it is used; throws for an unknown symbol.
+    // The value of a #define symbol, evaluated where it is used, or of a built-in Win32 constant
+    // (RcConstants.h); throws for an unknown symbol.
     std::uint32_t SymbolValue(const RcToken& name);
+    bool IsSymbol(const std::string& name) const;
 
 private:
     struct Source {
@@ -58,3 +60,5 @@ private:
 // expression: or-term { "|" or-term }; or-term: unary { ("+" | "-") unary };
 // unary: ["-" | "~"] primary; primary: number | symbol | "(" expression ")".
 std::uint32_t RcEvaluateExpression(RcTokenSource& tokens, RcPreprocessor& symbols);
+// One or-term: what a style expression joins with "|" (each may carry NOT).
+std::uint32_t RcEvaluateTerm(RcTokenSource& tokens, RcPreprocessor& symbols);

@@ -1,5 +1,8 @@
 #include "platform/rc/RcText.h"
 
+#include <cerrno>
+#include <iconv.h>
+
 std::optional<std::u16string> RcUtf8ToUtf16(const std::string& utf8)
 {
     std::u16string result;
@@ -46,8 +49,61 @@ std::optional<std::u16string> RcUtf8ToUtf16(const std::string& utf8)
     return result;
 }
 
+std::optional<std::string> RcUtf8ToCp932(const std::string& utf8)
+{
+    iconv_t converter = iconv_open("CP932", "UTF-8");
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    std::string result;
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char buffer[256];
+    bool ok = true;
+    while (inLeft > 0) {
+        char* out = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
+        result.append(buffer, size_t(out - buffer));
+        if (done == size_t(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(converter);
+    if (!ok)
+        return std::nullopt;
+    return result;
+}
+
+std::string RcAsciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
 void RcAppendWord(std::vector<std::uint8_t>& data, std::uint16_t value)
 {
     data.push_back(std::uint8_t(value & 0xFF));
     data.push_back(std::uint8_t(value >> 8));
+}
+
+void RcAppendDword(std::vector<std::uint8_t>& data, std::uint32_t value)
+{
+    RcAppendWord(data, std::uint16_t(value & 0xFFFF));
+    RcAppendWord(data, std::uint16_t(value >> 16));
+}
+
+void RcAppendUtf16z(std::vector<std::uint8_t>& data, const std::u16string& text)
+{
+    for (char16_t unit : text)
+        RcAppendWord(data, std::uint16_t(unit));
+    RcAppendWord(data, 0);
+}
+
+void RcAlignDword(std::vector<std::uint8_t>& data)
+{
+    while (data.size() % 4 != 0)
+        data.push_back(0);
 }

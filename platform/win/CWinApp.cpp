@@ -6,6 +6,8 @@ namespace {
 CWinApp* g_app = nullptr;
 }
 
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
 CWinApp::CWinApp(const char* appName) : m_pszAppName(nullptr), m_strAppName(appName ? appName : "Quilvex")
 {
     m_pszAppName = m_strAppName;
@@ -36,6 +38,30 @@ CString CWinApp::GetProfileString(const char* section, const char* entry, const 
 BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
 {
     return ProfileWriteString(section, entry, value);
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    if (!m_pMainWnd)
+        AfxPostQuitMessage(0);
+    return CWinThread::Run();
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount <= 1)
+        CWinThread::OnIdle(lCount);
+    return lCount < 1;
+}
+
+int CWinApp::ExitInstance()
+{
+    return CWinThread::ExitInstance();
 }
 
 CWinApp* AfxGetApp()

@@ -1,6 +1,6 @@
 // The write buffer of CBufferedFile, seen from outside the process: what has reached the disk.
 #include "app/BufferedFile.h"
-#include "FileTestFolder.h"
+#include "tests/support/TestFolder.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 TEST(BufferedFileTest, SmallWritesWaitUntilTheBufferIsFull)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     CBufferedFile file;
     ASSERT_TRUE(file.Open(folder.Path("B.DAT").c_str(), CFile::modeCreate | CFile::modeWrite, 8));
     file.Write("12345", 5);
@@ -72,7 +72,7 @@ TEST(BufferedFileTest, EveryOtherOperationWritesTheWaitingBytesFirst)
          "abcdef"},
     };
     for (const Case& c : cases) {
-        CFileTestFolder folder;
+        CTestFolder folder;
         CBufferedFile file;
         ASSERT_TRUE(file.Open(folder.Path("B.DAT").c_str(), CFile::modeCreate | CFile::modeReadWrite, 64));
         file.Write("abc", 3);
@@ -93,7 +93,7 @@ TEST(BufferedFileTest, ReadingOrAZeroSizeMeansNoBuffer)
         {CFile::modeRead, 64},
     };
     for (const Case& c : cases) {
-        CFileTestFolder folder;
+        CTestFolder folder;
         folder.Write("B.DAT", "");
         CBufferedFile file;
         ASSERT_TRUE(file.Open(folder.Path("B.DAT").c_str(), c.mode, c.bufferSize));
@@ -108,7 +108,7 @@ TEST(BufferedFileTest, ReadingOrAZeroSizeMeansNoBuffer)
 
 TEST(BufferedFileTest, DestructorWritesWhatWaits)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     {
         CBufferedFile file;
         ASSERT_TRUE(file.Open(folder.Path("B.DAT").c_str(), CFile::modeCreate | CFile::modeWrite, 64));

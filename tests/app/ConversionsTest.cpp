@@ -1,8 +1,7 @@
 // Text forms of times, dates, numbers, colours and lists, and the two-character codes.
 #include "app/Conversions.h"
 
-#include <cstdlib>
-#include <ctime>
+#include "tests/support/ScopedEnv.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -32,27 +31,8 @@ void Fill(CStringList& list, const std::vector<std::string>& items)
 
 // The stamps are local time; the tests run in Tokyo time whatever the machine says.
 class ConversionsTimeTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_hadTz = tz != nullptr;
-        m_oldTz = tz ? tz : "";
-        setenv("TZ", "Asia/Tokyo", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_hadTz)
-            setenv("TZ", m_oldTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    bool m_hadTz = false;
-    std::string m_oldTz;
+    CScopedEnv m_zone{"TZ", "Asia/Tokyo"};
 };
 
 TEST_F(ConversionsTimeTest, TimeStampsReadBackAndBadOnesGiveTheFallback)

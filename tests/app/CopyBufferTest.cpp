@@ -1,7 +1,7 @@
 // Copying through CCopyBuffer: offsets, short sources, pieces of the buffer's size, whole files.
 #include "app/CopyBuffer.h"
-#include "FileTestFolder.h"
 #include "app/ShareFile.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +32,7 @@ TEST(CopyBufferTest, CopyTakesTheRangeInBufferSizedPieces)
         {4, 10, 4, 0, "T:"},
     };
     for (const Case& c : cases) {
-        CFileTestFolder folder;
+        CTestFolder folder;
         folder.Write("S.DAT", "0123456789");
         folder.Write("T.DAT", "T:");
         CShareFile source, target;
@@ -48,7 +48,7 @@ TEST(CopyBufferTest, CopyTakesTheRangeInBufferSizedPieces)
 
 TEST(CopyBufferTest, CopyFileBufferedReplacesTheTarget)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     const std::string content = std::string(70000, 'x') + AllBytes();
     folder.Write("S.DAT", content);
     folder.Write("T.DAT", std::string(100000, 'o')); // longer than the source
@@ -63,7 +63,7 @@ TEST(CopyBufferTest, CopyFileBufferedReplacesTheTarget)
 
 TEST(CopyBufferTest, CopyFileBufferedFailures)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("S.DAT", "source");
     // A missing source leaves the target alone.
     EXPECT_FALSE(

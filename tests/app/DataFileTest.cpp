@@ -8,11 +8,9 @@
 #include "platform/base/FilePermissions.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
-#include <cstdlib>
+#include "tests/support/TestFolder.h"
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -83,18 +81,6 @@ public:
     std::vector<std::string> m_paneHistory;
 };
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // The stored form of a CDataFileTestList (strings shorter than 255 bytes).
 std::string ListBytes(const std::vector<std::string>& items)
 {
@@ -108,34 +94,19 @@ class DataFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qvx-datafile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
         m_app = std::make_unique<CPaneApp>();
-        m_app->m_strDataFolder = m_folder.c_str();
+        m_app->m_strDataFolder = m_folder.Root().c_str();
         CDataFileTestList::s_failAfter = -1;
     }
-    void TearDown() override
-    {
-        m_app.reset();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { m_app.reset(); }
 
-    std::string PathOf(const std::string& name) const { return m_folder + "/" + name; }
-    std::set<std::string> FolderEntries() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
     BOOL Save(const char* name, std::vector<std::string> items, UINT contentId = 0)
     {
         CDataFileTestList list(std::move(items));
         return SerializeDataFile(name, 1, &list, contentId);
     }
 
-    std::string m_folder;
+    CTestFolder m_folder;
     std::unique_ptr<CPaneApp> m_app;
     CMessageBoxResponder m_boxes; // no rules: any box fails the test
 };
@@ -143,8 +114,8 @@ protected:
 TEST_F(DataFileTest, WritesTheArchiveAndReadsItBack)
 {
     EXPECT_TRUE(Save("FORUMDB.DAT", {"abc", "日本"}));
-    EXPECT_EQ(ReadBytes(PathOf("FORUMDB.DAT")), ListBytes({"abc", "日本"}));
-    EXPECT_EQ(FolderEntries(), std::set<std::string>{"FORUMDB.DAT"});
+    EXPECT_EQ(m_folder.Read("FORUMDB.DAT"), ListBytes({"abc", "日本"}));
+    EXPECT_EQ(m_folder.Names(), std::set<std::string>{"FORUMDB.DAT"});
 
     CDataFileTestList loaded;
     EXPECT_TRUE(SerializeDataFile("FORUMDB.DAT", 0, &loaded, IDS_10166));
@@ -166,23 +137,23 @@ TEST_F(DataFileTest, KeepsOneEarlierGeneration)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(Save(c.name, {"first"}));
-        EXPECT_FALSE(std::filesystem::exists(PathOf(c.backup)));
+        EXPECT_FALSE(m_folder.Exists(c.backup));
         EXPECT_TRUE(Save(c.name, {"second"}));
-        EXPECT_EQ(ReadBytes(PathOf(c.backup)), ListBytes({"first"}));
+        EXPECT_EQ(m_folder.Read(c.backup), ListBytes({"first"}));
         EXPECT_TRUE(Save(c.name, {"third"}));
-        EXPECT_EQ(ReadBytes(PathOf(c.backup)), ListBytes({"second"}));
-        EXPECT_EQ(ReadBytes(PathOf(c.name)), ListBytes({"third"}));
+        EXPECT_EQ(m_folder.Read(c.backup), ListBytes({"second"}));
+        EXPECT_EQ(m_folder.Read(c.name), ListBytes({"third"}));
     }
-    EXPECT_EQ(FolderEntries().size(), 6u);
+    EXPECT_EQ(m_folder.Names().size(), 6u);
 }
 
 TEST_F(DataFileTest, AnEmptyFileDoesNotReplaceTheBackup)
 {
-    WriteBytes(PathOf("DONELIST.DAT"), "");
-    WriteBytes(PathOf("DONELIST.OLD"), ListBytes({"kept"}));
+    m_folder.Write("DONELIST.DAT", "");
+    m_folder.Write("DONELIST.OLD", ListBytes({"kept"}));
     EXPECT_TRUE(Save("DONELIST.DAT", {"new"}));
-    EXPECT_EQ(ReadBytes(PathOf("DONELIST.OLD")), ListBytes({"kept"}));
-    EXPECT_EQ(ReadBytes(PathOf("DONELIST.DAT")), ListBytes({"new"}));
+    EXPECT_EQ(m_folder.Read("DONELIST.OLD"), ListBytes({"kept"}));
+    EXPECT_EQ(m_folder.Read("DONELIST.DAT"), ListBytes({"new"}));
 }
 
 TEST_F(DataFileTest, OffersTheBackupWhenTheFileIsMissingOrEmpty)
@@ -206,16 +177,16 @@ TEST_F(DataFileTest, OffersTheBackupWhenTheFileIsMissingOrEmpty)
         {"", "", IDS_10187, IDOK, FALSE, {"before"}},
         {"cur", "old", 0, 0, TRUE, {"before", "cur"}},
     };
-    const std::string path = PathOf("MODEM.DAT");
+    const std::string path = m_folder.Path("MODEM.DAT");
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.current ? c.current : "<missing>") << " / "
                                           << (c.backup ? c.backup : "<missing>") << " / " << c.answer);
         std::filesystem::remove(path);
-        std::filesystem::remove(PathOf("MODEM.OLD"));
+        std::filesystem::remove(m_folder.Path("MODEM.OLD"));
         if (c.current)
-            WriteBytes(path, *c.current ? ListBytes({c.current}) : "");
+            m_folder.Write("MODEM.DAT", *c.current ? ListBytes({c.current}) : "");
         if (c.backup)
-            WriteBytes(PathOf("MODEM.OLD"), *c.backup ? ListBytes({c.backup}) : "");
+            m_folder.Write("MODEM.OLD", *c.backup ? ListBytes({c.backup}) : "");
         CMessageBoxResponder boxes;
         if (c.message)
             boxes.OnMessage(c.message, c.answer);
@@ -231,7 +202,7 @@ TEST_F(DataFileTest, OffersTheBackupWhenTheFileIsMissingOrEmpty)
         }
         // The backup is read where it lies; the empty file stays until the next save.
         if (c.current && !*c.current) {
-            EXPECT_EQ(ReadBytes(path), "");
+            EXPECT_EQ(m_folder.Read("MODEM.DAT"), "");
         }
     }
 }
@@ -247,30 +218,30 @@ TEST_F(DataFileTest, MessagesNameTheFileAndWhatItHolds)
 
 TEST_F(DataFileTest, AnInterruptedSaveLeavesBothGenerations)
 {
-    WriteBytes(PathOf("HPDB.DAT"), ListBytes({"current"}));
-    WriteBytes(PathOf("HPDB.OLD"), ListBytes({"previous"}));
+    m_folder.Write("HPDB.DAT", ListBytes({"current"}));
+    m_folder.Write("HPDB.OLD", ListBytes({"previous"}));
     CDataFileTestList::s_failAfter = 1;
     EXPECT_THROW(Save("HPDB.DAT", {"a", "b", "c"}), CFileException);
-    EXPECT_EQ(ReadBytes(PathOf("HPDB.DAT")), ListBytes({"current"}));
-    EXPECT_EQ(ReadBytes(PathOf("HPDB.OLD")), ListBytes({"previous"}));
-    EXPECT_EQ(FolderEntries(), (std::set<std::string>{"HPDB.DAT", "HPDB.OLD"}));
+    EXPECT_EQ(m_folder.Read("HPDB.DAT"), ListBytes({"current"}));
+    EXPECT_EQ(m_folder.Read("HPDB.OLD"), ListBytes({"previous"}));
+    EXPECT_EQ(m_folder.Names(), (std::set<std::string>{"HPDB.DAT", "HPDB.OLD"}));
     EXPECT_TRUE(m_boxes.Shown().empty());
     EXPECT_EQ(m_app->m_pane, "レディ");
 }
 
 TEST_F(DataFileTest, AFileThatCannotBeCreatedIsReported)
 {
-    WriteBytes(PathOf("CLIP.DAT"), ListBytes({"current"}));
-    WriteBytes(PathOf("CLIP.OLD"), ListBytes({"previous"}));
-    std::filesystem::create_directory(PathOf("CLIP.DAT.$$$"));
+    m_folder.Write("CLIP.DAT", ListBytes({"current"}));
+    m_folder.Write("CLIP.OLD", ListBytes({"previous"}));
+    std::filesystem::create_directory(m_folder.Path("CLIP.DAT.$$$"));
     m_boxes.OnMessage(IDS_10123, IDOK);
     EXPECT_FALSE(Save("CLIP.DAT", {"new"}));
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text,
-              CString("ファイルがオープンできません。\r\n") + PathOf("CLIP.DAT").c_str());
+              CString("ファイルがオープンできません。\r\n") + m_folder.Path("CLIP.DAT").c_str());
     EXPECT_EQ(m_boxes.Shown()[0].helpId, UINT(IDS_10123));
-    EXPECT_EQ(ReadBytes(PathOf("CLIP.DAT")), ListBytes({"current"}));
-    EXPECT_EQ(ReadBytes(PathOf("CLIP.OLD")), ListBytes({"previous"}));
+    EXPECT_EQ(m_folder.Read("CLIP.DAT"), ListBytes({"current"}));
+    EXPECT_EQ(m_folder.Read("CLIP.OLD"), ListBytes({"previous"}));
 }
 
 TEST_F(DataFileTest, ADamagedArchiveIsReportedAndKeepsItsBackup)
@@ -279,23 +250,23 @@ TEST_F(DataFileTest, ADamagedArchiveIsReportedAndKeepsItsBackup)
     const std::string damaged = std::string("\x01\x00\x03\x00\x03"
                                             "abc",
                                             8);
-    WriteBytes(PathOf("UNREAD.DAT"), damaged);
-    WriteBytes(PathOf("UNREAD.OLD"), ListBytes({"good"}));
+    m_folder.Write("UNREAD.DAT", damaged);
+    m_folder.Write("UNREAD.OLD", ListBytes({"good"}));
     m_boxes.OnMessage(IDS_10115, IDOK);
     CDataFileTestList list({"before"});
     EXPECT_THROW(SerializeDataFile("UNREAD.DAT", 0, &list, IDS_10180), CArchiveException);
     EXPECT_EQ(list.m_items, std::vector<std::string>{"before"}); // not half loaded
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].text,
-              BuildDataFileMessage(IDS_10115, PathOf("UNREAD.DAT").c_str(), IDS_10180));
-    EXPECT_TRUE(IsDataFileDamaged(PathOf("UNREAD.DAT").c_str()));
+              BuildDataFileMessage(IDS_10115, m_folder.Path("UNREAD.DAT").c_str(), IDS_10180));
+    EXPECT_TRUE(IsDataFileDamaged(m_folder.Path("UNREAD.DAT").c_str()));
     EXPECT_EQ(m_app->m_pane, "レディ");
 
     // The saves of this run replace the file but leave the last good data in the backup.
     EXPECT_TRUE(Save("UNREAD.DAT", {"new"}));
     EXPECT_TRUE(Save("UNREAD.DAT", {"newer"}));
-    EXPECT_EQ(ReadBytes(PathOf("UNREAD.DAT")), ListBytes({"newer"}));
-    EXPECT_EQ(ReadBytes(PathOf("UNREAD.OLD")), ListBytes({"good"}));
+    EXPECT_EQ(m_folder.Read("UNREAD.DAT"), ListBytes({"newer"}));
+    EXPECT_EQ(m_folder.Read("UNREAD.OLD"), ListBytes({"good"}));
 }
 
 TEST_F(DataFileTest, AnArchiveErrorWhileSavingShowsNothing)
@@ -304,15 +275,15 @@ TEST_F(DataFileTest, AnArchiveErrorWhileSavingShowsNothing)
     public:
         void Serialize(CArchive&) override { AfxThrowArchiveException(CArchiveException::generic); }
     } list;
-    WriteBytes(PathOf("FOUND.DAT"), ListBytes({"current"}));
+    m_folder.Write("FOUND.DAT", ListBytes({"current"}));
     EXPECT_THROW(SerializeDataFile("FOUND.DAT", 1, &list, IDS_10182), CArchiveException);
     EXPECT_TRUE(m_boxes.Shown().empty());
-    EXPECT_EQ(FolderEntries(), std::set<std::string>{"FOUND.DAT"});
+    EXPECT_EQ(m_folder.Names(), std::set<std::string>{"FOUND.DAT"});
 }
 
 TEST_F(DataFileTest, LoadsAClassWithoutDynamicCreationDirectly)
 {
-    WriteBytes(PathOf("WORD.DAT"), std::string("\x01\x00\x05\x00", 4));
+    m_folder.Write("WORD.DAT", std::string("\x01\x00\x05\x00", 4));
     CDataFileTestWord word;
     EXPECT_TRUE(SerializeDataFile("WORD.DAT", 0, &word, 0));
     EXPECT_EQ(word.m_value, 0x00050001u);
@@ -321,7 +292,7 @@ TEST_F(DataFileTest, LoadsAClassWithoutDynamicCreationDirectly)
 TEST_F(DataFileTest, ShowsProgressInTheStatusPane)
 {
     EXPECT_TRUE(Save("ICONARRY.DAT", {"x"}));
-    const std::string path = PathOf("ICONARRY.DAT");
+    const std::string path = m_folder.Path("ICONARRY.DAT");
     EXPECT_EQ(CDataFileTestList::s_paneDuringSerialize, CString("書き込み中(").str() + path + ")...");
     CDataFileTestList list;
     EXPECT_TRUE(SerializeDataFile("ICONARRY.DAT", 0, &list, IDS_10184));
@@ -336,8 +307,9 @@ TEST_F(DataFileTest, FilesThatHoldPasswordsAreOwnerOnly)
         SCOPED_TRACE(name);
         EXPECT_TRUE(Save(name, {"a"}));
         EXPECT_TRUE(Save(name, {"b"}));
-        EXPECT_TRUE(IsFilePrivate(PathOf(name).c_str()));
-        EXPECT_TRUE(IsFilePrivate(PathOf(std::string(name, std::string(name).find('.')) + ".OLD").c_str()));
+        EXPECT_TRUE(IsFilePrivate(m_folder.Path(name).c_str()));
+        EXPECT_TRUE(
+            IsFilePrivate(m_folder.Path(std::string(name, std::string(name).find('.')) + ".OLD").c_str()));
     }
 }
 

@@ -1,6 +1,6 @@
 // Directory search through CFileFinder: names without folder, every match, a restartable search.
 #include "app/FileFinder.h"
-#include "FileTestFolder.h"
+#include "tests/support/TestFolder.h"
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ std::vector<std::string> FindAll(const std::string& pattern)
 
 TEST(FileFinderTest, FindsTheMatchingNames)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     for (const char* name : {"A.TXT", "b.txt", "C.DAT", "D.TXT.BAK"})
         folder.Write(name, "x");
     std::filesystem::create_directory(folder.Path("SUB.TXT"));
@@ -49,7 +49,7 @@ TEST(FileFinderTest, FindsTheMatchingNames)
 
 TEST(FileFinderTest, FindFirstStartsAgain)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("ONLY.TXT", "x");
     CFileFinder finder(folder.Path("*.TXT").c_str());
     CString name;

@@ -2,9 +2,8 @@
 // current entry, and its stored form.
 #include "app/HistoryStringArray.h"
 
-#include "platform/base/CArchive.h"
-#include "platform/base/CMemFile.h"
 #include "platform/base/Exceptions.h"
+#include "tests/support/ArchiveBytes.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,25 +37,16 @@ void Use(CHistoryStringArray& history, const CString& text)
     history.TrimFrom(30);
 }
 
+// The stored form as text, to compare with string literals.
 std::string Stored(CHistoryStringArray& history)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        history.Serialize(ar);
-        ar.Close();
-    }
-    std::string bytes(file.GetLength(), '\0');
-    file.SeekToBegin();
-    file.Read(bytes.data(), UINT(bytes.size()));
-    return bytes;
+    const Bytes bytes = ::Store(history);
+    return std::string(bytes.begin(), bytes.end());
 }
 
-void Load(CHistoryStringArray& history, std::string bytes)
+void Load(CHistoryStringArray& history, const std::string& bytes)
 {
-    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    history.Serialize(ar);
+    ::Load(history, Bytes(bytes.begin(), bytes.end()));
 }
 
 TEST(HistoryStringArrayTest, KeepsTheNewestThirtyWithTheNewestCurrent)

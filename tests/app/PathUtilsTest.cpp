@@ -1,9 +1,9 @@
 // The path helpers over "/" and "\" forms, mixed case and double-byte characters whose second
 // byte is 0x5C ("表" is 95 5C) or an ASCII letter ("ア" 83 41, "ヂ" 83 61).
 #include "app/PathUtils.h"
-#include "FileTestFolder.h"
 #include "app/QuilvexApp.h"
 #include "platform/os/DiskSpace.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,7 +127,7 @@ TEST(PathUtilsTest, ReplacePathPrefixRewritesEveryPathInTheText)
 
 TEST(PathUtilsTest, DiskFreeBytesOfTheDataFolder)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     CQuilvexApp app;
     app.m_strDataFolder = folder.Root().c_str();
     ULONGLONG expected = 0;

@@ -2,7 +2,7 @@
 // comparison, and the stored form byte for byte.
 #include "app/RecordArray.h"
 
-#include "platform/base/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,27 +12,6 @@
 namespace {
 
 constexpr int kBlockBytes = 0xF000;
-
-std::vector<BYTE> Store(CRecordArray& table)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        table.Serialize(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), UINT(bytes.size()));
-    return bytes;
-}
-
-void Load(CRecordArray& table, std::vector<BYTE> bytes)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    table.Serialize(ar);
-}
 
 // Every record carries its id in its first bytes and a pattern of it in the rest, so a record that
 // is torn, shifted or mixed with another shows.

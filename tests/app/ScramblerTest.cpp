@@ -3,7 +3,8 @@
 #include "app/Scrambler.h"
 
 #include "platform/win/CWinApp.h"
-#include "tests/app/FileTestFolder.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFolder.h"
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -128,9 +129,8 @@ TEST(ScramblerTest, TheKeyComesFromTheProfileWhenSet)
     const std::string plain = "secret 表ソ";
     const std::string builtIn = Scramble(plain);
 
-    CFileTestFolder folder;
-    const std::string profile = folder.Path("quilvex.ini");
-    ASSERT_EQ(setenv("QUILVEX_PROFILE", profile.c_str(), 1), 0);
+    CTestFolder folder;
+    CScopedEnv profile("QUILVEX_PROFILE", folder.Path("quilvex.ini").c_str());
     {
         CWinApp app("Quilvex");
         EXPECT_EQ(Scramble(plain), builtIn); // no entry: the built-in key
@@ -139,7 +139,7 @@ TEST(ScramblerTest, TheKeyComesFromTheProfileWhenSet)
         EXPECT_NE(own, builtIn);
         EXPECT_EQ(Unscramble(own), plain);
     }
-    unsetenv("QUILVEX_PROFILE");
+    profile.Set(nullptr);
     EXPECT_EQ(Scramble(plain), builtIn);
 }
 

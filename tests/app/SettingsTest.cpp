@@ -8,9 +8,8 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
-#include <cstdlib>
+#include "tests/support/TestFolder.h"
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -162,18 +161,6 @@ const char* const kWrittenKeys[] = {
 };
 static_assert(std::size(kWrittenKeys) == 136);
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // The lines of a file written in text mode, without their CR LF.
 std::vector<std::string> SplitCrLfLines(const std::string& bytes)
 {
@@ -213,39 +200,43 @@ std::vector<std::string> Items(const CStringList& list)
     return items;
 }
 
+// A file to load and what the loaded application object must then hold.
+struct LoadCase {
+    const char* file;
+    std::function<void(const CQuilvexApp&)> check;
+};
+
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvx-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_app = NewApp();
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        std::filesystem::remove_all(m_folder);
-    }
+    void SetUp() override { m_app = NewApp(); }
+    void TearDown() override { m_app.reset(); }
 
     std::unique_ptr<CQuilvexApp> NewApp()
     {
         m_app.reset(); // one application object at a time
         auto app = std::make_unique<CQuilvexApp>();
-        app->m_strDataFolder = m_folder.c_str();
+        app->m_strDataFolder = m_folder.Root().c_str();
         return app;
     }
-    std::string PathOf(const char* name) const { return m_folder + "/" + name; }
-    std::vector<std::string> WrittenLines() const { return SplitCrLfLines(ReadBytes(PathOf("SETTING.DAT"))); }
+    std::vector<std::string> WrittenLines() const { return SplitCrLfLines(m_folder.Read("SETTING.DAT")); }
     // Loads a SETTING.DAT of these lines (LF line ends) into a fresh application object.
     void LoadFrom(const std::string& lines)
     {
-        WriteBytes(PathOf("SETTING.DAT"), lines);
+        m_folder.Write("SETTING.DAT", lines);
         m_app = NewApp();
         ASSERT_TRUE(m_app->LoadSettings());
     }
+    // Loads each file in turn and checks the application object it gives.
+    void ExpectLoads(const std::vector<LoadCase>& cases)
+    {
+        for (const LoadCase& c : cases) {
+            SCOPED_TRACE(c.file);
+            LoadFrom(c.file);
+            c.check(*m_app);
+        }
+    }
 
-    std::string m_folder;
+    CTestFolder m_folder;
     std::unique_ptr<CQuilvexApp> m_app;
     CMessageBoxResponder m_boxes; // no rules: any box fails the test
     CManualClock m_clock{123400};
@@ -312,7 +303,7 @@ TEST_F(SettingsTest, WritesTheDefaultsInTheirForms)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValueOf(lines, c.key), c.value) << c.key;
-    EXPECT_EQ(ValueOf(lines, "UserDirectory="), m_folder);
+    EXPECT_EQ(ValueOf(lines, "UserDirectory="), m_folder.Root());
 }
 
 // Values that differ from every default, so that a key read into the wrong member or not at all
@@ -473,7 +464,7 @@ TEST_F(SettingsTest, ReadsBackWhatItWrote)
     const std::vector<std::string> defaults = WrittenLines();
     SetEveryValue(*m_app);
     m_app->SaveSettings();
-    const std::string written = ReadBytes(PathOf("SETTING.DAT"));
+    const std::string written = m_folder.Read("SETTING.DAT");
     const std::vector<std::string> lines = SplitCrLfLines(written);
     ASSERT_EQ(lines.size(), 136u);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -502,12 +493,12 @@ TEST_F(SettingsTest, ReadsBackWhatItWrote)
     EXPECT_EQ(copy->ScriptKey, "key");
     EXPECT_EQ(copy->UseNewMail, 1);
     EXPECT_EQ(copy->LastRunVersion, "2.19");
-    EXPECT_EQ(copy->m_strRecordedDataFolder, m_folder.c_str());
+    EXPECT_EQ(copy->m_strRecordedDataFolder, m_folder.Root().c_str());
     EXPECT_EQ(Items(copy->TimerIDs), std::vector<std::string>{"GHI09012"});
     EXPECT_EQ(copy->MesEditFont.m_strFace, "Edit,Face");
     EXPECT_EQ(copy->DiskFreeLowWarning, 12.5);
     copy->SaveSettings();
-    EXPECT_EQ(ReadBytes(PathOf("SETTING.DAT")), written);
+    EXPECT_EQ(m_folder.Read("SETTING.DAT"), written);
 }
 
 TEST_F(SettingsTest, CutsLibDateGapToWholeDays)
@@ -553,10 +544,7 @@ TEST_F(SettingsTest, ReadsKeysInAnyOrderAndIgnoresWhatItDoesNotKnow)
 
 TEST_F(SettingsTest, AppliesTheValueRules)
 {
-    struct Case {
-        const char* file;
-        std::function<void(const CQuilvexApp&)> check;
-    } cases[] = {
+    ExpectLoads({
         {"UseNewMail=4294967295\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.UseNewMail, -1); }},
         {"FlyingTextUp=25\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.FlyingTextUp, 10u); }},
         {"FlyingTextUp=-3\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.FlyingTextUp, 0u); }},
@@ -611,20 +599,12 @@ TEST_F(SettingsTest, AppliesTheValueRules)
          [](const CQuilvexApp& a) { EXPECT_EQ(a.m_strRecordedDataFolder, "/old/data"); }},
         {"TVT2=0\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.TVT2, 0); }},
         {"ComPort=COM2\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.TVT2, 0); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        LoadFrom(c.file);
-        c.check(*m_app);
-    }
+    });
 }
 
 TEST_F(SettingsTest, MigratesFilesOfOlderVersions)
 {
-    struct Case {
-        const char* file;
-        std::function<void(const CQuilvexApp&)> check;
-    } cases[] = {
+    ExpectLoads({
         // Before 1.5 the begin list could hold ideographic blanks.
         {"LastRunVersion=1.4\nMesEditBadForBegin=、　。\n",
          [](const CQuilvexApp& a) {
@@ -656,12 +636,7 @@ TEST_F(SettingsTest, MigratesFilesOfOlderVersions)
          }},
         // The walk flag needs an ID to add.
         {"WalkOptimize=1\n", [](const CQuilvexApp& a) { EXPECT_TRUE(a.WalkOptimizedIDs.IsEmpty()); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        LoadFrom(c.file);
-        c.check(*m_app);
-    }
+    });
 }
 
 TEST_F(SettingsTest, ReadsTheOldPasswordKey)
@@ -779,55 +754,55 @@ TEST_F(SettingsTest, FirstRunWithoutAFile)
 
 TEST_F(SettingsTest, AnEmptyFileIsReportedAndItsBackupOffered)
 {
-    WriteBytes(PathOf("SETTING.DAT"), "");
+    m_folder.Write("SETTING.DAT", "");
     m_boxes.OnMessage(IDS_10187, IDOK);
     EXPECT_FALSE(m_app->LoadSettings());
     ASSERT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(m_boxes.Shown()[0].type & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(m_app->DeleteStxFile, 1);
 
-    WriteBytes(PathOf("SETTING.OLD"), "ComPort=COM7\r\n");
+    m_folder.Write("SETTING.OLD", "ComPort=COM7\r\n");
     m_boxes.OnMessage(IDS_10188, IDYES);
     EXPECT_TRUE(m_app->LoadSettings());
     EXPECT_EQ(m_app->ComPort, "COM7");
-    EXPECT_EQ(ReadBytes(PathOf("SETTING.DAT")), "");
+    EXPECT_EQ(m_folder.Read("SETTING.DAT"), "");
 }
 
 TEST_F(SettingsTest, KeepsThePreviousFileAsBackup)
 {
     m_app->ComPort = "COM2";
     m_app->SaveSettings();
-    const std::string first = ReadBytes(PathOf("SETTING.DAT"));
+    const std::string first = m_folder.Read("SETTING.DAT");
     m_app->ComPort = "COM3";
     m_app->SaveSettings();
-    EXPECT_EQ(ReadBytes(PathOf("SETTING.OLD")), first);
+    EXPECT_EQ(m_folder.Read("SETTING.OLD"), first);
     EXPECT_EQ(ValueOf(WrittenLines(), "ComPort="), "COM3");
-    EXPECT_FALSE(std::filesystem::exists(PathOf("SETTING.DAT.$$$")));
+    EXPECT_FALSE(m_folder.Exists("SETTING.DAT.$$$"));
 }
 
 TEST_F(SettingsTest, IsOwnerOnly)
 {
     // A file of an earlier run that others could read.
-    WriteBytes(PathOf("SETTING.DAT"), "ComPort=COM2\r\n");
-    chmod(PathOf("SETTING.DAT").c_str(), 0644);
+    m_folder.Write("SETTING.DAT", "ComPort=COM2\r\n");
+    chmod(m_folder.Path("SETTING.DAT").c_str(), 0644);
     m_app->TavixPassword = "secret";
     m_app->SaveSettings();
-    EXPECT_TRUE(IsFilePrivate(PathOf("SETTING.DAT").c_str()));
-    EXPECT_TRUE(IsFilePrivate(PathOf("SETTING.OLD").c_str()));
+    EXPECT_TRUE(IsFilePrivate(m_folder.Path("SETTING.DAT").c_str()));
+    EXPECT_TRUE(IsFilePrivate(m_folder.Path("SETTING.OLD").c_str()));
     struct stat st {};
-    ASSERT_EQ(stat(PathOf("SETTING.DAT").c_str(), &st), 0);
+    ASSERT_EQ(stat(m_folder.Path("SETTING.DAT").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(SettingsTest, AFailedSaveKeepsBothGenerations)
 {
-    WriteBytes(PathOf("SETTING.DAT"), "ComPort=COM2\r\n");
-    WriteBytes(PathOf("SETTING.OLD"), "ComPort=COM1\r\n");
+    m_folder.Write("SETTING.DAT", "ComPort=COM2\r\n");
+    m_folder.Write("SETTING.OLD", "ComPort=COM1\r\n");
     // Something in the way of the file being written.
-    std::filesystem::create_directory(PathOf("SETTING.DAT.$$$"));
+    std::filesystem::create_directory(m_folder.Path("SETTING.DAT.$$$"));
     m_app->SaveSettings();
-    EXPECT_EQ(ReadBytes(PathOf("SETTING.DAT")), "ComPort=COM2\r\n");
-    EXPECT_EQ(ReadBytes(PathOf("SETTING.OLD")), "ComPort=COM1\r\n");
+    EXPECT_EQ(m_folder.Read("SETTING.DAT"), "ComPort=COM2\r\n");
+    EXPECT_EQ(m_folder.Read("SETTING.OLD"), "ComPort=COM1\r\n");
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 

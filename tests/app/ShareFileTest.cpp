@@ -1,8 +1,8 @@
 // The share-open file classes, the text data file and the file operations with their questions.
 #include "app/ShareFile.h"
-#include "FileTestFolder.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "tests/support/TestFolder.h"
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(ShareFileTest, OpenCreatesAMissingFileOnlyForWriting)
     };
     for (const OpenClass& cls : kOpenClasses) {
         for (const Case& c : cases) {
-            CFileTestFolder folder;
+            CTestFolder folder;
             if (c.present)
                 folder.Write("F.TXT", c.present);
             EXPECT_EQ(cls.open(folder.Path("F.TXT").c_str(), c.mode), c.opens)
@@ -70,7 +70,7 @@ TEST(ShareFileTest, OpenCreatesAMissingFileOnlyForWriting)
 
 TEST(ShareFileTest, TextFileOpensAPathOnceAtATime)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("ROOM01.TXT", "text\r\n");
     const std::string path = folder.Path("ROOM01.TXT");
 
@@ -142,7 +142,7 @@ TEST(ShareFileTest, ReadLineCutsLongLinesAtWholeCharacters)
         {"empty file", "", {}},
     };
     for (const Case& c : cases) {
-        CFileTestFolder folder;
+        CTestFolder folder;
         folder.Write("T.TXT", c.content);
         EXPECT_EQ(ReadAllLines(folder.Path("T.TXT"), 32000), c.lines) << c.name;
     }
@@ -150,7 +150,7 @@ TEST(ShareFileTest, ReadLineCutsLongLinesAtWholeCharacters)
 
 TEST(ShareFileTest, ReadLineContinuesWhereThePieceEnded)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("T.TXT", "ab" + std::string("表") + "cd\r\nef\r\n");
     EXPECT_EQ(ReadAllLines(folder.Path("T.TXT"), 3),
               (std::vector<std::string>{"ab↓\n", "表c↓\n", "d\n", "ef\n"}));
@@ -158,7 +158,7 @@ TEST(ShareFileTest, ReadLineContinuesWhereThePieceEnded)
 
 TEST(ShareFileTest, DeleteFileWithRetryAsksWhileTheFileStays)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("GONE.TXT", "x");
     CMessageBoxResponder noBoxes;
     EXPECT_TRUE(DeleteFileWithRetry(folder.Path("GONE.TXT").c_str()));
@@ -197,7 +197,7 @@ TEST(ShareFileTest, DeleteFileWithRetryAsksWhileTheFileStays)
 
 TEST(ShareFileTest, RenameFileWithRetryAsksWithTheOldPath)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("OLD.TXT", "x");
     CMessageBoxResponder responder;
     EXPECT_TRUE(RenameFileWithRetry(folder.Path("OLD.TXT").c_str(), folder.Path("NEW.TXT").c_str()));
@@ -228,7 +228,7 @@ TEST(ShareFileTest, RenameFileWithRetryAsksWithTheOldPath)
 
 TEST(ShareFileTest, DeleteOrTruncateFileLeavesNoContent)
 {
-    CFileTestFolder folder;
+    CTestFolder folder;
     folder.Write("T.TMP", "content");
     DeleteOrTruncateFile(folder.Path("T.TMP").c_str());
     EXPECT_FALSE(folder.Exists("T.TMP"));
@@ -253,12 +253,12 @@ TEST(ShareFileTest, StripTrailingEofRemovesOneFinalMark)
         {"", ""},
     };
     for (const Case& c : cases) {
-        CFileTestFolder folder;
+        CTestFolder folder;
         folder.Write("LOG.TXT", c.content);
         StripTrailingEof(folder.Path("LOG.TXT").c_str());
         EXPECT_EQ(folder.Read("LOG.TXT"), c.expected) << c.content;
     }
-    CFileTestFolder folder;
+    CTestFolder folder;
     StripTrailingEof(folder.Path("MISSING.TXT").c_str());
     EXPECT_FALSE(folder.Exists("MISSING.TXT"));
 }

@@ -1,9 +1,9 @@
 // Splitting a text file of several messages into upload files, with the question 10399 answered.
 #include "app/SplitMessageFile.h"
-#include "FileTestFolder.h"
 #include "app/ShareFile.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -28,7 +28,7 @@ protected:
 
     std::string Upload(int n) const { return m_folder.Path("UP" + std::to_string(n) + ".STX"); }
 
-    CFileTestFolder m_folder;
+    CTestFolder m_folder;
     int m_named = 0;
     UploadFileNamer m_previous;
 };

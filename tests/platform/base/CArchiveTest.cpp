@@ -6,7 +6,7 @@
 
 #include "platform/base/Collections.h"
 #include "platform/base/Exceptions.h"
-#include "tests/platform/base/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -92,23 +92,6 @@ struct CArcTestDocument {
     }
     CArcTestFolder* Folder(int index) const { return static_cast<CArcTestFolder*>(folders[index]); }
 };
-
-template <class Fn> Bytes Store(Fn&& write, int bufferSize = 4096)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store, bufferSize);
-    write(ar);
-    ar.Close();
-    return Contents(file);
-}
-
-template <class Fn> void Load(Bytes bytes, Fn&& read)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-    ar.Close();
-}
 
 Bytes Le16(WORD v)
 {

@@ -1,18 +1,16 @@
 // CFile on descriptors and the Win32 file functions, with the program's path spellings.
 #include "platform/base/CFile.h"
 
-#include <algorithm>
+#include "tests/support/TestFolder.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -23,52 +21,27 @@ const char* U8(const char8_t* text)
 
 class CFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvx-cfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
-
     // The program's path of a name under the root (CP932, any separators).
-    std::string P(const std::string& name) const { return m_root + "/" + name; }
+    std::string P(const std::string& name) const { return m_folder.Path(name); }
 
     // Disk access that bypasses the layer; names are UTF-8.
-    void WriteDisk(const std::string& name, const std::string& bytes)
-    {
-        int fd = ::open(P(name).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
-        ASSERT_GE(fd, 0) << name;
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(fd);
-    }
+    void WriteDisk(const std::string& name, const std::string& bytes) { m_folder.Write(name, bytes); }
     std::string ReadDisk(const std::string& name)
     {
-        std::string bytes;
-        int fd = ::open(P(name).c_str(), O_RDONLY);
-        if (fd < 0)
-            return "<missing>";
-        char buffer[256];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, size_t(n));
-        ::close(fd);
-        return bytes;
+        return m_folder.Exists(name) ? m_folder.Read(name) : "<missing>";
     }
-    void MakeFolder(const std::string& name) { ASSERT_EQ(::mkdir(P(name).c_str(), 0777), 0) << name; }
+    void MakeFolder(const std::string& name) { ASSERT_TRUE(m_folder.MakeFolder(name, 0777)) << name; }
     // The names in a folder of the disk, sorted.
     std::string ListDisk(const std::string& name = "")
     {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(P(name)))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
         std::string out;
-        for (const std::string& n : names)
+        for (const std::string& n : m_folder.Names(name))
             out += (out.empty() ? "" : " ") + n;
         return out;
     }
 
-    std::string m_root;
+    CTestFolder m_folder;
+    std::string m_root = m_folder.Root();
 };
 
 TEST_F(CFileTest, OpensThroughEverySpellingOfThePath)

@@ -2,7 +2,7 @@
 // file over the caller's bytes that never grows past them.
 #include "platform/base/CMemFile.h"
 
-#include "tests/platform/base/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include <gtest/gtest.h>
 
 namespace {

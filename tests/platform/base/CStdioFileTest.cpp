@@ -2,8 +2,7 @@
 // coherence of buffered reading and writing.
 #include "platform/base/CFile.h"
 
-#include <fcntl.h>
-#include <filesystem>
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -13,32 +12,9 @@ namespace {
 
 class CStdioFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvx-stdio-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_path = m_root + "/FILE.TXT";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    void WriteDisk(const std::string& bytes) { m_folder.Write("FILE.TXT", bytes); }
+    std::string ReadDisk() { return m_folder.Read("FILE.TXT"); }
 
-    void WriteDisk(const std::string& bytes)
-    {
-        int fd = ::open(m_path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(fd);
-    }
-    std::string ReadDisk()
-    {
-        std::string bytes;
-        int fd = ::open(m_path.c_str(), O_RDONLY);
-        char buffer[4096];
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, size_t(n));
-        ::close(fd);
-        return bytes;
-    }
     // Every line ReadString(CString&) gives, each followed by "|".
     std::string ReadLines(UINT flags)
     {
@@ -50,8 +26,8 @@ protected:
         return out;
     }
 
-    std::string m_root;
-    std::string m_path;
+    CTestFolder m_folder;
+    std::string m_root = m_folder.Root(), m_path = m_folder.Path("FILE.TXT");
 };
 
 TEST_F(CStdioFileTest, TextModeWritesCrLf)

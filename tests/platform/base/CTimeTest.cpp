@@ -4,11 +4,9 @@
 
 #include "platform/base/CArchive.h"
 #include "platform/os/Clock.h"
-#include "tests/platform/base/ArchiveBytes.h"
-#include <cstdlib>
-#include <ctime>
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/ScopedEnv.h"
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 
 namespace {
@@ -16,28 +14,10 @@ namespace {
 // Runs the test in a fixed time zone and puts the process's back afterwards.
 class CTimeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* tz = std::getenv("TZ"))
-            m_savedTz = tz;
-        UseZone("JST-9");
-    }
-    void TearDown() override
-    {
-        if (m_savedTz)
-            setenv("TZ", m_savedTz->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void UseZone(const char* zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    void UseZone(const char* zone) { m_zone.Set(zone); }
 
 private:
-    std::optional<std::string> m_savedTz;
+    CScopedEnv m_zone{"TZ", "JST-9"};
 };
 
 TEST_F(CTimeTest, LocalFieldsRoundTrip)
@@ -110,18 +90,13 @@ TEST_F(CTimeTest, CurrentTimeReadsTheOneClock)
 
 TEST_F(CTimeTest, StoredAsDwordOfSeconds)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    const Bytes stored = Store([](CArchive& ar) {
         ar << CTime(946684800) << CTime(0x90000000LL) << CTimeSpan(-5) << CTimeSpan(1, 2, 3, 4);
-        ar.Close();
-    }
-    EXPECT_EQ(Contents(file), Hex("80436D38 00000090 FBFFFFFF 586E0100"));
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
+    });
+    EXPECT_EQ(stored, Hex("80436D38 00000090 FBFFFFFF 586E0100"));
     CTime t1, t2;
     CTimeSpan s1, s2;
-    ar >> t1 >> t2 >> s1 >> s2;
+    Load(stored, [&](CArchive& ar) { ar >> t1 >> t2 >> s1 >> s2; });
     EXPECT_EQ(t1.GetTime(), 946684800);
     EXPECT_EQ(t2.GetTime(), 0x90000000LL); // times read back without sign, up to 2106
     EXPECT_EQ(s1.GetTotalSeconds(), -5);   // spans with their sign

@@ -3,28 +3,11 @@
 #include "platform/base/Collections.h"
 
 #include "platform/base/CArchive.h"
-#include "tests/platform/base/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-template <class Fn> Bytes Store(Fn&& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    return Contents(file);
-}
-
-template <class Fn> void Load(Bytes bytes, Fn&& read)
-{
-    CMemFile file(bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-    ar.Close();
-}
 
 // Stores the object, checks the bytes, loads them into a new object and stores that again.
 template <class T> void ExpectStoredForm(T& object, const char* hex)

@@ -1,8 +1,7 @@
 // Directory search as Win32 matches it: wildcards, ASCII case ignored, names in CP932.
 #include "platform/base/FindFile.h"
 
-#include <fcntl.h>
-#include <filesystem>
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -58,22 +57,10 @@ class FindFileFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qvx-find-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        ASSERT_EQ(::mkdir((m_root + "/Mail").c_str(), 0777), 0);
+        ASSERT_TRUE(m_folder.MakeFolder("Mail", 0777));
         for (const char* name : {"Mail/A.DAT", "Mail/ab.dat", "Mail/README", U8(u8"Mail/表示.txt")})
-            WriteFile(name, "12345");
-        ASSERT_EQ(::mkdir((m_root + "/Mail/Sub").c_str(), 0777), 0);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
-
-    void WriteFile(const std::string& name, const std::string& bytes)
-    {
-        int fd = ::open((m_root + "/" + name).c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0666);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        ::close(fd);
+            m_folder.Write(name, "12345");
+        ASSERT_TRUE(m_folder.MakeFolder("Mail/Sub", 0777));
     }
 
     // Every name the search returns, in its order; empty when FindFirstFile fails.
@@ -92,7 +79,8 @@ protected:
         return names;
     }
 
-    std::string m_root;
+    CTestFolder m_folder;
+    std::string m_root = m_folder.Root();
 };
 
 TEST_F(FindFileFolderTest, ListsMatchingEntriesInCp932)

@@ -2,8 +2,8 @@
 #include "platform/base/PathResolve.h"
 
 #include "platform/base/CFile.h"
+#include "tests/support/TestFolder.h"
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -19,28 +19,17 @@ const char* U8(const char8_t* text)
 
 class PathResolveTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvx-resolve-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
-
     // Creates a file or (with a trailing "/") a folder under the root; name is the disk's UTF-8.
     void Make(const std::string& name)
     {
-        std::string path = m_root + "/" + name;
-        if (name.back() == '/') {
-            ASSERT_EQ(::mkdir(path.c_str(), 0777), 0) << path;
-            return;
-        }
-        int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0666);
-        ASSERT_GE(fd, 0) << path;
-        ::close(fd);
+        if (name.back() == '/')
+            ASSERT_TRUE(m_folder.MakeFolder(name, 0777)) << name;
+        else
+            m_folder.Write(name, "");
     }
 
-    std::string m_root;
+    CTestFolder m_folder;
+    std::string m_root = m_folder.Root();
 };
 
 TEST(PathResolveTextTest, SeparatorsTurnIntoSlashesButTrailBytesStay)

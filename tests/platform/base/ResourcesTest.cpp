@@ -156,4 +156,96 @@ TEST(Resources, LoadStringCopiesWholeCharactersThatFit)
     EXPECT_STREQ(untouched, "abc");
 }
 
+// Resources of our own, far above the program's ids, some by ordinal and some by name.
+alignas(4) const BYTE kDialogBytes[] = {0xC0, 0x00, 0xC8, 0x80, 1, 2, 3, 4};
+alignas(4) const BYTE kNamedDialogBytes[] = {5, 6};
+alignas(4) const BYTE kKanjiNamedBytes[] = {7};
+alignas(4) const BYTE kMenuBytes[] = {0, 0, 0, 0, 0x80, 0, 1, 0, 0x41, 0, 0, 0};
+// A katakana whose trail byte 0x61 looks like "a", then "A"; asked with "a" it is found. The
+// katakana with trail byte 0x41 is another character: case folding must not reach trail bytes.
+const char kKanjiName[] = {'\x83', '\x61', 'A', '\0'};
+const char kKanjiNameAsked[] = {'\x83', '\x61', 'a', '\0'};
+const char kOtherKanjiName[] = {'\x83', '\x41', 'a', '\0'};
+
+void RegisterAccessTestEntries()
+{
+    static const ResourceEntry kEntries[] = {
+        {RT_DIALOG, 60001, kDialogBytes, sizeof kDialogBytes},
+        {RT_DIALOG, 0, kNamedDialogBytes, sizeof kNamedDialogBytes, "QVXTEST_ABOUT"},
+        {RT_DIALOG, 0, kKanjiNamedBytes, sizeof kKanjiNamedBytes, kKanjiName},
+        {RT_MENU, 60001, kMenuBytes, sizeof kMenuBytes},
+    };
+    static bool registered = false;
+    if (!registered)
+        RegisterResources(kEntries, _countof(kEntries));
+    registered = true;
+}
+
+TEST(Resources, FindLoadLockAndSize)
+{
+    RegisterAccessTestEntries();
+    struct Case {
+        LPCSTR name;
+        LPCSTR type;
+        const BYTE* data; // nullptr: not found
+        DWORD size;
+    } cases[] = {
+        {MAKEINTRESOURCE(60001), RT_DIALOG, kDialogBytes, sizeof kDialogBytes},
+        {MAKEINTRESOURCE(60001), RT_MENU, kMenuBytes, sizeof kMenuBytes},
+        {MAKEINTRESOURCE(60001), MAKEINTRESOURCE(5), kDialogBytes, sizeof kDialogBytes},
+        {"#60001", RT_DIALOG, kDialogBytes, sizeof kDialogBytes},
+        {"QVXTEST_ABOUT", RT_DIALOG, kNamedDialogBytes, sizeof kNamedDialogBytes},
+        {"QvxTest_About", RT_DIALOG, kNamedDialogBytes, sizeof kNamedDialogBytes},
+        {kKanjiNameAsked, RT_DIALOG, kKanjiNamedBytes, sizeof kKanjiNamedBytes},
+        {MAKEINTRESOURCE(60002), RT_DIALOG, nullptr, 0},
+        {MAKEINTRESOURCE(60001), RT_TOOLBAR, nullptr, 0},
+        {"QVXTEST_ABOUT", RT_MENU, nullptr, 0},
+        {"QVXTEST_ABOU", RT_DIALOG, nullptr, 0},
+        {"#", RT_DIALOG, nullptr, 0},
+        {"#6000x", RT_DIALOG, nullptr, 0},
+        {kOtherKanjiName, RT_DIALOG, nullptr, 0},
+        {MAKEINTRESOURCE(0), RT_DIALOG, nullptr, 0}, // named entries carry id 0 but are not ordinal 0
+        {MAKEINTRESOURCE(60001), "DIALOG", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        std::string label =
+            IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<ULONG_PTR>(c.name)) : c.name;
+        HRSRC resource = FindResource(AfxGetResourceHandle(), c.name, c.type);
+        if (!c.data) {
+            EXPECT_EQ(resource, nullptr) << label;
+            continue;
+        }
+        ASSERT_NE(resource, nullptr) << label;
+        HGLOBAL loaded = LoadResource(AfxGetInstanceHandle(), resource);
+        EXPECT_EQ(LockResource(loaded), c.data) << label; // the bytes in place
+        EXPECT_EQ(SizeofResource(nullptr, resource), c.size) << label;
+        EXPECT_FALSE(FreeResource(loaded));
+    }
+    EXPECT_EQ(LoadResource(nullptr, nullptr), nullptr);
+    EXPECT_EQ(LockResource(nullptr), nullptr);
+    EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
+    EXPECT_NE(AfxGetInstanceHandle(), nullptr);
+    EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
+}
+
+TEST(Resources, TypesAndOrdinalsAsWin32SpellsThem)
+{
+    RegisterAccessTestEntries();
+    EXPECT_TRUE(IS_INTRESOURCE(MAKEINTRESOURCE(0xFFFF)));
+    EXPECT_TRUE(IS_INTRESOURCE(RT_DLGINIT));
+    EXPECT_FALSE(IS_INTRESOURCE("QVXTEST_ABOUT"));
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(static_cast<LPCSTR>(RT_TOOLBAR)), 241u);
+    struct Case {
+        WORD type;
+        WORD ordinal;
+    } cases[] = {{RT_CURSOR, 1},      {RT_BITMAP, 2},    {RT_ICON, 3},        {RT_MENU, 4},
+                 {RT_DIALOG, 5},      {RT_STRING, 6},    {RT_ACCELERATOR, 9}, {RT_GROUP_CURSOR, 12},
+                 {RT_GROUP_ICON, 14}, {RT_DLGINIT, 240}, {RT_TOOLBAR, 241}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.type, c.ordinal);
+    EXPECT_EQ(FindResourceEntry(RT_DIALOG, "qvxtest_about")->data, kNamedDialogBytes);
+    EXPECT_EQ(FindResourceEntry(RT_DIALOG, MAKEINTRESOURCE(60001))->data, kDialogBytes);
+    EXPECT_EQ(FindResourceEntry(RT_DIALOG, 60001u)->data, kDialogBytes);
+}
+
 } // namespace

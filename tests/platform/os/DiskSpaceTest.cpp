@@ -1,10 +1,9 @@
 // Free space of the file system under a program path: CP932 names, "\" separators, any case.
 #include "platform/os/DiskSpace.h"
 
-#include <cstdlib>
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -17,17 +16,14 @@ class DiskSpaceTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qvx-disk-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
         // "表" is 95 5C: its trail byte must not be taken for a separator.
-        ASSERT_EQ(mkdir((m_root + Utf8(u8"/データ")).c_str(), 0700), 0);
-        ASSERT_EQ(mkdir((m_root + Utf8(u8"/データ/表")).c_str(), 0700), 0);
-        ASSERT_EQ(mkdir((m_root + "/data").c_str(), 0700), 0);
+        ASSERT_TRUE(m_temp.MakeFolder(Utf8(u8"データ")));
+        ASSERT_TRUE(m_temp.MakeFolder(Utf8(u8"データ/表")));
+        ASSERT_TRUE(m_temp.MakeFolder("data"));
     }
-    void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
 
-    std::string m_root;
+    CTestFolder m_temp;
+    std::string m_root = m_temp.Root();
 };
 
 TEST_F(DiskSpaceTest, ProgramPathsReachTheirFolder)

@@ -2,82 +2,31 @@
 // rest of the file alone, the Win32 reading of numbers, and a private, atomically replaced file.
 #include "platform/os/Profile.h"
 
-#include <cstdlib>
-#include <dirent.h>
-#include <fstream>
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
-#include <optional>
-#include <sstream>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
-    void Set(const char* value) { value ? setenv(m_name, value, 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    return names;
-}
 
 // A profile at <temporary folder>/cfg/quilvex.ini; the folder cfg does not exist yet.
 class ProfileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvx-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_folder = m_root + "/cfg";
-        m_path = m_folder + "/quilvex.ini";
-        m_env.Set(m_path.c_str());
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
+    static constexpr const char* kProfile = "cfg/quilvex.ini";
+
     void Store(const std::string& bytes)
     {
-        mkdir(m_folder.c_str(), 0700);
-        WriteBytes(m_path, bytes);
+        m_temp.MakeFolder("cfg");
+        m_temp.Write(kProfile, bytes);
     }
+    std::string Stored() const { return m_temp.Read(kProfile); }
 
-    std::string m_root, m_folder, m_path;
-    ScopedEnv m_env{"QUILVEX_PROFILE", nullptr};
+    CTestFolder m_temp;
+    std::string m_root = m_temp.Root(), m_folder = m_temp.Path("cfg"), m_path = m_temp.Path(kProfile);
+    CScopedEnv m_env{"QUILVEX_PROFILE", m_path.c_str()};
 };
 
 TEST_F(ProfileTest, WritesSectionsAndEntriesAsCrLfLines)
@@ -85,7 +34,7 @@ TEST_F(ProfileTest, WritesSectionsAndEntriesAsCrLfLines)
     EXPECT_TRUE(ProfileWriteString("Settings", "Name", "値"));
     EXPECT_TRUE(ProfileWriteInt("Settings", "Count", -5));
     EXPECT_TRUE(ProfileWriteInt("BPLUS", "TraceLevel", 2));
-    EXPECT_EQ(ReadBytes(m_path), "[Settings]\r\nName=値\r\nCount=-5\r\n[BPLUS]\r\nTraceLevel=2\r\n");
+    EXPECT_EQ(Stored(), "[Settings]\r\nName=値\r\nCount=-5\r\n[BPLUS]\r\nTraceLevel=2\r\n");
     EXPECT_STREQ(ProfileGetString("Settings", "Name", "none"), "値");
     EXPECT_EQ(ProfileGetInt("settings", "COUNT", 0), UINT(-5));
     EXPECT_EQ(ProfileGetInt("BPlus", "TraceLevel", 0), 2u);
@@ -145,7 +94,7 @@ TEST_F(ProfileTest, EditsLeaveTheOtherLinesAsTheyWere)
     EXPECT_TRUE(ProfileWriteString("A", "Y", nullptr));     // entry deleted
     EXPECT_TRUE(ProfileWriteString("b", nullptr, nullptr)); // both sections of that name deleted
     EXPECT_TRUE(ProfileWriteString("C", "absent", nullptr));
-    EXPECT_EQ(ReadBytes(m_path), "; my settings\r\n[A]\r\nX=10\r\nnew=n\r\n\r\n[C]\r\nw=4\r\n");
+    EXPECT_EQ(Stored(), "; my settings\r\n[A]\r\nX=10\r\nnew=n\r\n\r\n[C]\r\nw=4\r\n");
 }
 
 TEST_F(ProfileTest, ValuesThatReadingWouldChangeRoundTrip)
@@ -157,7 +106,7 @@ TEST_F(ProfileTest, ValuesThatReadingWouldChangeRoundTrip)
         EXPECT_STREQ(ProfileGetString("Values", "v", "(default)"), value) << "[" << value << "]";
     }
     ASSERT_TRUE(ProfileWriteString("Values", "v", " lead"));
-    EXPECT_EQ(ReadBytes(m_path), "[Values]\r\nv=\" lead\"\r\n");
+    EXPECT_EQ(Stored(), "[Values]\r\nv=\" lead\"\r\n");
 }
 
 TEST_F(ProfileTest, NumbersReadAsTheSystemReadsThem)
@@ -190,7 +139,7 @@ TEST_F(ProfileTest, RefusesWhatCouldNotBeReadBack)
     };
     for (const Case& c : cases)
         EXPECT_FALSE(ProfileWriteString(c.section, c.entry, c.value)) << (c.entry ? c.entry : "");
-    EXPECT_EQ(ReadBytes(m_path), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(Stored(), "[A]\r\nk=1\r\n");
     EXPECT_TRUE(ProfileWriteString("ゾ", "k", "x")); // its 5D is a trail byte, not a "]"
     EXPECT_STREQ(ProfileGetString("ゾ", "k", ""), "x");
 }
@@ -207,7 +156,7 @@ TEST_F(ProfileTest, FileIsPrivateAndReplacedWithoutLeftovers)
     ASSERT_EQ(stat(m_path.c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
-    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"quilvex.ini"});
+    EXPECT_EQ(m_temp.Names("cfg"), std::set<std::string>{"quilvex.ini"});
 }
 
 TEST_F(ProfileTest, MissingFileGivesDefaultsAndDeletingCreatesNothing)
@@ -223,7 +172,7 @@ TEST_F(ProfileTest, SeesChangesMadeByOthers)
 {
     ASSERT_TRUE(ProfileWriteString("A", "k", "1"));
     EXPECT_EQ(ProfileGetInt("A", "k", 0), 1u);
-    WriteBytes(m_path, "[A]\r\nk=2\r\n"); // same size, same file, rewritten in place
+    m_temp.Write(kProfile, "[A]\r\nk=2\r\n"); // same size, same file, rewritten in place
     EXPECT_EQ(ProfileGetInt("A", "k", 0), 2u);
 }
 
@@ -238,7 +187,7 @@ TEST_F(ProfileTest, UnreadableProfileIsNeverReplaced)
     EXPECT_FALSE(ProfileWriteString("A", "j", "2"));
     EXPECT_STREQ(ProfileGetString("A", "k", "d"), "d");
     chmod(m_path.c_str(), 0600);
-    EXPECT_EQ(ReadBytes(m_path), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(Stored(), "[A]\r\nk=1\r\n");
 }
 
 TEST_F(ProfileTest, FolderInPlaceOfTheFileFailsCleanly)
@@ -247,12 +196,12 @@ TEST_F(ProfileTest, FolderInPlaceOfTheFileFailsCleanly)
     mkdir(m_path.c_str(), 0700);
     EXPECT_STREQ(ProfileGetString("A", "k", "d"), "d");
     EXPECT_FALSE(ProfileWriteString("A", "k", "1"));
-    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"quilvex.ini"});
+    EXPECT_EQ(m_temp.Names("cfg"), std::set<std::string>{"quilvex.ini"});
 }
 
 TEST_F(ProfileTest, LocationFollowsTheEnvironment)
 {
-    ScopedEnv config("XDG_CONFIG_HOME", nullptr), home("HOME", "/home/someone");
+    CScopedEnv config("XDG_CONFIG_HOME", nullptr), home("HOME", "/home/someone");
     struct Case {
         const char* profile;
         const char* config;
@@ -275,13 +224,13 @@ TEST_F(ProfileTest, LocationFollowsTheEnvironment)
 TEST_F(ProfileTest, CreatesTheConfigFoldersPrivately)
 {
     std::string config = m_root + "/config";
-    ScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
+    CScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
     m_env.Set(nullptr);
     ASSERT_TRUE(ProfileWriteInt("A", "k", 7));
     struct stat status {};
     ASSERT_EQ(stat((config + "/quilvex").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(ReadBytes(config + "/quilvex/quilvex.ini"), "[A]\r\nk=7\r\n");
+    EXPECT_EQ(m_temp.Read("config/quilvex/quilvex.ini"), "[A]\r\nk=7\r\n");
 }
 
 } // namespace

@@ -2,48 +2,23 @@
 // temporary directory that nobody else can have planted.
 #include "platform/os/RuntimeFolder.h"
 
-#include <cstdlib>
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
-    void Set(const char* value) { value ? setenv(m_name, value, 1) : unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 // TMPDIR is a fresh folder and XDG_RUNTIME_DIR is unset unless a test sets it.
 class RuntimeFolderTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvx-runtime-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_tmp.Set(m_root.c_str());
-        m_fallback = m_root + "/quilvex-" + std::to_string(getuid());
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
-
-    std::string m_root, m_fallback;
-    ScopedEnv m_tmp{"TMPDIR", nullptr};
-    ScopedEnv m_runtime{"XDG_RUNTIME_DIR", nullptr};
+    CTestFolder m_temp;
+    std::string m_root = m_temp.Root(), m_fallback = m_root + "/quilvex-" + std::to_string(getuid());
+    CScopedEnv m_tmp{"TMPDIR", m_root.c_str()};
+    CScopedEnv m_runtime{"XDG_RUNTIME_DIR", nullptr};
 };
 
 TEST_F(RuntimeFolderTest, SessionFolderWhenPrivate)

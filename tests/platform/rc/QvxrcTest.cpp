@@ -1,34 +1,23 @@
 // The resource compiler as the build runs it: a script in, a C++ resource module out, and a
 // fault reported as file:line on standard error with a failing exit status.
+#include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 class Qvxrc : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qvxrc-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Path(const char* name) const { return m_dir + "/" + name; }
-
-    void Write(const char* name, const std::string& text) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
+    std::string Path(const char* name) const { return m_folder.Path(name); }
+    void Write(const char* name, const std::string& text) const { m_folder.Write(name, text); }
 
     static std::string Read(const std::string& path)
     {
@@ -39,16 +28,17 @@ protected:
     }
 
     // Runs the tool; returns its exit status and leaves its standard error in m_errors.
-    int Run(const std::string& script, const std::string& output)
+    int Run(const std::string& script, const std::string& output, const std::string& depfile = "")
     {
-        std::string command = std::string("'") + QVX_RC_TOOL + "' '" + script + "' '" + output + "' 2>'" +
-                              Path("stderr.txt") + "'";
+        std::string command = std::string("'") + QVX_RC_TOOL + "' '" + script + "' '" + output + "'" +
+                              (depfile.empty() ? "" : " '" + depfile + "'") + " 2>'" + Path("stderr.txt") +
+                              "'";
         int status = std::system(command.c_str());
         m_errors = Read(Path("stderr.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string m_dir;
+    CTestFolder m_folder;
     std::string m_errors;
 };
 
@@ -95,4 +85,42 @@ TEST_F(Qvxrc, MissingScriptFails)
 {
     EXPECT_EQ(Run(Path("none.rc"), Path("out.cpp")), 1);
     EXPECT_EQ(m_errors, Path("none.rc") + ":0: cannot open the file\n");
+}
+
+TEST_F(Qvxrc, NamedResourcesAlignedDataAndTheFilesRead)
+{
+    Write("ids.h", "#define IDD_ABOUT 100\n");
+    Write("app.bmp",
+          std::string("BM") + std::string(12, '\0') + std::string("\x0c\0\0\0\1\0\1\0\1\0\1\0", 12));
+    Write("test.rc", "#include \"ids.h\"\n"
+                     "IDD_ABOUT DIALOG 0, 0, 10, 10 BEGIN END\n"
+                     "\"Main\\\\x\" MENU BEGIN MENUITEM \"a\", 1 END\n"
+                     "LOGO BITMAP \"app.bmp\"\n");
+    ASSERT_EQ(Run(Path("test.rc"), Path("out.cpp"), Path("out.d")), 0) << m_errors;
+    std::string module = Read(Path("out.cpp"));
+    // Code reads the templates' WORDs and DWORDs in place.
+    EXPECT_NE(module.find("alignas(4) const BYTE kResource5_100[] = {\n"
+                          "    0x00, 0x00, 0x88, 0x80,"),
+              std::string::npos)
+        << module;
+    EXPECT_NE(module.find("    {RT_BITMAP, 0, kResource2_n0, sizeof kResource2_n0, \"LOGO\"},\n"
+                          "    {RT_MENU, 0, kResource4_n1, sizeof kResource4_n1, \"MAIN\\134X\"},\n"
+                          "    {RT_DIALOG, 100, kResource5_100, sizeof kResource5_100},\n"),
+              std::string::npos)
+        << module;
+    std::vector<std::string> dependencies = {Path("app.bmp"), Path("ids.h"), Path("test.rc")};
+    std::string rule = Path("out.cpp") + ":";
+    for (const std::string& path : dependencies)
+        rule += " " + path;
+    EXPECT_EQ(Read(Path("out.d")), rule + "\n");
+}
+
+TEST_F(Qvxrc, ExtendedDialogFailsTheBuild)
+{
+    Write("test.rc", "\n1 DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\n");
+    EXPECT_EQ(Run(Path("test.rc"), Path("out.cpp"), Path("out.d")), 1);
+    EXPECT_EQ(m_errors,
+              Path("test.rc") + ":2: DIALOGEX is not supported: dialogs are standard templates (DIALOG)\n");
+    EXPECT_NE(access(Path("out.cpp").c_str(), F_OK), 0);
+    EXPECT_NE(access(Path("out.d").c_str(), F_OK), 0);
 }

@@ -162,7 +162,14 @@ TEST(RcParser, FaultsNameTheFileAndLine)
         {"STRINGTABLE BEGIN 1 \"a\" END\nSTRINGTABLE BEGIN\n 1 \"b\"\nEND\n", "", "res/test.rc:3",
          "string id 1 defined twice"},
         {"STRINGTABLE BEGIN\n 70000 \"x\"\nEND\n", "", "res/test.rc:2", "string id 70000 out of range"},
-        {"\n100 DIALOG 0, 0, 10, 10\n", "", "res/test.rc:2", "unsupported resource type DIALOG"},
+        {"\n100 VERSIONINFO\n", "", "res/test.rc:2", "unsupported resource type VERSIONINFO"},
+        {"\n100\n", "", "res/test.rc:3", "resource type expected after '100', found end of file"},
+        {"100 MENU BEGIN MENUITEM \"a\", 1 END\nmain MENU BEGIN MENUITEM \"a\", 1 END\n\"Main\" MENU BEGIN "
+         "MENUITEM \"a\", 1 END\n",
+         "", "res/test.rc:3", "resource MAIN of this type already defined at res/test.rc:2"},
+        {"70000 MENU BEGIN MENUITEM \"a\", 1 END\n", "", "res/test.rc:1", "resource name 70000 out of range"},
+        {"0 MENU BEGIN MENUITEM \"a\", 1 END\n", "", "res/test.rc:1", "resource name 0 is not allowed"},
+        {"\"\" MENU BEGIN MENUITEM \"a\", 1 END\n", "", "res/test.rc:1", "resource name is empty"},
         {"STRINGTABLE BEGIN 1 \"x\" END\n;\n", "", "res/test.rc:2", "unexpected character ';'"},
         {"#include \"missing.h\"\n", "", "res/test.rc:1", "cannot open include file \"missing.h\""},
         {"#if 1\n", "", "res/test.rc:1", "unsupported directive #if"},
@@ -185,4 +192,29 @@ TEST(RcParser, FaultsNameTheFileAndLine)
             EXPECT_EQ(std::string(error.what()), c.where + ": " + c.message);
         }
     }
+}
+
+TEST(RcParser, ResourceNamesOrdinalsAndBuiltInConstants)
+{
+    Files files;
+    files.texts["res/resource.h"] = "#define IDR_MAIN 128\n#define IDOK 77\n";
+    files.texts["res/test.rc"] = Utf8(u8"#include \"resource.h\"\n"
+                                      u8"IDR_MAIN MENU BEGIN MENUITEM \"a\", IDOK END\n"
+                                      u8"popup MENU BEGIN MENUITEM \"a\", IDCANCEL END\n"
+                                      u8"\"Ｑ窓x\" MENU BEGIN MENUITEM \"a\", VK_F12 END\n"
+                                      u8"129 MENU BEGIN MENUITEM \"a\", IDC_STATIC END\n");
+    std::vector<RcResource> resources = CompileResourceScript("res/test.rc", files.Reader());
+    ASSERT_EQ(resources.size(), 4u);
+    auto commandOf = [](const RcResource& menu) { return menu.data.at(6) | (menu.data.at(7) << 8); };
+    EXPECT_EQ(resources[0].id, 128u); // a symbol is an ordinal
+    EXPECT_EQ(resources[0].name, "");
+    EXPECT_EQ(commandOf(resources[0]), 77); // the header's #define wins over the built-in IDOK
+    EXPECT_EQ(resources[1].id, 129u);
+    EXPECT_EQ(commandOf(resources[1]), 0xFFFF);
+    // Names follow ordinals, upper case (ASCII letters only) and in code page 932.
+    EXPECT_EQ(resources[2].name, "POPUP");
+    EXPECT_EQ(resources[2].id, 0u);
+    EXPECT_EQ(commandOf(resources[2]), 2);
+    EXPECT_EQ(resources[3].name, "\x82\x70\x91\x8BX");
+    EXPECT_EQ(commandOf(resources[3]), 0x7B);
 }

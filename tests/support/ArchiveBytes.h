@@ -1,10 +1,15 @@
 #pragma once
 // Byte fixtures for archive tests: "FFFF 0200 'CName'" gives the bytes as written (hex pairs in
-// file order, ASCII between single quotes), and the bytes that a memory file holds.
+// file order, ASCII between single quotes), the bytes that a memory file holds, and stored forms
+// written and read through an archive on a memory file.
+#include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
+#include "platform/base/CObject.h"
 #include "platform/base/Types.h"
+#include <concepts>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<BYTE>;
@@ -60,6 +65,39 @@ inline Bytes Contents(CMemFile& file)
         file.Read(bytes.data(), UINT(bytes.size()));
     file.Seek(LONG(position), CFile::begin);
     return bytes;
+}
+
+// A step that writes to or reads from an archive.
+template <class Fn>
+concept ArchiveStep = std::invocable<Fn&, CArchive&>;
+
+// What write puts through a storing archive.
+template <ArchiveStep Fn> Bytes Store(Fn&& write, int bufferSize = 4096)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store, bufferSize);
+    write(ar);
+    ar.Close();
+    return Contents(file);
+}
+
+// Lets read take the bytes through a loading archive.
+template <ArchiveStep Fn> void Load(Bytes bytes, Fn&& read)
+{
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+    ar.Close();
+}
+
+// An object's stored form, and an object loaded from one.
+template <std::derived_from<CObject> T> Bytes Store(T& object)
+{
+    return Store([&](CArchive& ar) { object.Serialize(ar); });
+}
+template <std::derived_from<CObject> T> void Load(T& object, Bytes bytes)
+{
+    Load(std::move(bytes), [&](CArchive& ar) { object.Serialize(ar); });
 }
 
 // The first difference, for a readable failure message on long fixtures.

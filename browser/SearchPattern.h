@@ -1,0 +1,53 @@
+#pragma once
+// The matcher of the string search: a search string compiled once into positions of up to four
+// acceptable byte sequences (code page 932), then matched against article texts and file ranges.
+#include "platform/base/CFile.h"
+#include "platform/base/Types.h"
+#include <memory>
+
+// One row of the width table: a half-width character (two bytes for a voiced kana) and its
+// full-width form.
+struct HalfFullWidthPair {
+    const char* half;
+    const char* full;
+};
+inline constexpr int kHalfFullWidthRows = 184;
+// Voiced kana stand before the plain ones, so that a lookup in row order finds ｶﾞ before ｶ.
+extern const HalfFullWidthPair HalfFullWidthTable[kHalfFullWidthRows];
+
+class CSearchPattern {
+public:
+    static constexpr int kMaxPositions = 80;
+    // Two terminating zero bytes follow the chunk.
+    static constexpr UINT kChunkBytes = 32768;
+    static constexpr UINT kChunkBufferBytes = kChunkBytes + 2;
+
+    // The alternatives of one position, compared with the text 16 bits at a time (first byte in the
+    // low half): a match is word & mask == value. Sorted by value, largest first; empty slots
+    // (value 0, mask 0) come last.
+    struct Position {
+        WORD value[4];
+        WORD mask[4];
+    };
+
+    CSearchPattern();
+    virtual ~CSearchPattern();
+    CSearchPattern(const CSearchPattern&) = delete;
+    CSearchPattern& operator=(const CSearchPattern&) = delete;
+
+    // FALSE when nothing is left to search for, or when the string needs more than 80 positions.
+    BOOL Compile(const char* text, BOOL caseSensitive, BOOL widthSensitive, BOOL ignoreBlanks);
+    BOOL Match(const char* text) const;
+    // Searches bytes start .. start + length - 1 of the file in overlapping chunks that begin at a
+    // line feed.
+    BOOL SearchFileRange(CFile* file, DWORD start, DWORD length);
+
+    int GetPositionCount() const { return m_nPositionCount; }
+    const Position& GetPosition(int index) const { return m_positions[index]; }
+
+private:
+    Position m_positions[kMaxPositions] = {};
+    int m_nPositionCount = 0;
+    std::unique_ptr<BYTE[]> m_pChunkBuffer; // taken at the first file search
+    BOOL m_bIgnoreBlanks = FALSE;
+};

@@ -1,0 +1,110 @@
+#include "platform/rc/RcImages.h"
+#include "platform/rc/RcText.h"
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;        // BITMAPFILEHEADER
+constexpr size_t kCoreHeaderSize = 12;        // BITMAPCOREHEADER, the smallest bitmap header
+constexpr std::uint32_t kInfoHeaderSize = 40; // BITMAPINFOHEADER
+constexpr size_t kIconDirSize = 6;
+constexpr size_t kIconDirEntrySize = 16;
+
+std::uint16_t WordAt(const std::string& bytes, size_t offset)
+{
+    return std::uint16_t(static_cast<unsigned char>(bytes[offset]) |
+                         (static_cast<unsigned char>(bytes[offset + 1]) << 8));
+}
+
+std::uint32_t DwordAt(const std::string& bytes, size_t offset)
+{
+    return std::uint32_t(WordAt(bytes, offset)) | (std::uint32_t(WordAt(bytes, offset + 2)) << 16);
+}
+
+// The file named by the next token, relative to the script that names it.
+std::string ReadNamedFile(RcReader& reader, const RcFileReader& files, const char* kind)
+{
+    RcToken name = reader.ExpectString(std::string(kind) + " file name");
+    std::string path = name.text;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (path.empty())
+        RcReader::Fail(name, std::string(kind) + " file name is empty");
+    if (path[0] != '/') {
+        size_t slash = name.file.rfind('/');
+        if (slash != std::string::npos)
+            path = name.file.substr(0, slash + 1) + path;
+    }
+    std::optional<std::string> bytes = files(path);
+    if (!bytes)
+        RcReader::Fail(name, "cannot open " + std::string(kind) + " file \"" + name.text + "\"");
+    return *bytes;
+}
+
+[[noreturn]] void Damaged(const RcToken& file, const std::string& what)
+{
+    RcReader::Fail(file, "\"" + file.text + "\": " + what);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> RcReadBitmap(RcReader& reader, const RcFileReader& files)
+{
+    reader.SkipLoadOptions();
+    RcToken at = reader.Peek();
+    std::string file = ReadNamedFile(reader, files, "bitmap");
+    if (file.size() < kFileHeaderSize + kCoreHeaderSize || file[0] != 'B' || file[1] != 'M')
+        RcReader::Fail(at, "\"" + at.text + "\" is not a bitmap file");
+    std::uint32_t headerSize = DwordAt(file, kFileHeaderSize);
+    if (headerSize < kCoreHeaderSize || headerSize > file.size() - kFileHeaderSize)
+        RcReader::Fail(at, "\"" + at.text + "\" has a damaged bitmap header");
+    return std::vector<std::uint8_t>(file.begin() + kFileHeaderSize, file.end());
+}
+
+RcIconGroup RcReadIcon(RcReader& reader, const RcFileReader& files, std::uint16_t& nextIconId)
+{
+    reader.SkipLoadOptions();
+    RcToken at = reader.Peek();
+    std::string file = ReadNamedFile(reader, files, "icon");
+    if (file.size() < kIconDirSize || WordAt(file, 0) != 0 || WordAt(file, 2) != 1)
+        Damaged(at, "not an icon file");
+    std::uint16_t count = WordAt(file, 4);
+    if (count == 0)
+        Damaged(at, "no images");
+    if (file.size() < kIconDirSize + size_t(count) * kIconDirEntrySize)
+        Damaged(at, "the directory is cut short");
+    if (std::uint32_t(nextIconId) + count > 0xFFFF)
+        Damaged(at, "too many icon images");
+
+    RcIconGroup group;
+    group.firstId = nextIconId;
+    RcAppendWord(group.directory, 0); // idReserved
+    RcAppendWord(group.directory, 1); // idType: icon
+    RcAppendWord(group.directory, count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        size_t entry = kIconDirSize + size_t(i) * kIconDirEntrySize;
+        std::uint32_t size = DwordAt(file, entry + 8);
+        std::uint32_t offset = DwordAt(file, entry + 12);
+        if (size == 0 || offset > file.size() || size > file.size() - offset)
+            Damaged(at, "image " + std::to_string(i + 1) + " lies outside the file");
+        std::string image = file.substr(offset, size);
+        std::uint16_t planes = WordAt(file, entry + 4);
+        std::uint16_t bitCount = WordAt(file, entry + 6);
+        // Many .ico files leave these 0 in the directory; a bitmap image says them itself.
+        if (image.size() >= kInfoHeaderSize && DwordAt(image, 0) == kInfoHeaderSize) {
+            planes = WordAt(image, 12);
+            bitCount = WordAt(image, 14);
+        }
+        for (size_t k = 0; k < 4; ++k) // width, height, colour count, reserved
+            group.directory.push_back(static_cast<std::uint8_t>(file[entry + k]));
+        RcAppendWord(group.directory, planes);
+        RcAppendWord(group.directory, bitCount);
+        RcAppendDword(group.directory, size);
+        RcAppendWord(group.directory, std::uint16_t(nextIconId + i));
+        group.images.emplace_back(image.begin(), image.end());
+    }
+    nextIconId = std::uint16_t(nextIconId + count);
+    return group;
+}

@@ -1,0 +1,5 @@
+#include "store/CIdxRecordTable.h"
+
+IMPLEMENT_SERIAL(CCIdxRecordTable, CRecordArray, 0)
+
+CCIdxRecordTable::CCIdxRecordTable() : CRecordArray(kRecordSize) {}

@@ -1,0 +1,5 @@
+#include "store/UIdxRecordTable.h"
+
+IMPLEMENT_SERIAL(CUIdxRecordTable, CRecordArray, 0)
+
+CUIdxRecordTable::CUIdxRecordTable() : CRecordArray(kRecordSize) {}
