@@ -369,3 +369,16 @@
 #define IDS_10456 10456
 #define IDS_10457 10457
 #define IDS_61703 61703
+
+// The class library's data-exchange prompts.
+#define AFX_IDP_PARSE_INT 0xF110
+#define AFX_IDP_PARSE_REAL 0xF111
+#define AFX_IDP_PARSE_INT_RANGE 0xF112
+#define AFX_IDP_PARSE_REAL_RANGE 0xF113
+#define AFX_IDP_PARSE_STRING_SIZE 0xF114
+#define AFX_IDP_PARSE_RADIO_BUTTON 0xF115
+#define AFX_IDP_PARSE_BYTE 0xF116
+#define AFX_IDP_PARSE_UINT 0xF117
+
+// The class library's document prompts.
+#define AFX_IDP_ASK_TO_SAVE 0xF10D

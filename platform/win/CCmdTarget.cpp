@@ -1,5 +1,6 @@
 #include "platform/win/CCmdTarget.h"
 
+#include "platform/win/CMenu.h"
 #include "platform/win/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -75,7 +76,11 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 
 void CCmdUI::Enable(BOOL bOn)
 {
-    if (m_pOther) {
+    if (m_pMenu) {
+        // A pop-up item is updated for its first item; its own state is left alone.
+        if (!m_pSubMenu)
+            m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+    } else if (m_pOther) {
         // The focus leaves a control before it is disabled.
         if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
             CWnd* parent = m_pOther->GetParent();
@@ -90,6 +95,11 @@ void CCmdUI::Enable(BOOL bOn)
 
 void CCmdUI::SetCheck(int nCheck)
 {
+    if (m_pMenu) {
+        if (!m_pSubMenu)
+            m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+        return;
+    }
     // Only buttons can be checked.
     if (m_pOther && (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON))
         m_pOther->SendMessage(BM_SETCHECK, WPARAM(nCheck));
@@ -97,11 +107,29 @@ void CCmdUI::SetCheck(int nCheck)
 
 void CCmdUI::SetRadio(BOOL bOn)
 {
+    if (m_pMenu) {
+        if (m_pSubMenu)
+            return;
+        if (bOn)
+            m_pMenu->CheckMenuRadioItem(m_nIndex, m_nIndex, m_nIndex, MF_BYPOSITION);
+        else
+            m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | MF_UNCHECKED);
+        return;
+    }
     SetCheck(bOn ? 1 : 0);
 }
 
 void CCmdUI::SetText(LPCTSTR lpszText)
 {
+    if (m_pMenu) {
+        if (m_pSubMenu)
+            return;
+        // The item keeps its id and state; only the text changes.
+        UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION);
+        state &= ~(MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_POPUP);
+        m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
+        return;
+    }
     if (m_pOther)
         AfxSetWindowText(m_pOther->m_hWnd, lpszText);
 }

@@ -1,6 +1,10 @@
 #include "platform/win/CWinApp.h"
 
 #include "platform/os/Profile.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CDocument.h"
+#include "platform/win/CFrameWnd.h"
+#include "platform/win/CView.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -16,6 +20,8 @@ CWinApp::CWinApp(const char* appName) : m_pszAppName(nullptr), m_strAppName(appN
 
 CWinApp::~CWinApp()
 {
+    while (!m_templateList.IsEmpty())
+        delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
     if (g_app == this)
         g_app = nullptr;
 }
@@ -56,12 +62,75 @@ BOOL CWinApp::OnIdle(LONG lCount)
 {
     if (lCount <= 1)
         CWinThread::OnIdle(lCount);
+    if (lCount == 0) {
+        for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+            GetNextDocTemplate(pos)->OnIdle();
+    }
     return lCount < 1;
 }
 
 int CWinApp::ExitInstance()
 {
     return CWinThread::ExitInstance();
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    m_templateList.AddTail(pTemplate);
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
+{
+    return static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    if (!lpszFileName || !*lpszFileName)
+        return nullptr;
+    CDocTemplate* best = nullptr;
+    CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
+    CDocument* openDoc = nullptr;
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;) {
+        CDocTemplate* tmpl = GetNextDocTemplate(pos);
+        CDocument* match = nullptr;
+        CDocTemplate::Confidence confidence = tmpl->MatchDocType(lpszFileName, match);
+        if (confidence > bestMatch) {
+            bestMatch = confidence;
+            best = tmpl;
+            openDoc = match;
+        }
+        if (confidence == CDocTemplate::yesAlreadyOpen)
+            break;
+    }
+    if (bestMatch == CDocTemplate::yesAlreadyOpen && openDoc) {
+        POSITION viewPos = openDoc->GetFirstViewPosition();
+        if (viewPos) {
+            CView* view = openDoc->GetNextView(viewPos);
+            if (CFrameWnd* frame = view->GetParentFrame()) {
+                frame->ActivateFrame();
+                // A child frame's own frame comes to the front too.
+                if (CFrameWnd* outer = frame->GetParentFrame(); outer && outer != frame)
+                    outer->ActivateFrame();
+            }
+        }
+        return openDoc;
+    }
+    return best ? best->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        if (!GetNextDocTemplate(pos)->SaveAllModified())
+            return FALSE;
+    return TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
+        GetNextDocTemplate(pos)->CloseAllDocuments(bEndSession);
 }
 
 CWinApp* AfxGetApp()

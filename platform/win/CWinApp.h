@@ -3,7 +3,11 @@
 // loop of its thread (CWinThread), and the profile functions on the per-user profile.
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
+#include "platform/base/Collections.h"
 #include "platform/win/CWinThread.h"
+
+class CDocTemplate;
+class CDocument;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -26,10 +30,23 @@ public:
     BOOL OnIdle(LONG lCount) override;
     int ExitInstance() override;
 
+    // ---- The document manager: the application owns its templates and deletes them ----
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    // The document of that path (ignoring ASCII case) when one is open, its frame activated;
+    // otherwise opened by the template whose extension it has (ignoring ASCII case), else by the
+    // first template. nullptr when it cannot be opened.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // FALSE when the user cancelled closing some modified document.
+    virtual BOOL SaveAllModified();
+    virtual void CloseAllDocuments(BOOL bEndSession);
+
     const char* m_pszAppName;
 
 private:
     CString m_strAppName; // the copy m_pszAppName points to
+    CPtrList m_templateList;
 };
 
 // The application object constructed last (the class library allows one).

@@ -2,6 +2,7 @@
 #include "platform/win/WindowTable.h"
 
 #include "platform/base/Mbcs.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WindowBackend.h"
 
 #include <algorithm>
@@ -154,8 +155,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
             break;
+        case SC_KEYMENU:
+            if (lParam)
+                MenuBarKey(hwnd, char(lParam));
+            break;
         default:
             break;
+        }
+        return 0;
+    case WM_SYSCHAR:
+        // Alt + letter: the menu bar of the top-level window.
+        if (wParam != ' ' && (lParam & (1 << 29))) {
+            HWND root = GetAncestor(hwnd, GA_ROOT);
+            if (GetMenu(root))
+                SendMessage(root, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam & 0xFF));
         }
         return 0;
     case WM_SYSKEYDOWN:

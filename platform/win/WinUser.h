@@ -836,3 +836,170 @@ SHORT VkKeyScan(char ch);
 BOOL GetCursorPos(LPPOINT point);
 UINT GetDoubleClickTime();
 BOOL MessageBeep(UINT type);
+
+// ---- Dialogs (Dialog.cpp) ----
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+// Dialog template styles.
+constexpr DWORD DS_ABSALIGN = 0x0001;
+constexpr DWORD DS_SYSMODAL = 0x0002;
+constexpr DWORD DS_LOCALEDIT = 0x0020;
+constexpr DWORD DS_SETFONT = 0x0040;
+constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_NOIDLEMSG = 0x0100;
+constexpr DWORD DS_SETFOREGROUND = 0x0200;
+constexpr DWORD DS_3DLOOK = 0x0004;
+constexpr DWORD DS_FIXEDSYS = 0x0008;
+constexpr DWORD DS_NOFAILCREATE = 0x0010;
+constexpr DWORD DS_CONTROL = 0x0400;
+constexpr DWORD DS_CENTER = 0x0800;
+constexpr DWORD DS_CENTERMOUSE = 0x1000;
+constexpr DWORD DS_CONTEXTHELP = 0x2000;
+
+// Dialog manager messages and the DM_GETDEFID answer's mark.
+enum : UINT { DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1, DM_REPOSITION = WM_USER + 2 };
+constexpr WORD DC_HASDEFID = 0x534B;
+// The dialog's window class.
+inline constexpr char WC_DIALOG[] = "#32770";
+// Window extra indexes of a dialog.
+enum : int { DWLP_MSGRESULT = 0, DWLP_DLGPROC = 8, DWLP_USER = 16 };
+
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x;
+    short y;
+    short cx;
+    short cy;
+};
+struct DLGITEMTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    WORD id;
+};
+#pragma pack(pop)
+using LPCDLGTEMPLATE = const DLGTEMPLATE*;
+
+// A standard template (DIALOGEX is refused) in memory or a RT_DIALOG resource. The dialog procedure
+// answers TRUE for a message it handled; the dialog's class procedure, DefDlgProc, does the rest.
+HWND CreateDialogIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent,
+                               DLGPROC dialogProc, LPARAM initParam);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC dialogProc,
+                       LPARAM initParam);
+// Modal: disables the owner, runs its own loop until EndDialog, re-enables the owner. -1 on failure.
+INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND parent,
+                               DLGPROC dialogProc, LPARAM initParam);
+INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC dialogProc,
+                       LPARAM initParam);
+BOOL EndDialog(HWND dialog, INT_PTR result);
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Tab, arrows within a group, Enter, Esc and mnemonics for the dialog; TRUE when it took the message.
+BOOL IsDialogMessage(HWND dialog, LPMSG msg);
+// Dialog units to pixels by the dialog's font.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// The base units of the system font: MAKELONG(average width, height).
+LONG GetDialogBaseUnits();
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// ---- Menus (Menu.cpp) ----
+// Item texts are CP932 bytes, kept as given: 0x1E + a letter marks the item's mnemonic, 0x1F + a
+// half-width katakana letter its kana mnemonic, and "&" + a letter keeps its Win32 meaning.
+constexpr UINT MF_INSERT = 0x0000;
+constexpr UINT MF_CHANGE = 0x0080;
+constexpr UINT MF_APPEND = 0x0100;
+constexpr UINT MF_DELETE = 0x0200;
+constexpr UINT MF_REMOVE = 0x1000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_USECHECKBITMAPS = 0x0200;
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_BITMAP = 0x0004;
+constexpr UINT MF_OWNERDRAW = 0x0100;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_MENUBARBREAK = 0x0020;
+constexpr UINT MF_MENUBREAK = 0x0040;
+constexpr UINT MF_UNHILITE = 0x0000;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_DEFAULT = 0x1000;
+constexpr UINT MF_SYSMENU = 0x2000;
+constexpr UINT MF_HELP = 0x4000;
+constexpr UINT MF_RIGHTJUSTIFY = 0x4000;
+constexpr UINT MF_END = 0x0080; // the last item of a level in a menu template
+constexpr UINT MFT_RADIOCHECK = 0x0200;
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// The menu and every pop-up it holds.
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+// A standard menu template (version 0) in memory, or a RT_MENU resource; nullptr for a damaged one.
+HMENU LoadMenuIndirect(const void* menuTemplate);
+HMENU LoadMenu(HINSTANCE instance, LPCSTR menuName);
+// newItem is the command id, or the pop-up's HMENU with MF_POPUP (the menu then owns it).
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR newItem, LPCSTR newText);
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCSTR newText);
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCSTR newText);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags); // destroys an item's pop-up
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags); // keeps it
+int GetMenuItemCount(HMENU menu);                       // -1 for no menu
+UINT GetMenuItemID(HMENU menu, int position);           // 0 for a separator, (UINT)-1 for a pop-up
+HMENU GetSubMenu(HMENU menu, int position);
+// The item's MF_ flags; for a pop-up the item count in the high byte; (UINT)-1 for no item.
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+// The stored bytes, at most maxCount - 1 and a terminator (no double-byte character cut); the
+// length of the text when buffer is nullptr.
+int GetMenuString(HMENU menu, UINT id, LPSTR buffer, int maxCount, UINT flags);
+// The previous MF_GRAYED | MF_DISABLED (MF_CHECKED) state, (UINT)-1 for no item.
+UINT EnableMenuItem(HMENU menu, UINT id, UINT enable);
+DWORD CheckMenuItem(HMENU menu, UINT id, UINT check);
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
+// Headless the choice is made by the pop-up menu handler (platform/win/Menu.h). Without
+// TPM_RETURNCMD the chosen command is posted to the owner as WM_COMMAND and TRUE returned.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, LPCRECT rect);
+
+// ---- Accelerators (Accelerators.cpp) ----
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FNOINVERT = 0x02;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
+
+struct ACCEL {
+    BYTE fVirt = 0;
+    WORD key = 0;
+    WORD cmd = 0;
+};
+using LPACCEL = ACCEL*;
+
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
+BOOL DestroyAcceleratorTable(HACCEL accel);
+// A RT_ACCELERATOR resource; nullptr for a damaged one.
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR tableName);
+int CopyAcceleratorTable(HACCEL accel, LPACCEL entries, int count);
+// Virtual-key entries match WM_KEYDOWN/WM_SYSKEYDOWN with exactly their Shift, Ctrl and Alt held;
+// character entries match WM_CHAR/WM_SYSCHAR (Alt as given). Sends WM_COMMAND (HIWORD 1) unless a
+// disabled item of the window's menu carries the command; TRUE when the message was an accelerator.
+int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);

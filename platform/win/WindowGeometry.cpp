@@ -679,7 +679,7 @@ HMENU GetMenu(HWND hwnd)
 BOOL SetMenu(HWND hwnd, HMENU menu)
 {
     WindowRecord* window = Find(hwnd);
-    if (!window || (window->style & WS_CHILD))
+    if (!window || (window->style & WS_CHILD) || (menu && !IsMenu(menu)))
         return FALSE;
     window->idOrMenu = reinterpret_cast<UINT_PTR>(menu);
     NotifyChanged(hwnd, kWindowMenu);
@@ -691,7 +691,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
 
 BOOL DrawMenuBar(HWND hwnd)
 {
-    if (!Find(hwnd))
+    if (!Find(hwnd) || !GetMenu(hwnd))
         return FALSE;
     NotifyChanged(hwnd, kWindowMenu);
     return TRUE;

@@ -2,6 +2,7 @@
 #include "platform/win/WindowTable.h"
 
 #include "platform/base/CString.h"
+#include "platform/win/Controls.h"
 #include "platform/win/WindowBackend.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool IsAtomName(LPCSTR name)
     return reinterpret_cast<UINT_PTR>(name) < 0x10000;
 }
 
-WindowClassRecord* FindClass(LPCSTR name)
+WindowClassRecord* FindRegisteredClass(LPCSTR name)
 {
     if (!name)
         return nullptr;
@@ -57,6 +58,15 @@ WindowClassRecord* FindClass(LPCSTR name)
             return windowClass.get();
     }
     return nullptr;
+}
+
+// The standard controls register on first use, by name or dialog-template ordinal.
+WindowClassRecord* FindClass(LPCSTR name)
+{
+    if (WindowClassRecord* windowClass = FindRegisteredClass(name))
+        return windowClass;
+    LPCSTR standard = wintable::EnsureStandardControlClass(name);
+    return standard ? FindRegisteredClass(standard) : nullptr;
 }
 
 LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -242,7 +252,7 @@ CreateWindowHook wintable::SetCreateWindowHook(CreateWindowHook hook)
 ATOM RegisterClass(const WNDCLASS* wndClass)
 {
     if (!wndClass || !wndClass->lpszClassName || IsAtomName(wndClass->lpszClassName) ||
-        !*wndClass->lpszClassName || !wndClass->lpfnWndProc || FindClass(wndClass->lpszClassName))
+        !*wndClass->lpszClassName || !wndClass->lpfnWndProc || FindRegisteredClass(wndClass->lpszClassName))
         return 0;
     ATOM atom = AddAtomNoCase(wndClass->lpszClassName);
     if (!atom)
@@ -263,7 +273,7 @@ ATOM RegisterClass(const WNDCLASS* wndClass)
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE)
 {
-    WindowClassRecord* windowClass = FindClass(className);
+    WindowClassRecord* windowClass = FindRegisteredClass(className);
     if (!windowClass || windowClass->liveWindows > 0)
         return FALSE;
     std::erase_if(g_classes, [windowClass](const auto& record) { return record.get() == windowClass; });

@@ -1,0 +1,27 @@
+#pragma once
+// The class library's form view: a view whose window is made from a dialog template, a child of
+// the frame with the template's controls on it.
+#include "platform/win/CView.h"
+
+struct DLGTEMPLATE;
+
+class CFormView : public CScrollView {
+    DECLARE_DYNAMIC(CFormView)
+public:
+    explicit CFormView(UINT nIDTemplate);
+    explicit CFormView(LPCTSTR lpszTemplateName);
+    // A template in memory, which must outlive the view's window creation.
+    explicit CFormView(const DLGTEMPLATE* lpTemplate);
+
+    // The template's window as the frame's pane; the template must be a child's (WS_CHILD). A
+    // missing or refused template fails, and the view is deleted as any failed view is.
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
+    void OnDraw(CDC*) override {}
+    // The scrollable size is the form's size as created.
+    void OnInitialUpdate() override;
+
+protected:
+    LPCTSTR m_lpszTemplateName = nullptr;
+    const DLGTEMPLATE* m_lpTemplate = nullptr;
+};

@@ -1,0 +1,195 @@
+#include "platform/win/CView.h"
+
+#include "platform/win/CDocument.h"
+#include "platform/win/CFrameWnd.h"
+#include "platform/win/CPaintDC.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CView, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+END_MESSAGE_MAP()
+// clang-format on
+
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPSIBLINGS;
+    return CWnd::PreCreateWindow(cs);
+}
+
+int CView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    auto* context = static_cast<CCreateContext*>(lpcs->lpCreateParams);
+    if (context && context->m_pCurrentDoc)
+        context->m_pCurrentDoc->AddView(this);
+    return 0;
+}
+
+void CView::OnDestroy()
+{
+    if (CFrameWnd* frame = GetParentFrame()) {
+        if (frame->GetActiveView() == this)
+            frame->SetActiveView(nullptr, FALSE);
+    }
+    CWnd::OnDestroy();
+}
+
+void CView::PostNcDestroy()
+{
+    delete this;
+}
+
+void CView::OnPaint()
+{
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
+{
+    OnInitialUpdate();
+    return 0;
+}
+
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    Invalidate(TRUE);
+}
+
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
+{
+    if (bActivate && pActivateView == this && m_hWnd)
+        SetFocus();
+}
+
+void CView::OnActivateFrame(UINT, CFrameWnd*) {}
+
+void CView::OnPrepareDC(CDC*) {}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---- CScrollView ----
+
+IMPLEMENT_DYNAMIC(CScrollView, CView)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CScrollView, CView)
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+// clang-format on
+
+void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine)
+{
+    m_nMapMode = nMapMode; // MM_TEXT: one unit is one pixel
+    m_totalDev = sizeTotal;
+    m_pageDev = sizePage;
+    m_lineDev = sizeLine;
+    // The class library's defaults: a tenth of the page for a line, a tenth of the total for a page.
+    if (m_pageDev.cx == 0)
+        m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0)
+        m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0)
+        m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0)
+        m_lineDev.cy = m_pageDev.cy / 10;
+    ScrollToPosition(m_ptScroll);
+}
+
+CPoint CScrollView::ClampScroll(POINT pt) const
+{
+    CRect client(0, 0, 0, 0);
+    if (m_hWnd)
+        GetClientRect(&client);
+    int maxX = std::max(0, int(m_totalDev.cx) - client.Width());
+    int maxY = std::max(0, int(m_totalDev.cy) - client.Height());
+    return CPoint(std::clamp(int(pt.x), 0, maxX), std::clamp(int(pt.y), 0, maxY));
+}
+
+void CScrollView::ScrollToPosition(POINT pt)
+{
+    CPoint next = ClampScroll(pt);
+    if (next == m_ptScroll)
+        return;
+    m_ptScroll = next;
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CScrollView::ScrollBy(int dx, int dy)
+{
+    ScrollToPosition(CPoint(m_ptScroll.x + dx, m_ptScroll.y + dy));
+}
+
+void CScrollView::OnPrepareDC(CDC* pDC)
+{
+    CView::OnPrepareDC(pDC);
+}
+
+void CScrollView::OnSize(UINT nType, int cx, int cy)
+{
+    CView::OnSize(nType, cx, cy);
+    ScrollToPosition(m_ptScroll); // a larger window may leave less to scroll
+}
+
+namespace {
+int ScrollDelta(UINT code, UINT pos, int current, int line, int page, int total)
+{
+    switch (code) {
+    case SB_LINEUP:
+        return -line;
+    case SB_LINEDOWN:
+        return line;
+    case SB_PAGEUP:
+        return -page;
+    case SB_PAGEDOWN:
+        return page;
+    case SB_TOP:
+        return -current;
+    case SB_BOTTOM:
+        return total - current;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        return int(pos) - current;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+{
+    ScrollBy(0, ScrollDelta(nSBCode, nPos, m_ptScroll.y, m_lineDev.cy, m_pageDev.cy, m_totalDev.cy));
+}
+
+void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+{
+    ScrollBy(ScrollDelta(nSBCode, nPos, m_ptScroll.x, m_lineDev.cx, m_pageDev.cx, m_totalDev.cx), 0);
+}

@@ -1,0 +1,1801 @@
+// The standard controls: button, static, edit, list box, combo box and scroll bar, and the scroll
+// bars of any window. Each keeps its state behind the first window extra slot and paints itself
+// plainly through the window's DC, so it behaves the same headless and on screen.
+#include "platform/win/Controls.h"
+
+#include "platform/base/CString.h"
+#include "platform/base/Mbcs.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/WindowTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRowHeight = 16; // list rows and edit lines
+constexpr int kCheckSize = 12; // the box of a check box or radio button
+constexpr int kArrowSize = 16; // the arrow ends of a scroll bar
+
+DWORD StyleOf(HWND hwnd)
+{
+    return DWORD(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+bool KeyHeld(int vk)
+{
+    return GetKeyState(vk) < 0;
+}
+
+void Notify(HWND hwnd, UINT code)
+{
+    SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), WORD(code)),
+                reinterpret_cast<LPARAM>(hwnd));
+}
+
+template <class T> T* StateOf(HWND hwnd)
+{
+    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
+}
+
+// Creates the state on WM_NCCREATE and frees it on WM_NCDESTROY; false when there is none.
+template <class T> bool Lifetime(HWND hwnd, UINT message)
+{
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(new T));
+    } else if (message == WM_NCDESTROY) {
+        delete StateOf<T>(hwnd);
+        SetWindowLongPtr(hwnd, 0, 0);
+    }
+    return StateOf<T>(hwnd) != nullptr;
+}
+
+std::string TextOf(HWND hwnd)
+{
+    wintable::WindowRecord* window = wintable::Find(hwnd);
+    return window ? window->text : std::string();
+}
+
+void StoreText(HWND hwnd, const std::string& text)
+{
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int CompareNoCase(const std::string& a, const std::string& b)
+{
+    return CString(a.c_str()).CompareNoCase(b.c_str());
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+// The start of the character that holds byte pos (pos itself when it is a boundary).
+size_t CharStart(const std::string& text, size_t pos)
+{
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t next = i + ((_ismbblead(BYTE(text[i])) && i + 1 < text.size()) ? 2 : 1);
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            next = i + 2; // CR LF moves as one
+        if (next > pos)
+            return i;
+        i = next;
+    }
+    return text.size();
+}
+
+size_t NextChar(const std::string& text, size_t pos)
+{
+    if (pos >= text.size())
+        return text.size();
+    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
+        return pos + 2;
+    return pos + ((_ismbblead(BYTE(text[pos])) && pos + 1 < text.size()) ? 2 : 1);
+}
+
+size_t PrevChar(const std::string& text, size_t pos)
+{
+    return pos == 0 ? 0 : CharStart(text, pos - 1);
+}
+
+// The longest head of text no longer than max bytes that does not split a character.
+std::string FitChars(const std::string& text, size_t max)
+{
+    size_t end = 0;
+    while (end < text.size() && NextChar(text, end) <= max)
+        end = NextChar(text, end);
+    return text.substr(0, end);
+}
+
+void PaintText(HDC dc, const std::string& text, RECT rect, UINT format)
+{
+    DrawText(dc, text.c_str(), int(text.size()), &rect, format);
+}
+
+void Frame(HDC dc, const RECT& rect)
+{
+    FrameRect(dc, &rect, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+template <class Painter> void Paint(HWND hwnd, Painter painter)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    SetBkMode(dc, TRANSPARENT);
+    if (HFONT font = reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)))
+        SelectObject(dc, font);
+    painter(dc, client);
+    EndPaint(hwnd, &ps);
+}
+
+void Redraw(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// The font a control was given with WM_SETFONT.
+struct FontHolder {
+    HFONT font = nullptr;
+};
+
+bool HandleFont(FontHolder& holder, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    if (message == WM_SETFONT) {
+        holder.font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            Redraw(hwnd);
+        result = 0;
+        return true;
+    }
+    if (message == WM_GETFONT) {
+        result = reinterpret_cast<LRESULT>(holder.font);
+        return true;
+    }
+    return false;
+}
+
+// ======================================================================== Button
+
+struct ButtonState : FontHolder {
+    UINT check = BST_UNCHECKED;
+    bool pushed = false;
+    bool focus = false;
+    bool tracking = false;
+};
+
+UINT ButtonType(HWND hwnd)
+{
+    return StyleOf(hwnd) & BS_TYPEMASK;
+}
+
+bool IsRadio(UINT type)
+{
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+bool HasCheck(UINT type)
+{
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+           IsRadio(type);
+}
+
+// The buttons of this one's group: from the nearest WS_GROUP at or before it to the next one.
+std::vector<HWND> GroupOf(HWND hwnd)
+{
+    std::vector<HWND> siblings = wintable::ChildrenOf(GetParent(hwnd));
+    auto self = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (self == siblings.end())
+        return {hwnd};
+    auto first = self;
+    while (first != siblings.begin() && !(StyleOf(*first) & WS_GROUP))
+        --first;
+    auto last = self + 1;
+    while (last != siblings.end() && !(StyleOf(*last) & WS_GROUP))
+        ++last;
+    return std::vector<HWND>(first, last);
+}
+
+void ButtonClicked(HWND hwnd)
+{
+    ButtonState* state = StateOf<ButtonState>(hwnd);
+    switch (ButtonType(hwnd)) {
+    case BS_AUTOCHECKBOX:
+        SendMessage(hwnd, BM_SETCHECK, state->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+        break;
+    case BS_AUTO3STATE:
+        SendMessage(hwnd, BM_SETCHECK, (state->check + 1) % 3, 0);
+        break;
+    case BS_AUTORADIOBUTTON:
+        for (HWND other : GroupOf(hwnd))
+            if (other != hwnd && (SendMessage(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) &&
+                (StyleOf(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+                SendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
+        SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
+        break;
+    default:
+        break;
+    }
+    Notify(hwnd, BN_CLICKED);
+}
+
+void SetPushed(HWND hwnd, ButtonState* state, bool pushed)
+{
+    if (state->pushed != pushed) {
+        state->pushed = pushed;
+        Redraw(hwnd);
+    }
+}
+
+void PaintButton(HWND hwnd, ButtonState* state)
+{
+    const UINT type = ButtonType(hwnd);
+    const std::string text = TextOf(hwnd);
+    if (type == BS_OWNERDRAW) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = UINT(GetDlgCtrlID(hwnd));
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = (state->pushed ? UINT(ODS_SELECTED) : 0u) | (state->focus ? UINT(ODS_FOCUS) : 0u) |
+                         (IsWindowEnabled(hwnd) ? 0u : UINT(ODS_DISABLED));
+        item.hwndItem = hwnd;
+        item.hDC = dc;
+        GetClientRect(hwnd, &item.rcItem);
+        SendMessage(GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        EndPaint(hwnd, &ps);
+        return;
+    }
+    Paint(hwnd, [&](HDC dc, RECT client) {
+        if (type == BS_GROUPBOX) {
+            RECT frame = client;
+            frame.top += kRowHeight / 2;
+            Frame(dc, frame);
+            RECT caption{client.left + 8, client.top, client.right - 8, client.top + kRowHeight};
+            PaintText(dc, text, caption, DT_LEFT | DT_SINGLELINE);
+        } else if (HasCheck(type)) {
+            const int top = (client.top + client.bottom - kCheckSize) / 2;
+            RECT box{client.left, top, client.left + kCheckSize, top + kCheckSize};
+            Frame(dc, box);
+            if (state->check != BST_UNCHECKED) {
+                MoveToEx(dc, box.left + 2, box.top + 2, nullptr);
+                LineTo(dc, box.right - 2, box.bottom - 2);
+                MoveToEx(dc, box.right - 3, box.top + 2, nullptr);
+                LineTo(dc, box.left + 1, box.bottom - 2);
+            }
+            RECT label{box.right + 4, client.top, client.right, client.bottom};
+            PaintText(dc, text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            if (state->focus)
+                DrawFocusRect(dc, &label);
+        } else {
+            Frame(dc, client);
+            if (type == BS_DEFPUSHBUTTON) {
+                RECT inner{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+                Frame(dc, inner);
+            }
+            RECT label = client;
+            if (state->pushed) {
+                label.left += 1;
+                label.top += 1;
+            }
+            PaintText(dc, text, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (state->focus) {
+                RECT focus{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+                DrawFocusRect(dc, &focus);
+            }
+        }
+    });
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Lifetime<ButtonState>(hwnd, message))
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ButtonState* state = StateOf<ButtonState>(hwnd);
+    LRESULT result = 0;
+    if (HandleFont(*state, hwnd, message, wParam, lParam, result))
+        return result;
+    const UINT type = ButtonType(hwnd);
+    switch (message) {
+    case WM_GETDLGCODE:
+        switch (type) {
+        case BS_PUSHBUTTON:
+        case BS_OWNERDRAW:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON:
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX:
+            return DLGC_STATIC;
+        default:
+            return DLGC_BUTTON;
+        }
+    case BM_GETCHECK:
+        return HasCheck(type) ? state->check : BST_UNCHECKED;
+    case BM_SETCHECK: {
+        UINT check = UINT(wParam);
+        if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE)
+            check = BST_CHECKED;
+        if (HasCheck(type) && check <= BST_INDETERMINATE && check != state->check) {
+            state->check = check;
+            Redraw(hwnd);
+        }
+        return 0;
+    }
+    case BM_GETSTATE:
+        return (HasCheck(type) ? state->check : 0u) | (state->pushed ? UINT(BST_PUSHED) : 0u) |
+               (state->focus ? UINT(BST_FOCUS) : 0u);
+    case BM_SETSTATE:
+        SetPushed(hwnd, state, wParam != 0);
+        return 0;
+    case BM_SETSTYLE:
+        SetWindowLong(hwnd, GWL_STYLE, LONG((StyleOf(hwnd) & ~BS_TYPEMASK) | (DWORD(wParam) & BS_TYPEMASK)));
+        if (LOWORD(lParam))
+            Redraw(hwnd);
+        return 0;
+    case BM_CLICK:
+        if (type != BS_GROUPBOX && IsWindowEnabled(hwnd))
+            ButtonClicked(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (type == BS_GROUPBOX)
+            return 0;
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+        state->tracking = true;
+        SetPushed(hwnd, state, true);
+        return 0;
+    case WM_LBUTTONUP:
+        if (state->tracking) {
+            state->tracking = false;
+            ReleaseCapture();
+            RECT client;
+            GetClientRect(hwnd, &client);
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            SetPushed(hwnd, state, false);
+            if (point.x >= client.left && point.x < client.right && point.y >= client.top &&
+                point.y < client.bottom)
+                ButtonClicked(hwnd);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && type != BS_GROUPBOX)
+            SetPushed(hwnd, state, true);
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && state->pushed) {
+            SetPushed(hwnd, state, false);
+            ButtonClicked(hwnd);
+        }
+        return 0;
+    case WM_CHAR:
+        return 0;
+    case WM_SETFOCUS:
+        state->focus = true;
+        Redraw(hwnd);
+        return 0;
+    case WM_KILLFOCUS:
+        state->focus = false;
+        if (state->pushed && !state->tracking)
+            SetPushed(hwnd, state, false);
+        Redraw(hwnd);
+        return 0;
+    case WM_CAPTURECHANGED:
+        state->tracking = false;
+        return 0;
+    case WM_SETTEXT:
+        result = DefWindowProc(hwnd, message, wParam, lParam);
+        Redraw(hwnd);
+        return result;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        PaintButton(hwnd, state);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ======================================================================== Static
+
+struct StaticState : FontHolder {
+    HANDLE image = nullptr;
+};
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Lifetime<StaticState>(hwnd, message))
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    StaticState* state = StateOf<StaticState>(hwnd);
+    LRESULT result = 0;
+    if (HandleFont(*state, hwnd, message, wParam, lParam, result))
+        return result;
+    const DWORD style = StyleOf(hwnd);
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case STM_SETICON:
+    case STM_SETIMAGE: {
+        HANDLE previous = state->image;
+        state->image = reinterpret_cast<HANDLE>(message == STM_SETICON ? wParam : WPARAM(lParam));
+        Redraw(hwnd);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case STM_GETICON:
+    case STM_GETIMAGE:
+        return reinterpret_cast<LRESULT>(state->image);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (style & SS_NOTIFY)
+            Notify(hwnd, message == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
+        return 0;
+    case WM_SETTEXT:
+        result = DefWindowProc(hwnd, message, wParam, lParam);
+        Redraw(hwnd);
+        return result;
+    case WM_PAINT:
+        Paint(hwnd, [&](HDC dc, RECT client) {
+            const DWORD type = style & SS_TYPEMASK;
+            if (type == SS_ICON || type == SS_BITMAP) {
+                if (state->image)
+                    Frame(dc, client); // the image's place; its pixels are not drawn here
+                return;
+            }
+            UINT format = DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? UINT(DT_NOPREFIX) : 0u);
+            format |= type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+            PaintText(dc, TextOf(hwnd), client, format);
+        });
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ======================================================================== Edit
+
+struct EditState : FontHolder {
+    size_t anchor = 0; // the fixed end of the selection
+    size_t caret = 0;  // the moving end
+    size_t limit = 0x7FFFFFFE;
+    bool modified = false;
+    bool focus = false;
+    int pendingLead = -1; // a lead byte whose trail byte is still to come
+    bool canUndo = false;
+    std::string undoText;
+};
+
+size_t SelMin(const EditState* s)
+{
+    return std::min(s->anchor, s->caret);
+}
+
+size_t SelMax(const EditState* s)
+{
+    return std::max(s->anchor, s->caret);
+}
+
+size_t LineStart(const std::string& text, size_t pos)
+{
+    size_t found = pos == 0 ? std::string::npos : text.rfind("\r\n", pos - 1);
+    while (found != std::string::npos && found + 2 > pos)
+        found = found == 0 ? std::string::npos : text.rfind("\r\n", found - 1);
+    return found == std::string::npos ? 0 : found + 2;
+}
+
+size_t LineEnd(const std::string& text, size_t pos)
+{
+    size_t found = text.find("\r\n", pos);
+    return found == std::string::npos ? text.size() : found;
+}
+
+int LineOf(const std::string& text, size_t pos)
+{
+    int line = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos && at + 2 <= pos;
+         at = text.find("\r\n", at + 2))
+        ++line;
+    return line;
+}
+
+// The start of a line, npos past the last one.
+size_t LineIndex(const std::string& text, int line)
+{
+    size_t pos = 0;
+    for (int i = 0; i < line; ++i) {
+        size_t at = text.find("\r\n", pos);
+        if (at == std::string::npos)
+            return std::string::npos;
+        pos = at + 2;
+    }
+    return pos;
+}
+
+void EditChanged(HWND hwnd)
+{
+    Notify(hwnd, EN_UPDATE);
+    Redraw(hwnd);
+    Notify(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection; false (and EN_MAXTEXT) when the limit cut the insertion.
+bool EditReplace(HWND hwnd, EditState* state, std::string insert, bool undoable)
+{
+    const DWORD style = StyleOf(hwnd);
+    std::string text = TextOf(hwnd);
+    if (!(style & ES_MULTILINE)) {
+        size_t lineBreak = insert.find_first_of("\r\n");
+        if (lineBreak != std::string::npos)
+            insert.resize(lineBreak);
+    }
+    const size_t from = SelMin(state), to = SelMax(state);
+    const size_t room =
+        state->limit > text.size() - (to - from) ? state->limit - (text.size() - (to - from)) : 0;
+    bool fits = true;
+    if (insert.size() > room) {
+        insert = FitChars(insert, room);
+        fits = false;
+    }
+    if (insert.empty() && from == to) {
+        if (!fits)
+            Notify(hwnd, EN_MAXTEXT);
+        return fits;
+    }
+    if (undoable) {
+        state->undoText = text;
+        state->canUndo = true;
+    }
+    text.replace(from, to - from, insert);
+    StoreText(hwnd, text);
+    state->anchor = state->caret = from + insert.size();
+    state->modified = true;
+    EditChanged(hwnd);
+    if (!fits)
+        Notify(hwnd, EN_MAXTEXT);
+    return fits;
+}
+
+void EditSetSel(EditState* state, const std::string& text, LONG start, LONG end)
+{
+    if (start < 0) {
+        state->anchor = state->caret; // -1 takes the selection away
+        return;
+    }
+    auto clamp = [&](LONG pos) {
+        return pos < 0 ? text.size() : CharStart(text, std::min(size_t(pos), text.size()));
+    };
+    state->anchor = clamp(start);
+    state->caret = clamp(end);
+}
+
+void EditMoveCaret(HWND hwnd, EditState* state, UINT vk)
+{
+    const std::string text = TextOf(hwnd);
+    const bool multi = StyleOf(hwnd) & ES_MULTILINE;
+    const bool extend = KeyHeld(VK_SHIFT);
+    size_t caret = state->caret;
+    if (!extend && state->anchor != state->caret && (vk == VK_LEFT || vk == VK_RIGHT))
+        caret = vk == VK_LEFT ? SelMin(state) : SelMax(state);
+    else
+        switch (vk) {
+        case VK_LEFT:
+            caret = PrevChar(text, caret);
+            break;
+        case VK_RIGHT:
+            caret = NextChar(text, caret);
+            break;
+        case VK_HOME:
+            caret = multi ? LineStart(text, caret) : 0;
+            break;
+        case VK_END:
+            caret = multi ? LineEnd(text, caret) : text.size();
+            break;
+        case VK_UP:
+        case VK_DOWN: {
+            if (!multi) {
+                caret = vk == VK_UP ? PrevChar(text, caret) : NextChar(text, caret);
+                break;
+            }
+            const size_t column = caret - LineStart(text, caret);
+            const int line = LineOf(text, caret) + (vk == VK_UP ? -1 : 1);
+            const size_t start = line < 0 ? std::string::npos : LineIndex(text, line);
+            if (start != std::string::npos)
+                caret = CharStart(text, std::min(start + column, LineEnd(text, start)));
+            break;
+        }
+        default:
+            return;
+        }
+    state->caret = caret;
+    if (!extend)
+        state->anchor = caret;
+    Redraw(hwnd);
+}
+
+void EditChar(HWND hwnd, EditState* state, BYTE ch)
+{
+    const DWORD style = StyleOf(hwnd);
+    if (state->pendingLead >= 0) {
+        std::string pair{char(state->pendingLead), char(ch)};
+        state->pendingLead = -1;
+        if (!(style & ES_READONLY) && !(style & ES_NUMBER))
+            EditReplace(hwnd, state, pair, true);
+        return;
+    }
+    if (_ismbblead(ch)) {
+        state->pendingLead = ch;
+        return;
+    }
+    if (style & ES_READONLY) {
+        MessageBeep(0);
+        return;
+    }
+    const std::string text = TextOf(hwnd);
+    if (ch == '\b') {
+        if (state->anchor == state->caret)
+            state->anchor = PrevChar(text, state->caret);
+        if (state->anchor != state->caret)
+            EditReplace(hwnd, state, std::string(), true);
+        return;
+    }
+    if (ch == '\r') {
+        if (style & ES_MULTILINE)
+            EditReplace(hwnd, state, "\r\n", true);
+        return;
+    }
+    if (ch == '\t' && (style & ES_MULTILINE)) {
+        EditReplace(hwnd, state, "\t", true);
+        return;
+    }
+    if (ch < 0x20 || ch == 0x7F)
+        return;
+    if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) {
+        MessageBeep(0);
+        return;
+    }
+    if ((style & ES_UPPERCASE) && ch >= 'a' && ch <= 'z')
+        ch = BYTE(ch - 'a' + 'A');
+    else if ((style & ES_LOWERCASE) && ch >= 'A' && ch <= 'Z')
+        ch = BYTE(ch - 'A' + 'a');
+    EditReplace(hwnd, state, std::string(1, char(ch)), true);
+}
+
+void PaintEdit(HWND hwnd, EditState* state)
+{
+    const DWORD style = StyleOf(hwnd);
+    std::string text = TextOf(hwnd);
+    if (style & ES_PASSWORD) {
+        std::string stars;
+        for (size_t i = 0; i < text.size(); i = NextChar(text, i))
+            stars += '*';
+        text = stars;
+    }
+    Paint(hwnd, [&](HDC dc, RECT client) {
+        int y = client.top;
+        size_t pos = 0;
+        do {
+            size_t end = (style & ES_MULTILINE) ? LineEnd(text, pos) : text.size();
+            std::string line = text.substr(pos, end - pos);
+            RECT row{client.left + 1, y, client.right - 1, y + kRowHeight};
+            UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
+            format |= (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
+            PaintText(dc, line, row, format);
+            y += kRowHeight;
+            pos = end + 2;
+        } while ((style & ES_MULTILINE) && pos <= text.size());
+        (void)state;
+    });
+}
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Lifetime<EditState>(hwnd, message))
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    EditState* state = StateOf<EditState>(hwnd);
+    LRESULT result = 0;
+    if (HandleFont(*state, hwnd, message, wParam, lParam, result))
+        return result;
+    const DWORD style = StyleOf(hwnd);
+    switch (message) {
+    case WM_CREATE:
+        state->anchor = state->caret = 0;
+        return 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS;
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && msg && msg->message == WM_KEYDOWN &&
+            msg->wParam == VK_RETURN)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETTEXT: {
+        std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        if (!(style & ES_MULTILINE))
+            text = text.substr(0, text.find_first_of("\r\n"));
+        StoreText(hwnd, text); // the limit binds typing and EM_REPLACESEL, not the program's own text
+        state->anchor = state->caret = 0;
+        state->modified = false;
+        state->canUndo = false;
+        EditChanged(hwnd);
+        return TRUE;
+    }
+    case EM_GETSEL:
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = DWORD(SelMin(state));
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = DWORD(SelMax(state));
+        return MAKELONG(WORD(std::min<size_t>(SelMin(state), 0xFFFF)),
+                        WORD(std::min<size_t>(SelMax(state), 0xFFFF)));
+    case EM_SETSEL:
+        EditSetSel(state, TextOf(hwnd), LONG(wParam), LONG(lParam));
+        Redraw(hwnd);
+        return 0;
+    case EM_REPLACESEL:
+        EditReplace(hwnd, state, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", wParam != 0);
+        return 0;
+    case EM_LIMITTEXT:
+        state->limit = wParam == 0 ? 0x7FFFFFFE : size_t(wParam);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return LRESULT(state->limit);
+    case EM_GETLINECOUNT:
+        return (style & ES_MULTILINE) ? LineOf(TextOf(hwnd), TextOf(hwnd).size()) + 1 : 1;
+    case EM_LINEINDEX: {
+        const std::string text = TextOf(hwnd);
+        const int line = int(wParam) < 0 ? LineOf(text, state->caret) : int(wParam);
+        const size_t index =
+            (style & ES_MULTILINE) ? LineIndex(text, line) : (line == 0 ? 0 : std::string::npos);
+        return index == std::string::npos ? -1 : LRESULT(index);
+    }
+    case EM_LINEFROMCHAR: {
+        const std::string text = TextOf(hwnd);
+        size_t pos = int(wParam) < 0 ? SelMin(state) : std::min(size_t(wParam), text.size());
+        return (style & ES_MULTILINE) ? LineOf(text, pos) : 0;
+    }
+    case EM_LINELENGTH: {
+        const std::string text = TextOf(hwnd);
+        if (!(style & ES_MULTILINE))
+            return LRESULT(text.size());
+        size_t pos = int(wParam) < 0 ? state->caret : std::min(size_t(wParam), text.size());
+        return LRESULT(LineEnd(text, pos) - LineStart(text, pos));
+    }
+    case EM_GETLINE: {
+        if (!lParam)
+            return 0;
+        const std::string text = TextOf(hwnd);
+        size_t start = 0, end = text.size();
+        if (style & ES_MULTILINE) {
+            start = LineIndex(text, int(wParam));
+            if (start == std::string::npos)
+                return 0;
+            end = LineEnd(text, start);
+        }
+        WORD room;
+        std::memcpy(&room, reinterpret_cast<void*>(lParam), sizeof(room));
+        const size_t count = std::min(size_t(room), end - start);
+        std::memcpy(reinterpret_cast<void*>(lParam), text.data() + start, count);
+        return LRESULT(count);
+    }
+    case EM_SETREADONLY:
+        SetWindowLong(hwnd, GWL_STYLE, LONG(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+        return TRUE;
+    case EM_GETMODIFY:
+        return state->modified;
+    case EM_SETMODIFY:
+        state->modified = wParam != 0;
+        return 0;
+    case EM_CANUNDO:
+        return state->canUndo;
+    case EM_EMPTYUNDOBUFFER:
+        state->canUndo = false;
+        return 0;
+    case EM_UNDO: {
+        if (!state->canUndo)
+            return FALSE;
+        std::string previous = TextOf(hwnd);
+        StoreText(hwnd, state->undoText);
+        state->undoText = previous;
+        state->anchor = state->caret = TextOf(hwnd).size();
+        state->modified = true;
+        EditChanged(hwnd);
+        return TRUE;
+    }
+    case WM_CHAR:
+        EditChar(hwnd, state, BYTE(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_DELETE) {
+            if (style & ES_READONLY)
+                return 0;
+            if (state->anchor == state->caret)
+                state->caret = NextChar(TextOf(hwnd), state->caret);
+            if (state->anchor != state->caret)
+                EditReplace(hwnd, state, std::string(), true);
+        } else {
+            EditMoveCaret(hwnd, state, UINT(wParam));
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+        state->focus = true;
+        Notify(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        state->focus = false;
+        state->pendingLead = -1;
+        Notify(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_PAINT:
+        PaintEdit(hwnd, state);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ======================================================================== Items of list and combo boxes
+
+struct Item {
+    std::string text;
+    ULONG_PTR data = 0;
+    bool selected = false;
+};
+
+struct ItemList : FontHolder {
+    std::vector<Item> items;
+    int current = -1; // the selection of a single-selection list, the caret item of a multiple one
+    int anchor = -1;
+    int top = 0;
+    std::vector<int> tabStops;
+
+    int Count() const { return int(items.size()); }
+    bool Valid(WPARAM index) const { return int(index) >= 0 && int(index) < Count(); }
+
+    int Insert(int index, const std::string& text, ULONG_PTR data, bool sorted)
+    {
+        if (sorted) {
+            auto at = std::upper_bound(
+                items.begin(), items.end(), text,
+                [](const std::string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
+            index = int(at - items.begin());
+        } else if (index < 0) {
+            index = Count();
+        } else if (index > Count()) {
+            return -1;
+        }
+        items.insert(items.begin() + index, Item{text, data, false});
+        if (current >= index)
+            ++current;
+        if (anchor >= index)
+            ++anchor;
+        return index;
+    }
+
+    int Delete(WPARAM index)
+    {
+        if (!Valid(index))
+            return -1;
+        items.erase(items.begin() + int(index));
+        if (current == int(index))
+            current = -1;
+        else if (current > int(index))
+            --current;
+        if (anchor >= int(index))
+            anchor = std::max(-1, anchor - 1);
+        top = std::max(0, std::min(top, Count() - 1));
+        return Count();
+    }
+
+    void Reset()
+    {
+        items.clear();
+        current = anchor = -1;
+        top = 0;
+    }
+
+    int Find(int start, const std::string& text, bool exact) const
+    {
+        const int count = Count();
+        if (count == 0)
+            return -1;
+        int first = (start < 0 || start >= count) ? 0 : start + 1;
+        for (int step = 0; step < count; ++step) {
+            const Item& item = items[size_t((first + step) % count)];
+            if (exact ? CompareNoCase(item.text, text) == 0 : StartsWithNoCase(item.text, text))
+                return (first + step) % count;
+        }
+        return -1;
+    }
+
+    LRESULT GetText(WPARAM index, LPARAM buffer) const
+    {
+        if (!Valid(index))
+            return -1;
+        const std::string& text = items[index].text;
+        if (buffer)
+            std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
+        return LRESULT(text.size());
+    }
+};
+
+// ======================================================================== List box
+
+struct ListState : ItemList {
+    bool tracking = false;
+};
+
+bool MultiSel(DWORD style)
+{
+    return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+}
+
+int VisibleRows(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return std::max(1, int(client.bottom - client.top) / kRowHeight);
+}
+
+void ScrollIntoView(HWND hwnd, ItemList* list, int index)
+{
+    if (index < 0)
+        return;
+    const int rows = VisibleRows(hwnd);
+    if (index < list->top)
+        list->top = index;
+    else if (index >= list->top + rows)
+        list->top = index - rows + 1;
+}
+
+// Makes index the one selected item (or the caret of a multiple list); whether anything changed.
+bool ListSelectOnly(HWND hwnd, ListState* list, int index)
+{
+    bool changed = list->current != index;
+    if (MultiSel(StyleOf(hwnd)))
+        for (int i = 0; i < list->Count(); ++i) {
+            bool select = i == index;
+            changed |= list->items[size_t(i)].selected != select;
+            list->items[size_t(i)].selected = select;
+        }
+    list->current = index;
+    list->anchor = index;
+    ScrollIntoView(hwnd, list, index);
+    Redraw(hwnd);
+    return changed;
+}
+
+void ListSelectRange(ListState* list, int from, int to)
+{
+    if (from > to)
+        std::swap(from, to);
+    for (int i = 0; i < list->Count(); ++i)
+        list->items[size_t(i)].selected = i >= from && i <= to;
+}
+
+void ListNotify(HWND hwnd, UINT code)
+{
+    if (StyleOf(hwnd) & LBS_NOTIFY)
+        Notify(hwnd, code);
+}
+
+// The user moves the caret to index (keys or mouse); toggle is Ctrl or a multiple list's click.
+void ListUserSelect(HWND hwnd, ListState* list, int index, bool fromMouse)
+{
+    if (!list->Valid(WPARAM(index)))
+        return;
+    const DWORD style = StyleOf(hwnd);
+    bool changed = false;
+    if (style & LBS_MULTIPLESEL) {
+        if (fromMouse) {
+            list->items[size_t(index)].selected = !list->items[size_t(index)].selected;
+            changed = true;
+        }
+        list->current = index;
+    } else if ((style & LBS_EXTENDEDSEL) && KeyHeld(VK_SHIFT) && list->anchor >= 0) {
+        ListSelectRange(list, list->anchor, index);
+        list->current = index;
+        changed = true;
+    } else if ((style & LBS_EXTENDEDSEL) && fromMouse && KeyHeld(VK_CONTROL)) {
+        list->items[size_t(index)].selected = !list->items[size_t(index)].selected;
+        list->current = list->anchor = index;
+        changed = true;
+    } else {
+        changed = ListSelectOnly(hwnd, list, index);
+    }
+    ScrollIntoView(hwnd, list, index);
+    Redraw(hwnd);
+    if (changed)
+        ListNotify(hwnd, LBN_SELCHANGE);
+}
+
+int RowAt(ItemList* list, int y, int top)
+{
+    if (y < top)
+        return -1;
+    int index = list->top + (y - top) / kRowHeight;
+    return index < list->Count() ? index : -1;
+}
+
+void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ownerDraw, UINT ctlType)
+{
+    for (int i = list->top, y = area.top; i < list->Count() && y < area.bottom; ++i, y += kRowHeight) {
+        const Item& item = list->items[size_t(i)];
+        RECT row{area.left, y, area.right, y + kRowHeight};
+        const bool selected = multi ? item.selected : i == list->current;
+        if (ownerDraw) {
+            DRAWITEMSTRUCT draw{};
+            draw.CtlType = ctlType;
+            draw.CtlID = UINT(GetDlgCtrlID(hwnd));
+            draw.itemID = UINT(i);
+            draw.itemAction = ODA_DRAWENTIRE;
+            draw.itemState = selected ? UINT(ODS_SELECTED) : 0u;
+            draw.hwndItem = hwnd;
+            draw.hDC = dc;
+            draw.rcItem = row;
+            draw.itemData = item.data;
+            SendMessage(GetParent(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+            continue;
+        }
+        if (selected)
+            FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+        if (!list->tabStops.empty() || (StyleOf(hwnd) & LBS_USETABSTOPS))
+            TabbedTextOut(dc, row.left + 2, row.top, item.text.c_str(), int(item.text.size()),
+                          int(list->tabStops.size()),
+                          list->tabStops.empty() ? nullptr : list->tabStops.data(), row.left);
+        else
+            TextOut(dc, row.left + 2, row.top, item.text.c_str(), int(item.text.size()));
+    }
+}
+
+LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Lifetime<ListState>(hwnd, message))
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ListState* list = StateOf<ListState>(hwnd);
+    LRESULT result = 0;
+    if (HandleFont(*list, hwnd, message, wParam, lParam, result))
+        return result;
+    const DWORD style = StyleOf(hwnd);
+    const bool multi = MultiSel(style);
+    const bool noStrings = (style & LBS_OWNERDRAWFIXED) && !(style & LBS_HASSTRINGS);
+    auto text = [&](LPARAM value) {
+        return (noStrings || !value) ? std::string() : std::string(reinterpret_cast<LPCSTR>(value));
+    };
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+        const bool sorted = message == LB_ADDSTRING && (style & LBS_SORT) && !noStrings;
+        int index = list->Insert(message == LB_ADDSTRING ? -1 : int(wParam), text(lParam),
+                                 noStrings ? ULONG_PTR(lParam) : 0, sorted);
+        Redraw(hwnd);
+        return index;
+    }
+    case LB_DELETESTRING: {
+        int remaining = list->Delete(wParam);
+        Redraw(hwnd);
+        return remaining;
+    }
+    case LB_RESETCONTENT:
+        list->Reset();
+        Redraw(hwnd);
+        return 0;
+    case LB_GETCOUNT:
+        return list->Count();
+    case LB_GETCURSEL:
+        return list->current;
+    case LB_SETCURSEL:
+        if (multi)
+            return LB_ERR;
+        if (int(wParam) >= list->Count())
+            return LB_ERR;
+        ListSelectOnly(hwnd, list, int(wParam) < 0 ? -1 : int(wParam));
+        return list->current < 0 ? LB_ERR : list->current;
+    case LB_GETSEL:
+        if (!list->Valid(wParam))
+            return LB_ERR;
+        return multi ? list->items[wParam].selected : int(wParam) == list->current;
+    case LB_SETSEL:
+        if (!multi)
+            return LB_ERR;
+        if (int(lParam) == -1) {
+            for (Item& item : list->items)
+                item.selected = wParam != 0;
+        } else if (list->Valid(WPARAM(lParam))) {
+            list->items[size_t(lParam)].selected = wParam != 0;
+            list->current = list->anchor = int(lParam);
+        } else {
+            return LB_ERR;
+        }
+        Redraw(hwnd);
+        return 0;
+    case LB_GETSELCOUNT:
+        if (!multi)
+            return LB_ERR;
+        return std::count_if(list->items.begin(), list->items.end(),
+                             [](const Item& item) { return item.selected; });
+    case LB_GETSELITEMS: {
+        if (!multi)
+            return LB_ERR;
+        int* out = reinterpret_cast<int*>(lParam);
+        int n = 0;
+        for (int i = 0; i < list->Count() && n < int(wParam); ++i)
+            if (list->items[size_t(i)].selected)
+                out[n++] = i;
+        return n;
+    }
+    case LB_GETTEXT:
+        if (noStrings) {
+            if (!list->Valid(wParam))
+                return LB_ERR;
+            std::memcpy(reinterpret_cast<void*>(lParam), &list->items[wParam].data, sizeof(ULONG_PTR));
+            return sizeof(ULONG_PTR);
+        }
+        return list->GetText(wParam, lParam);
+    case LB_GETTEXTLEN:
+        return list->Valid(wParam) ? LRESULT(noStrings ? sizeof(ULONG_PTR) : list->items[wParam].text.size())
+                                   : LB_ERR;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return list->Find(int(wParam), text(lParam), message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        int index = list->Find(int(wParam), text(lParam), false);
+        if (index >= 0)
+            ListSelectOnly(hwnd, list, index);
+        return index;
+    }
+    case LB_GETITEMDATA:
+        return list->Valid(wParam) ? LRESULT(list->items[wParam].data) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!list->Valid(wParam))
+            return LB_ERR;
+        list->items[wParam].data = ULONG_PTR(lParam);
+        return TRUE;
+    case LB_GETTOPINDEX:
+        return list->top;
+    case LB_SETTOPINDEX:
+        if (!list->Valid(wParam) && !(wParam == 0 && list->Count() == 0))
+            return LB_ERR;
+        list->top = int(wParam);
+        Redraw(hwnd);
+        return 0;
+    case LB_SETTABSTOPS: {
+        const int* stops = reinterpret_cast<const int*>(lParam);
+        list->tabStops.assign(stops, stops + (stops ? int(wParam) : 0));
+        return TRUE;
+    }
+    case LB_GETITEMHEIGHT:
+        return kRowHeight;
+    case WM_KEYDOWN: {
+        const int count = list->Count();
+        if (count == 0)
+            return 0;
+        const int from = list->current < 0 ? -1 : list->current;
+        int to = from;
+        switch (wParam) {
+        case VK_UP:
+            to = std::max(0, from - 1);
+            break;
+        case VK_DOWN:
+            to = std::min(count - 1, from + 1);
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = count - 1;
+            break;
+        case VK_PRIOR:
+            to = std::max(0, from - VisibleRows(hwnd) + 1);
+            break;
+        case VK_NEXT:
+            to = std::min(count - 1, std::max(0, from) + VisibleRows(hwnd) - 1);
+            break;
+        case VK_SPACE:
+            if ((style & LBS_MULTIPLESEL) && from >= 0) {
+                list->items[size_t(from)].selected = !list->items[size_t(from)].selected;
+                Redraw(hwnd);
+                ListNotify(hwnd, LBN_SELCHANGE);
+            }
+            return 0;
+        default:
+            return 0;
+        }
+        if (to != from || (multi && !(style & LBS_MULTIPLESEL)))
+            ListUserSelect(hwnd, list, to, false);
+        return 0;
+    }
+    case WM_CHAR: {
+        if (noStrings || wParam < 0x20 || _ismbblead(UINT(wParam)))
+            return 0;
+        int index = list->Find(list->current, std::string(1, char(wParam)), false);
+        if (index >= 0 && index != list->current)
+            ListUserSelect(hwnd, list, index, false);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        SetFocus(hwnd);
+        int index = RowAt(list, GET_Y_LPARAM(lParam), 0);
+        if (index >= 0 && !(message == WM_LBUTTONDBLCLK && index == list->current && !multi))
+            ListUserSelect(hwnd, list, index, true);
+        if (message == WM_LBUTTONDBLCLK && index >= 0)
+            ListNotify(hwnd, LBN_DBLCLK);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        ListNotify(hwnd, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        ListNotify(hwnd, LBN_KILLFOCUS);
+        return 0;
+    case WM_PAINT:
+        Paint(hwnd, [&](HDC dc, RECT client) {
+            PaintRows(hwnd, dc, list, client, multi, style & LBS_OWNERDRAWFIXED, ODT_LISTBOX);
+        });
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ======================================================================== Combo box
+
+struct ComboState : ItemList {
+    bool dropped = false;
+    size_t limit = 0x7FFFFFFE;
+    DWORD editSel = 0;
+    int pendingLead = -1;
+};
+
+UINT ComboType(HWND hwnd)
+{
+    return StyleOf(hwnd) & CBS_TYPEMASK;
+}
+
+void ComboSetCurrent(HWND hwnd, ComboState* combo, int index)
+{
+    combo->current = index;
+    StoreText(hwnd, index >= 0 ? combo->items[size_t(index)].text : std::string());
+    ScrollIntoView(hwnd, combo, index);
+    Redraw(hwnd);
+}
+
+void ComboShowDropDown(HWND hwnd, ComboState* combo, bool show, bool accepted)
+{
+    if (ComboType(hwnd) == CBS_SIMPLE || combo->dropped == show)
+        return;
+    if (show) {
+        Notify(hwnd, CBN_DROPDOWN);
+        combo->dropped = true;
+    } else {
+        combo->dropped = false;
+        Notify(hwnd, accepted ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        Notify(hwnd, CBN_CLOSEUP);
+    }
+    Redraw(hwnd);
+}
+
+void ComboUserSelect(HWND hwnd, ComboState* combo, int index)
+{
+    if (!combo->Valid(WPARAM(index)) || index == combo->current)
+        return;
+    ComboSetCurrent(hwnd, combo, index);
+    Notify(hwnd, CBN_SELCHANGE);
+}
+
+void ComboEditChar(HWND hwnd, ComboState* combo, BYTE ch)
+{
+    std::string text = TextOf(hwnd);
+    std::string insert;
+    if (combo->pendingLead >= 0) {
+        insert = {char(combo->pendingLead), char(ch)};
+        combo->pendingLead = -1;
+    } else if (_ismbblead(ch)) {
+        combo->pendingLead = ch;
+        return;
+    } else if (ch == '\b') {
+        if (text.empty())
+            return;
+        text.resize(PrevChar(text, text.size()));
+    } else if (ch >= 0x20 && ch != 0x7F) {
+        insert = std::string(1, char(ch));
+    } else {
+        return;
+    }
+    if (text.size() + insert.size() > combo->limit) {
+        MessageBeep(0);
+        return;
+    }
+    StoreText(hwnd, text + insert);
+    Notify(hwnd, CBN_EDITUPDATE);
+    Redraw(hwnd);
+    Notify(hwnd, CBN_EDITCHANGE);
+}
+
+LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Lifetime<ComboState>(hwnd, message))
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    ComboState* combo = StateOf<ComboState>(hwnd);
+    LRESULT result = 0;
+    if (HandleFont(*combo, hwnd, message, wParam, lParam, result))
+        return result;
+    const DWORD style = StyleOf(hwnd);
+    const UINT type = ComboType(hwnd);
+    auto text = [&](LPARAM value) {
+        return value ? std::string(reinterpret_cast<LPCSTR>(value)) : std::string();
+    };
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (combo->dropped ? UINT(DLGC_WANTALLKEYS) : 0u) |
+               (type != CBS_DROPDOWNLIST ? UINT(DLGC_HASSETSEL) : 0u);
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+        const bool sorted = message == CB_ADDSTRING && (style & CBS_SORT);
+        int index = combo->Insert(message == CB_ADDSTRING ? -1 : int(wParam), text(lParam), 0, sorted);
+        Redraw(hwnd);
+        return index;
+    }
+    case CB_DELETESTRING: {
+        int remaining = combo->Delete(wParam);
+        Redraw(hwnd);
+        return remaining;
+    }
+    case CB_RESETCONTENT:
+        combo->Reset();
+        StoreText(hwnd, std::string());
+        Redraw(hwnd);
+        return 0;
+    case CB_GETCOUNT:
+        return combo->Count();
+    case CB_GETCURSEL:
+        return combo->current;
+    case CB_SETCURSEL:
+        if (int(wParam) >= combo->Count() || int(wParam) < -1)
+            return CB_ERR;
+        ComboSetCurrent(hwnd, combo, int(wParam));
+        return combo->current < 0 ? CB_ERR : combo->current;
+    case CB_GETLBTEXT:
+        return combo->GetText(wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return combo->Valid(wParam) ? LRESULT(combo->items[wParam].text.size()) : CB_ERR;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return combo->Find(int(wParam), text(lParam), message == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        int index = combo->Find(int(wParam), text(lParam), false);
+        if (index >= 0)
+            ComboSetCurrent(hwnd, combo, index);
+        return index;
+    }
+    case CB_GETITEMDATA:
+        return combo->Valid(wParam) ? LRESULT(combo->items[wParam].data) : CB_ERR;
+    case CB_SETITEMDATA:
+        if (!combo->Valid(wParam))
+            return CB_ERR;
+        combo->items[wParam].data = ULONG_PTR(lParam);
+        return TRUE;
+    case CB_LIMITTEXT:
+        combo->limit = wParam == 0 ? 0x7FFFFFFE : size_t(wParam);
+        return TRUE;
+    case CB_SHOWDROPDOWN:
+        ComboShowDropDown(hwnd, combo, wParam != 0, false);
+        return TRUE;
+    case CB_GETDROPPEDSTATE:
+        return combo->dropped;
+    case CB_SETEDITSEL:
+        if (type == CBS_DROPDOWNLIST)
+            return CB_ERR;
+        combo->editSel = DWORD(lParam);
+        return TRUE;
+    case CB_GETEDITSEL:
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = LOWORD(combo->editSel);
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = HIWORD(combo->editSel);
+        return combo->editSel;
+    case WM_SETTEXT:
+        if (type == CBS_DROPDOWNLIST) {
+            int index = combo->Find(-1, text(lParam), true);
+            if (index < 0)
+                return CB_ERR;
+            ComboSetCurrent(hwnd, combo, index);
+            return TRUE;
+        }
+        StoreText(hwnd, text(lParam));
+        Redraw(hwnd);
+        return TRUE;
+    case WM_KEYDOWN: {
+        const bool alt = KeyHeld(VK_MENU);
+        if (wParam == VK_F4 || (alt && (wParam == VK_DOWN || wParam == VK_UP))) {
+            ComboShowDropDown(hwnd, combo, !combo->dropped, true);
+            return 0;
+        }
+        if (combo->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            ComboShowDropDown(hwnd, combo, false, wParam == VK_RETURN);
+            return 0;
+        }
+        const int count = combo->Count();
+        int to = combo->current;
+        switch (wParam) {
+        case VK_UP:
+            to = std::max(0, combo->current - 1);
+            break;
+        case VK_DOWN:
+            to = std::min(count - 1, combo->current + 1);
+            break;
+        case VK_HOME:
+            if (type == CBS_DROPDOWNLIST)
+                to = 0;
+            break;
+        case VK_END:
+            if (type == CBS_DROPDOWNLIST)
+                to = count - 1;
+            break;
+        default:
+            return 0;
+        }
+        ComboUserSelect(hwnd, combo, to);
+        return 0;
+    }
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            ComboShowDropDown(hwnd, combo, !combo->dropped, true);
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CHAR:
+        if (type == CBS_DROPDOWNLIST) {
+            if (wParam >= 0x20 && !_ismbblead(UINT(wParam)))
+                ComboUserSelect(hwnd, combo,
+                                combo->Find(combo->current, std::string(1, char(wParam)), false));
+        } else if (wParam != '\r' && wParam != 0x1B && wParam != '\t') {
+            ComboEditChar(hwnd, combo, BYTE(wParam));
+        }
+        return 0;
+    case WM_LBUTTONDOWN: {
+        SetFocus(hwnd);
+        const int y = GET_Y_LPARAM(lParam);
+        if (combo->dropped || type == CBS_SIMPLE) {
+            int index = RowAt(combo, y, kRowHeight + 4);
+            if (index >= 0) {
+                ComboUserSelect(hwnd, combo, index);
+                ComboShowDropDown(hwnd, combo, false, true);
+            } else if (y < kRowHeight + 4) {
+                ComboShowDropDown(hwnd, combo, false, false);
+            }
+        } else {
+            ComboShowDropDown(hwnd, combo, true, false);
+        }
+        return 0;
+    }
+    case WM_SETFOCUS:
+        Notify(hwnd, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        ComboShowDropDown(hwnd, combo, false, false);
+        combo->pendingLead = -1;
+        Notify(hwnd, CBN_KILLFOCUS);
+        return 0;
+    case WM_PAINT:
+        Paint(hwnd, [&](HDC dc, RECT client) {
+            RECT field{client.left, client.top, client.right, client.top + kRowHeight + 4};
+            Frame(dc, field);
+            RECT label{field.left + 2, field.top, field.right - kArrowSize, field.bottom};
+            PaintText(dc, TextOf(hwnd), label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            if (combo->dropped || type == CBS_SIMPLE) {
+                RECT rows{client.left, field.bottom, client.right, client.bottom};
+                Frame(dc, rows);
+                PaintRows(hwnd, dc, combo, rows, false, style & CBS_OWNERDRAWFIXED, ODT_COMBOBOX);
+            }
+        });
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ======================================================================== Scroll bars
+
+std::map<std::pair<HWND, int>, SCROLLINFO> g_scrollBars;
+
+SCROLLINFO& BarOf(HWND hwnd, int bar)
+{
+    if (g_scrollBars.size() > 256) // forget the bars of windows that are gone
+        for (auto it = g_scrollBars.begin(); it != g_scrollBars.end();)
+            it = IsWindow(it->first.first) ? std::next(it) : g_scrollBars.erase(it);
+    auto [it, added] = g_scrollBars.try_emplace({hwnd, bar});
+    if (added && bar != SB_CTL)
+        it->second.nMax = 100;
+    return it->second;
+}
+
+int MaxPos(const SCROLLINFO& info)
+{
+    return std::max(info.nMin, info.nMax - std::max(int(info.nPage) - 1, 0));
+}
+
+int ApplyScrollInfo(SCROLLINFO& info, const SCROLLINFO& change)
+{
+    if (change.fMask & SIF_RANGE) {
+        info.nMin = change.nMin;
+        info.nMax = change.nMax;
+    }
+    if (change.fMask & SIF_PAGE)
+        info.nPage = std::min<UINT>(change.nPage, UINT(std::max(0, info.nMax - info.nMin + 1)));
+    if (change.fMask & SIF_POS)
+        info.nPos = change.nPos;
+    info.nPos = std::max(info.nMin, std::min(info.nPos, MaxPos(info)));
+    return info.nPos;
+}
+
+void ScrollNotify(HWND hwnd, UINT code)
+{
+    const UINT message = (StyleOf(hwnd) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    SendMessage(GetParent(hwnd), message, MAKEWPARAM(WORD(code), 0), reinterpret_cast<LPARAM>(hwnd));
+}
+
+void ScrollAction(HWND hwnd, UINT code)
+{
+    ScrollNotify(hwnd, code);
+    ScrollNotify(hwnd, SB_ENDSCROLL);
+}
+
+LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool vertical = StyleOf(hwnd) & SBS_VERT;
+    switch (message) {
+    case WM_NCDESTROY:
+        g_scrollBars.erase({hwnd, SB_CTL});
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case SBM_SETPOS: {
+        SCROLLINFO& info = BarOf(hwnd, SB_CTL);
+        const int previous = info.nPos;
+        SCROLLINFO change;
+        change.fMask = SIF_POS;
+        change.nPos = int(wParam);
+        ApplyScrollInfo(info, change);
+        if (lParam)
+            Redraw(hwnd);
+        return previous;
+    }
+    case SBM_GETPOS:
+        return BarOf(hwnd, SB_CTL).nPos;
+    case SBM_SETRANGE:
+    case SBM_SETRANGEREDRAW: {
+        SCROLLINFO& info = BarOf(hwnd, SB_CTL);
+        const int previous = info.nPos;
+        SCROLLINFO change;
+        change.fMask = SIF_RANGE;
+        change.nMin = int(wParam);
+        change.nMax = int(lParam);
+        ApplyScrollInfo(info, change);
+        if (message == SBM_SETRANGEREDRAW)
+            Redraw(hwnd);
+        return previous;
+    }
+    case SBM_GETRANGE: {
+        const SCROLLINFO& info = BarOf(hwnd, SB_CTL);
+        if (wParam)
+            *reinterpret_cast<int*>(wParam) = info.nMin;
+        if (lParam)
+            *reinterpret_cast<int*>(lParam) = info.nMax;
+        return 0;
+    }
+    case SBM_SETSCROLLINFO: {
+        const SCROLLINFO* change = reinterpret_cast<const SCROLLINFO*>(lParam);
+        int pos = change ? ApplyScrollInfo(BarOf(hwnd, SB_CTL), *change) : 0;
+        if (wParam)
+            Redraw(hwnd);
+        return pos;
+    }
+    case SBM_GETSCROLLINFO: {
+        SCROLLINFO* out = reinterpret_cast<SCROLLINFO*>(lParam);
+        if (!out)
+            return FALSE;
+        const SCROLLINFO& info = BarOf(hwnd, SB_CTL);
+        if (out->fMask & SIF_RANGE) {
+            out->nMin = info.nMin;
+            out->nMax = info.nMax;
+        }
+        if (out->fMask & SIF_PAGE)
+            out->nPage = info.nPage;
+        if (out->fMask & SIF_POS)
+            out->nPos = info.nPos;
+        if (out->fMask & SIF_TRACKPOS)
+            out->nTrackPos = info.nPos;
+        return TRUE;
+    }
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_UP:
+        case VK_LEFT:
+            ScrollAction(hwnd, SB_LINEUP);
+            break;
+        case VK_DOWN:
+        case VK_RIGHT:
+            ScrollAction(hwnd, SB_LINEDOWN);
+            break;
+        case VK_PRIOR:
+            ScrollAction(hwnd, SB_PAGEUP);
+            break;
+        case VK_NEXT:
+            ScrollAction(hwnd, SB_PAGEDOWN);
+            break;
+        case VK_HOME:
+            ScrollAction(hwnd, SB_TOP);
+            break;
+        case VK_END:
+            ScrollAction(hwnd, SB_BOTTOM);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const int at = vertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+        const int length = vertical ? client.bottom : client.right;
+        const SCROLLINFO& info = BarOf(hwnd, SB_CTL);
+        const int span = std::max(1, MaxPos(info) - info.nMin);
+        const int thumb = kArrowSize + (length - 3 * kArrowSize) * (info.nPos - info.nMin) / span;
+        if (at < kArrowSize)
+            ScrollAction(hwnd, SB_LINEUP);
+        else if (at >= length - kArrowSize)
+            ScrollAction(hwnd, SB_LINEDOWN);
+        else if (at < thumb)
+            ScrollAction(hwnd, SB_PAGEUP);
+        else if (at >= thumb + kArrowSize)
+            ScrollAction(hwnd, SB_PAGEDOWN);
+        return 0;
+    }
+    case WM_PAINT:
+        Paint(hwnd, [&](HDC dc, RECT client) {
+            Frame(dc, client);
+            const SCROLLINFO& info = BarOf(hwnd, SB_CTL);
+            const int length = vertical ? client.bottom : client.right;
+            const int span = std::max(1, MaxPos(info) - info.nMin);
+            const int thumb = kArrowSize + (length - 3 * kArrowSize) * (info.nPos - info.nMin) / span;
+            RECT box = vertical ? RECT{client.left, thumb, client.right, thumb + kArrowSize}
+                                : RECT{thumb, client.top, thumb + kArrowSize, client.bottom};
+            Frame(dc, box);
+        });
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+struct StandardClass {
+    const char* name;
+    WNDPROC proc;
+    UINT style;
+    WORD ordinal;
+};
+
+const StandardClass kStandardClasses[] = {
+    {"BUTTON", ButtonProc, CS_DBLCLKS | CS_PARENTDC, 0x0080},
+    {"EDIT", EditProc, CS_DBLCLKS | CS_PARENTDC, 0x0081},
+    {"STATIC", StaticProc, CS_DBLCLKS | CS_PARENTDC, 0x0082},
+    {"LISTBOX", ListProc, CS_DBLCLKS | CS_PARENTDC, 0x0083},
+    {"SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC, 0x0084},
+    {"COMBOBOX", ComboProc, CS_DBLCLKS | CS_PARENTDC, 0x0085},
+};
+
+} // namespace
+
+LPCSTR wintable::EnsureStandardControlClass(LPCSTR className)
+{
+    if (!className)
+        return nullptr;
+    const bool isOrdinal = reinterpret_cast<UINT_PTR>(className) < 0x10000;
+    for (const StandardClass& standard : kStandardClasses) {
+        if (isOrdinal ? reinterpret_cast<UINT_PTR>(className) != standard.ordinal
+                      : CString(className).CompareNoCase(standard.name) != 0)
+            continue;
+        WNDCLASS wc;
+        wc.style = standard.style;
+        wc.lpfnWndProc = standard.proc;
+        wc.cbWndExtra = sizeof(LONG_PTR);
+        wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        wc.lpszClassName = standard.name;
+        RegisterClass(&wc); // fails harmlessly when it is registered already
+        return standard.name;
+    }
+    return nullptr;
+}
+
+// ---- The scroll bars of any window ----
+
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw)
+{
+    if (!IsWindow(hwnd) || !info)
+        return 0;
+    if (bar == SB_CTL)
+        return int(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return 0;
+    return ApplyScrollInfo(BarOf(hwnd, bar), *info);
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info)
+{
+    if (!IsWindow(hwnd) || !info)
+        return FALSE;
+    if (bar == SB_CTL)
+        return BOOL(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return FALSE;
+    const SCROLLINFO& stored = BarOf(hwnd, bar);
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = stored.nMin;
+        info->nMax = stored.nMax;
+    }
+    if (info->fMask & SIF_PAGE)
+        info->nPage = stored.nPage;
+    if (info->fMask & SIF_POS)
+        info->nPos = stored.nPos;
+    if (info->fMask & SIF_TRACKPOS)
+        info->nTrackPos = stored.nPos;
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_POS;
+    if (!GetScrollInfo(hwnd, bar, &info))
+        return 0;
+    const int previous = info.nPos;
+    info.nPos = pos;
+    SetScrollInfo(hwnd, bar, &info, redraw);
+    return previous;
+}
+
+int GetScrollPos(HWND hwnd, int bar)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_POS;
+    return GetScrollInfo(hwnd, bar, &info) ? info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE;
+    info.nMin = minPos;
+    info.nMax = maxPos;
+    return IsWindow(hwnd) && (SetScrollInfo(hwnd, bar, &info, redraw), TRUE);
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos)
+{
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE;
+    if (!GetScrollInfo(hwnd, bar, &info))
+        return FALSE;
+    if (minPos)
+        *minPos = info.nMin;
+    if (maxPos)
+        *maxPos = info.nMax;
+    return TRUE;
+}
