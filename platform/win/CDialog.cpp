@@ -1,5 +1,6 @@
 // CDialog: modeless and modal dialogs of the class library over the dialog manager.
 #include "platform/win/CDialog.h"
+#include "platform/win/Controls.h"
 
 #include "platform/base/Resources.h"
 #include "platform/win/CWinApp.h"
@@ -258,16 +259,16 @@ BOOL CDialog::ExecuteDlgInit(const void* lpResource, size_t size)
         text.resize(std::strlen(text.c_str()));
         pos += length;
         if (message == WIN16_LB_ADDSTRING)
-            message = 0x0180; // LB_ADDSTRING
+            message = LB_ADDSTRING;
         else if (message == WIN16_CB_ADDSTRING)
-            message = 0x0143; // CB_ADDSTRING
+            message = CB_ADDSTRING;
         HWND control = ::GetDlgItem(m_hWnd, id);
         if (!control) {
             ok = FALSE;
             continue;
         }
         LRESULT result = ::SendMessage(control, message, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        if ((message == 0x0180 || message == 0x0143) && result < 0)
+        if ((message == LB_ADDSTRING || message == CB_ADDSTRING) && result < 0)
             ok = FALSE; // LB_ERR, CB_ERR or out of space
     }
     return ok;

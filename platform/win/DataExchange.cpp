@@ -5,26 +5,11 @@
 #include "platform/base/NumberParse.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CDialog.h"
+#include "platform/win/Controls.h"
 
 #include <string>
 
 namespace {
-
-// The list and combo box messages data exchange sends.
-enum : UINT {
-    kEmSetSel = 0x00B1,
-    kEmLimitText = 0x00C5,
-    kCbGetCurSel = 0x0147,
-    kCbSetCurSel = 0x014E,
-    kCbSelectString = 0x014D,
-    kCbFindStringExact = 0x0158,
-    kLbSetCurSel = 0x0186,
-    kLbGetCurSel = 0x0188,
-    kLbGetText = 0x0189,
-    kLbGetTextLen = 0x018A,
-    kLbSelectString = 0x018C,
-};
-constexpr LRESULT kErr = -1; // LB_ERR, CB_ERR
 
 CString TextOf(HWND hwnd)
 {
@@ -190,7 +175,7 @@ void CDataExchange::Fail()
     if (m_bSaveAndValidate && m_hWndLastControl) {
         ::SetFocus(m_hWndLastControl);
         if (m_bEditLastControl)
-            ::SendMessage(m_hWndLastControl, kEmSetSel, 0, -1);
+            ::SendMessage(m_hWndLastControl, EM_SETSEL, 0, -1);
     }
     AfxThrowUserException();
 }
@@ -288,9 +273,9 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
-        index = int(::SendMessage(control, kCbGetCurSel, 0, 0));
+        index = int(::SendMessage(control, CB_GETCURSEL, 0, 0));
     else
-        ::SendMessage(control, kCbSetCurSel, WPARAM(index), 0);
+        ::SendMessage(control, CB_SETCURSEL, WPARAM(index), 0);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
@@ -298,8 +283,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         value = TextOf(control);
-    } else if (::SendMessage(control, kCbSelectString, WPARAM(-1),
-                             reinterpret_cast<LPARAM>(LPCTSTR(value))) == kErr) {
+    } else if (::SendMessage(control, CB_SELECTSTRING, WPARAM(-1),
+                             reinterpret_cast<LPARAM>(LPCTSTR(value))) == LB_ERR) {
         AfxSetWindowText(control, value); // no item starts so: the edit field gets it
     }
 }
@@ -312,9 +297,9 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
         return;
     }
     LRESULT index =
-        ::SendMessage(control, kCbFindStringExact, WPARAM(-1), reinterpret_cast<LPARAM>(LPCTSTR(value)));
-    if (index != kErr)
-        ::SendMessage(control, kCbSetCurSel, WPARAM(index), 0);
+        ::SendMessage(control, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(LPCTSTR(value)));
+    if (index != LB_ERR)
+        ::SendMessage(control, CB_SETCURSEL, WPARAM(index), 0);
     else if (!value.IsEmpty())
         AfxSetWindowText(control, value);
 }
@@ -323,29 +308,29 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
-        index = int(::SendMessage(control, kLbGetCurSel, 0, 0));
+        index = int(::SendMessage(control, LB_GETCURSEL, 0, 0));
     else
-        ::SendMessage(control, kLbSetCurSel, WPARAM(index), 0);
+        ::SendMessage(control, LB_SETCURSEL, WPARAM(index), 0);
 }
 
 void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
 {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
-        LRESULT index = ::SendMessage(control, kLbGetCurSel, 0, 0);
+        LRESULT index = ::SendMessage(control, LB_GETCURSEL, 0, 0);
         value.Empty();
-        if (index == kErr)
+        if (index == LB_ERR)
             return;
-        LRESULT length = ::SendMessage(control, kLbGetTextLen, WPARAM(index), 0);
+        LRESULT length = ::SendMessage(control, LB_GETTEXTLEN, WPARAM(index), 0);
         if (length <= 0)
             return;
         LPTSTR buffer = value.GetBuffer(int(length));
         buffer[0] = '\0';
-        ::SendMessage(control, kLbGetText, WPARAM(index), reinterpret_cast<LPARAM>(buffer));
+        ::SendMessage(control, LB_GETTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buffer));
         buffer[length] = '\0';
         value.ReleaseBuffer();
     } else {
-        ::SendMessage(control, kLbSelectString, WPARAM(-1), reinterpret_cast<LPARAM>(LPCTSTR(value)));
+        ::SendMessage(control, LB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(LPCTSTR(value)));
     }
 }
 
@@ -370,7 +355,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
         AfxMessageBox(message, MB_ICONEXCLAMATION, AFX_IDP_PARSE_STRING_SIZE);
         pDX->Fail();
     } else if (pDX->m_hWndLastControl && pDX->m_bEditLastControl) {
-        ::SendMessage(pDX->m_hWndLastControl, kEmLimitText, WPARAM(nChars), 0);
+        ::SendMessage(pDX->m_hWndLastControl, EM_LIMITTEXT, WPARAM(nChars), 0);
     }
 }
 
