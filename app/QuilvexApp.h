@@ -8,6 +8,8 @@
 #include "platform/base/Collections.h"
 #include "platform/win/CWinApp.h"
 
+class CFont;
+
 // The article flags that an index record keeps when a new capture replaces it: 0x1000 (selected),
 // plus 0x0004 (checked) while PreserveCheckMark is on. The message store reads it.
 extern WORD g_wKeptRecordFlags;
@@ -206,6 +208,11 @@ public:
     CString m_strStatusText;
     // DialogFont as it was at start-up: dialogs use it for the whole run.
     CFontSetting m_DialogFontInForce;
+    // The font made from m_DialogFontInForce at start-up (owned by start-up; null before it, and
+    // then the controls draw in the system font).
+    CFont* m_pDialogFont = nullptr;
+    // The gray dialog background in force: the setting GrayDialog once the settings are loaded.
+    BOOL m_bGrayDialogs = FALSE;
 };
 
 inline CQuilvexApp* GetQuilvexApp()

@@ -198,6 +198,18 @@ public:
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
 
+    // ---- Caret (Caret.cpp) ----
+    void CreateSolidCaret(int nWidth, int nHeight) { ::CreateCaret(m_hWnd, nullptr, nWidth, nHeight); }
+    void ShowCaret() { ::ShowCaret(m_hWnd); }
+    void HideCaret() { ::HideCaret(m_hWnd); }
+    static void SetCaretPos(POINT point) { ::SetCaretPos(point.x, point.y); }
+    static CPoint GetCaretPos()
+    {
+        CPoint point(0, 0);
+        ::GetCaretPos(&point);
+        return point;
+    }
+
     // ---- The modal loop ----
     // Runs the message loop until EndModalLoop: posted messages, input, timers and watched
     // descriptors are dispatched; while nothing waits, WM_KICKIDLE goes to this window (instead of

@@ -4,6 +4,7 @@
 #include "platform/win/Controls.h"
 
 #include "platform/base/CString.h"
+#include "platform/base/GlobalMemory.h"
 #include "platform/base/Mbcs.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WindowTable.h"
@@ -698,6 +699,45 @@ void PaintEdit(HWND hwnd, EditState* state)
     });
 }
 
+// The selection to the clipboard as CF_TEXT; a password's characters never go there.
+bool EditCopy(HWND hwnd, EditState* state)
+{
+    if ((StyleOf(hwnd) & ES_PASSWORD) || state->anchor == state->caret)
+        return false;
+    const std::string selected = TextOf(hwnd).substr(SelMin(state), SelMax(state) - SelMin(state));
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, selected.size() + 1);
+    if (!data)
+        return false;
+    std::memcpy(GlobalLock(data), selected.c_str(), selected.size() + 1);
+    GlobalUnlock(data);
+    if (!OpenClipboard(hwnd)) {
+        GlobalFree(data);
+        return false;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_TEXT, data))
+        GlobalFree(data);
+    CloseClipboard();
+    return true;
+}
+
+// The clipboard's CF_TEXT up to its terminator, never past its block.
+bool ClipboardText(HWND hwnd, std::string& text)
+{
+    if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd))
+        return false;
+    HGLOBAL data = GetClipboardData(CF_TEXT);
+    const char* bytes = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (bytes) {
+        const size_t size = GlobalSize(data);
+        const void* end = std::memchr(bytes, '\0', size);
+        text.assign(bytes, end ? static_cast<const char*>(end) - bytes : size);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes != nullptr;
+}
+
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!Lifetime<EditState>(hwnd, message))
@@ -810,6 +850,23 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         state->modified = true;
         EditChanged(hwnd);
         return TRUE;
+    }
+    case WM_COPY:
+        EditCopy(hwnd, state);
+        return 0;
+    case WM_CUT:
+    case WM_CLEAR:
+        if ((style & ES_READONLY) || state->anchor == state->caret)
+            return 0;
+        if (message == WM_CUT && !EditCopy(hwnd, state))
+            return 0;
+        EditReplace(hwnd, state, std::string(), true);
+        return 0;
+    case WM_PASTE: {
+        std::string text;
+        if (!(style & ES_READONLY) && ClipboardText(hwnd, text))
+            EditReplace(hwnd, state, text, true);
+        return 0;
     }
     case WM_CHAR:
         EditChar(hwnd, state, BYTE(wParam));

@@ -116,6 +116,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
         return 1;
     }
+    case WM_SYSTIMER:
+        CaretSystemTimer(hwnd, wParam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

@@ -1003,3 +1003,54 @@ int CopyAcceleratorTable(HACCEL accel, LPACCEL entries, int count);
 // character entries match WM_CHAR/WM_SYSCHAR (Alt as given). Sends WM_COMMAND (HIWORD 1) unless a
 // disabled item of the window's menu carries the command; TRUE when the message was an accelerator.
 int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg);
+
+// ---- Caret (Caret.cpp) ----
+// One caret for the thread, owned by one window. It is created hidden: each HideCaret must be
+// matched by a ShowCaret before it shows. While shown it blinks on the window's system timer.
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hwnd);
+BOOL HideCaret(HWND hwnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT point);
+BOOL SetCaretBlinkTime(UINT milliseconds);
+UINT GetCaretBlinkTime();
+
+struct CaretState {
+    HWND hwnd = nullptr; // nullptr: no caret
+    POINT position{0, 0};
+    SIZE size{0, 0};
+    int hideCount = 0;
+    bool visible = false; // shown (hide count 0), whatever the blink phase
+    bool blinkOn = false; // drawn in the current blink phase
+};
+// What a test or the backend needs to know of the caret.
+CaretState GetCaretState();
+// DefWindowProc hands the caret its WM_SYSTIMER.
+void CaretSystemTimer(HWND hwnd, UINT_PTR idEvent);
+
+// ---- Clipboard (Clipboard.cpp) ----
+// One clipboard for the process (platform/win/Clipboard.h has its seam to the desktop).
+// SetClipboardData hands the global memory handle to the clipboard, which frees it when the data
+// is replaced or emptied; GetClipboardData's handle stays the clipboard's.
+constexpr UINT WM_DESTROYCLIPBOARD = 0x0307;
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_OEMTEXT = 7;
+constexpr UINT CF_UNICODETEXT = 13;
+
+BOOL OpenClipboard(HWND newOwner);
+BOOL CloseClipboard();
+// Sends WM_DESTROYCLIPBOARD to the old owner; the window that opened the clipboard owns it then.
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+// The formats in the order they were set; 0 starts, 0 ends.
+UINT EnumClipboardFormats(UINT format);
+// 0xC000 and up; a name (ASCII case ignored) keeps its number for the process.
+UINT RegisterClipboardFormat(LPCSTR name);
+int GetClipboardFormatName(UINT format, LPSTR buffer, int maxCount);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();

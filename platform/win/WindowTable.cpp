@@ -2,6 +2,7 @@
 #include "platform/win/WindowTable.h"
 
 #include "platform/base/CString.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WindowBackend.h"
 
@@ -66,6 +67,8 @@ WindowClassRecord* FindClass(LPCSTR name)
     if (WindowClassRecord* windowClass = FindRegisteredClass(name))
         return windowClass;
     LPCSTR standard = wintable::EnsureStandardControlClass(name);
+    if (!standard)
+        standard = wintable::EnsureCommonControlClass(name);
     return standard ? FindRegisteredClass(standard) : nullptr;
 }
 
