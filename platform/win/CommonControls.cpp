@@ -3,6 +3,8 @@
 // plainly through the window's DC, so it behaves the same headless and on screen.
 #include "platform/win/CommCtrl.h"
 
+#include "platform/win/ControlState.h"
+
 #include "platform/base/CString.h"
 #include "platform/base/Mbcs.h"
 #include "platform/win/WinGdi.h"
@@ -15,32 +17,14 @@
 
 namespace {
 
+using controls::Lifetime;
+using controls::StateOf;
+using controls::StyleOf;
+
 constexpr int kRowHeight = 16;    // list rows
 constexpr int kHeaderHeight = 20; // the list view's column header
 constexpr int kTabHeight = 20;
 constexpr int kTabPadding = 12;
-
-DWORD StyleOf(HWND hwnd)
-{
-    return DWORD(GetWindowLong(hwnd, GWL_STYLE));
-}
-
-template <class T> T* StateOf(HWND hwnd)
-{
-    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
-}
-
-// Creates the state on WM_NCCREATE and frees it on WM_NCDESTROY; false when there is none.
-template <class T> bool Lifetime(HWND hwnd, UINT message)
-{
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(new T));
-    } else if (message == WM_NCDESTROY) {
-        delete StateOf<T>(hwnd);
-        SetWindowLongPtr(hwnd, 0, 0);
-    }
-    return StateOf<T>(hwnd) != nullptr;
-}
 
 LRESULT SendNotify(HWND hwnd, NMHDR& header, UINT code)
 {

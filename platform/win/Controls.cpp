@@ -3,6 +3,8 @@
 // plainly through the window's DC, so it behaves the same headless and on screen.
 #include "platform/win/Controls.h"
 
+#include "platform/win/ControlState.h"
+
 #include "platform/base/CString.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Mbcs.h"
@@ -18,14 +20,13 @@
 
 namespace {
 
+using controls::Lifetime;
+using controls::StateOf;
+using controls::StyleOf;
+
 constexpr int kRowHeight = 16; // list rows and edit lines
 constexpr int kCheckSize = 12; // the box of a check box or radio button
 constexpr int kArrowSize = 16; // the arrow ends of a scroll bar
-
-DWORD StyleOf(HWND hwnd)
-{
-    return DWORD(GetWindowLong(hwnd, GWL_STYLE));
-}
 
 bool KeyHeld(int vk)
 {
@@ -36,23 +37,6 @@ void Notify(HWND hwnd, UINT code)
 {
     SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(hwnd)), WORD(code)),
                 reinterpret_cast<LPARAM>(hwnd));
-}
-
-template <class T> T* StateOf(HWND hwnd)
-{
-    return reinterpret_cast<T*>(GetWindowLongPtr(hwnd, 0));
-}
-
-// Creates the state on WM_NCCREATE and frees it on WM_NCDESTROY; false when there is none.
-template <class T> bool Lifetime(HWND hwnd, UINT message)
-{
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtr(hwnd, 0, reinterpret_cast<LONG_PTR>(new T));
-    } else if (message == WM_NCDESTROY) {
-        delete StateOf<T>(hwnd);
-        SetWindowLongPtr(hwnd, 0, 0);
-    }
-    return StateOf<T>(hwnd) != nullptr;
 }
 
 std::string TextOf(HWND hwnd)
