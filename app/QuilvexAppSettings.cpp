@@ -47,36 +47,35 @@ template <auto M> void ReadInteger(CQuilvexApp& app, const char* value, LegacyVa
     app.*M = static_cast<MemberType<M>>(AtoiWin32(value));
 }
 
+// The integer forms differ only in the type written and its printf form.
+constexpr char kFormatUnsigned[] = "%u";
+constexpr char kFormatSigned[] = "%d";
+constexpr char kFormatSignedLong[] = "%ld";
+constexpr char kFormatUnsignedLong[] = "%lu";
+
+template <auto M, class Written, const char* Form> SettingKey Integer(const char* key)
+{
+    return {key, ReadInteger<M>, [](const CQuilvexApp& app, CString& value) {
+                value.Format(Form, Written(app.*M));
+                return TRUE;
+            }};
+}
+
 template <auto M> SettingKey Unsigned(const char* key)
 {
-    return {key, ReadInteger<M>, [](const CQuilvexApp& app, CString& value) {
-                value.Format("%u", UINT(app.*M));
-                return TRUE;
-            }};
+    return Integer<M, UINT, kFormatUnsigned>(key);
 }
-
 template <auto M> SettingKey Signed(const char* key)
 {
-    return {key, ReadInteger<M>, [](const CQuilvexApp& app, CString& value) {
-                value.Format("%d", int(app.*M));
-                return TRUE;
-            }};
+    return Integer<M, int, kFormatSigned>(key);
 }
-
 template <auto M> SettingKey SignedLong(const char* key)
 {
-    return {key, ReadInteger<M>, [](const CQuilvexApp& app, CString& value) {
-                value.Format("%ld", LONG(app.*M));
-                return TRUE;
-            }};
+    return Integer<M, LONG, kFormatSignedLong>(key);
 }
-
 template <auto M> SettingKey UnsignedLong(const char* key)
 {
-    return {key, ReadInteger<M>, [](const CQuilvexApp& app, CString& value) {
-                value.Format("%lu", DWORD(app.*M));
-                return TRUE;
-            }};
+    return Integer<M, DWORD, kFormatUnsignedLong>(key);
 }
 
 template <auto M> SettingKey Real(const char* key)
