@@ -1,0 +1,520 @@
+#include "platform/win/qt/QtBackend.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Readiness.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/qt/QtKeys.h"
+#include "platform/win/qt/QtSurface.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+bool IsTopLevelWindow(HWND hwnd)
+{
+    return GetAncestor(hwnd, GA_PARENT) == GetDesktopWindow();
+}
+
+POINT ClientOrigin(HWND hwnd)
+{
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    return origin;
+}
+
+// Where the widget of a window begins on the screen: a top-level widget shows the client area, a
+// child's the whole window.
+POINT WidgetOrigin(HWND hwnd)
+{
+    if (IsTopLevelWindow(hwnd))
+        return ClientOrigin(hwnd);
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    return POINT{rect.left, rect.top};
+}
+
+QSize WidgetSize(HWND hwnd)
+{
+    RECT rect;
+    if (IsTopLevelWindow(hwnd))
+        GetClientRect(hwnd, &rect);
+    else
+        GetWindowRect(hwnd, &rect);
+    return QSize(std::max<LONG>(1, rect.right - rect.left), std::max<LONG>(1, rect.bottom - rect.top));
+}
+
+// The client area's place inside the widget.
+QPoint ClientOffset(HWND hwnd)
+{
+    const POINT client = ClientOrigin(hwnd);
+    const POINT widget = WidgetOrigin(hwnd);
+    return QPoint(client.x - widget.x, client.y - widget.y);
+}
+
+QString TextOf(HWND hwnd)
+{
+    const int length = GetWindowTextLength(hwnd);
+    std::string text(size_t(length) + 1, '\0');
+    text.resize(size_t(GetWindowText(hwnd, text.data(), length + 1)));
+    return QString::fromStdString(Cp932ToUtf8(text));
+}
+
+QColor SysColor(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM keys = 0;
+    if (buttons & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+} // namespace
+
+// The widget of one window.
+class CQtWindowWidget : public QWidget {
+public:
+    CQtWindowWidget(CQtBackend& backend, HWND hwnd, QWidget* parent)
+        : QWidget(parent, parent ? Qt::Widget : Qt::Window), m_backend(backend), m_hwnd(hwnd)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
+        setAttribute(Qt::WA_InputMethodEnabled, parent == nullptr);
+    }
+
+    QImage& Image() { return m_image; }
+    void Resize(QSize size)
+    {
+        if (m_image.size() == size)
+            return;
+        QImage next(size, QImage::Format_RGB32);
+        next.fill(SysColor(COLOR_WINDOW));
+        if (!m_image.isNull()) {
+            QPainter painter(&next);
+            painter.drawImage(0, 0, m_image);
+        }
+        m_image = next;
+    }
+    // The widget follows the window; a change the user makes through the desktop's frame goes the
+    // other way, except while the widget is being placed.
+    bool m_bPlacing = false;
+
+    QImage Snapshot()
+    {
+        QImage shot = m_image.copy();
+        QPainter painter(&shot);
+        PaintFrameParts(painter);
+        return shot;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_image);
+        PaintFrameParts(painter);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override { Key(event, true); }
+    void keyReleaseEvent(QKeyEvent* event) override { Key(event, false); }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        Characters(event->commitString());
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        Mouse(event, event->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        Mouse(event, event->button() == Qt::RightButton ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        Mouse(event, event->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { Mouse(event, WM_MOUSEMOVE); }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint global = event->globalPosition().toPoint();
+        MSG msg{};
+        msg.hwnd = m_hwnd;
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(WORD(MouseKeys(event->buttons(), event->modifiers())),
+                                WORD(SHORT(event->angleDelta().y())));
+        msg.lParam = MAKELPARAM(WORD(SHORT(global.x())), WORD(SHORT(global.y())));
+        msg.pt = POINT{global.x(), global.y()};
+        Queue(msg);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The window decides: its WM_CLOSE may ask the user, and destroying it removes the widget.
+        event->ignore();
+        PostMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        m_backend.NoteInput();
+    }
+    void moveEvent(QMoveEvent*) override { FollowDesktopFrame(); }
+    void resizeEvent(QResizeEvent*) override { FollowDesktopFrame(); }
+    void focusInEvent(QFocusEvent*) override
+    {
+        if (IsWindow(m_hwnd) && GetActiveWindow() != m_hwnd)
+            SetActiveWindow(m_hwnd);
+    }
+
+private:
+    void Queue(const MSG& msg)
+    {
+        QueueInputMessage(msg);
+        m_backend.NoteInput();
+    }
+
+    void Key(QKeyEvent* event, bool down)
+    {
+        const bool alt = (event->modifiers() & Qt::AltModifier) != 0 || event->key() == Qt::Key_Alt;
+        const UINT vk = VirtualKeyOfQtKey(event->key());
+        if (vk) {
+            MSG msg{};
+            msg.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+            msg.wParam = vk;
+            msg.lParam = down ? (event->isAutoRepeat() ? 0x40000001 : 1) : LPARAM(0xC0000001);
+            Queue(msg);
+        } else if (down) {
+            Characters(event->text());
+        }
+        event->accept();
+    }
+
+    // Text without a key of its own arrives as the characters' CP932 bytes, a double-byte character
+    // as its two bytes in turn.
+    void Characters(const QString& text)
+    {
+        const std::string bytes = Utf8ToCp932(text.toStdString());
+        for (char c : bytes) {
+            if (BYTE(c) < 0x20)
+                continue;
+            MSG msg{};
+            msg.message = WM_CHAR;
+            msg.wParam = WPARAM(BYTE(c));
+            msg.lParam = 1;
+            Queue(msg);
+        }
+    }
+
+    void Mouse(QMouseEvent* event, UINT message)
+    {
+        if (!IsWindow(m_hwnd))
+            return;
+        const QPoint client = event->position().toPoint() - ClientOffset(m_hwnd);
+        const QPoint global = event->globalPosition().toPoint();
+        MSG msg{};
+        msg.hwnd = m_hwnd;
+        msg.message = message;
+        msg.wParam = MouseKeys(event->buttons(), event->modifiers());
+        msg.lParam = MAKELPARAM(WORD(SHORT(client.x())), WORD(SHORT(client.y())));
+        msg.pt = POINT{global.x(), global.y()};
+        Queue(msg);
+        event->accept();
+    }
+
+    void FollowDesktopFrame()
+    {
+        if (m_bPlacing || parentWidget() || !IsWindow(m_hwnd) || IsIconic(m_hwnd))
+            return;
+        RECT window;
+        GetWindowRect(m_hwnd, &window);
+        const POINT client = ClientOrigin(m_hwnd);
+        RECT clientRect;
+        GetClientRect(m_hwnd, &clientRect);
+        const QRect now = geometry();
+        const int left = now.x() - (client.x - window.left);
+        const int top = now.y() - (client.y - window.top);
+        const int width = now.width() + (window.right - window.left) - clientRect.right;
+        const int height = now.height() + (window.bottom - window.top) - clientRect.bottom;
+        if (left == window.left && top == window.top && width == window.right - window.left &&
+            height == window.bottom - window.top)
+            return;
+        SetWindowPos(m_hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_backend.NoteInput();
+    }
+
+    // A child's border and its own scroll bars: the window system keeps them outside the client area.
+    void PaintFrameParts(QPainter& painter)
+    {
+        if (!parentWidget() || !IsWindow(m_hwnd))
+            return;
+        const DWORD style = DWORD(GetWindowLong(m_hwnd, GWL_STYLE));
+        const DWORD exStyle = DWORD(GetWindowLong(m_hwnd, GWL_EXSTYLE));
+        const QRect all(QPoint(0, 0), size());
+        if (exStyle & WS_EX_CLIENTEDGE) {
+            painter.setPen(SysColor(COLOR_BTNSHADOW));
+            painter.drawLine(all.topLeft(), all.topRight());
+            painter.drawLine(all.topLeft(), all.bottomLeft());
+            painter.setPen(SysColor(COLOR_BTNHIGHLIGHT));
+            painter.drawLine(all.bottomLeft(), all.bottomRight());
+            painter.drawLine(all.topRight(), all.bottomRight());
+        } else if (style & WS_BORDER) {
+            painter.setPen(SysColor(COLOR_WINDOWFRAME));
+            painter.drawRect(all.adjusted(0, 0, -1, -1));
+        }
+        RECT client;
+        GetClientRect(m_hwnd, &client);
+        const QPoint offset = ClientOffset(m_hwnd);
+        if (style & WS_VSCROLL)
+            PaintScrollBar(painter, SB_VERT,
+                           QRect(offset.x() + client.right, offset.y(),
+                                 width() - offset.x() * 2 - client.right, client.bottom));
+        if (style & WS_HSCROLL)
+            PaintScrollBar(painter, SB_HORZ,
+                           QRect(offset.x(), offset.y() + client.bottom, client.right,
+                                 height() - offset.y() * 2 - client.bottom));
+    }
+
+    void PaintScrollBar(QPainter& painter, int bar, QRect area)
+    {
+        if (area.width() <= 0 || area.height() <= 0)
+            return;
+        painter.fillRect(area, SysColor(COLOR_SCROLLBAR));
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        if (!GetScrollInfo(m_hwnd, bar, &info) || info.nMax <= info.nMin)
+            return;
+        const bool vertical = bar == SB_VERT;
+        const int length = vertical ? area.height() : area.width();
+        const int range = info.nMax - info.nMin + 1;
+        const int page = info.nPage ? int(info.nPage) : 1;
+        const int thumb = std::max(8, int(static_cast<long long>(length) * page / range));
+        const int travel = std::max(0, range - page);
+        const int at =
+            travel ? int(static_cast<long long>(length - thumb) * (info.nPos - info.nMin) / travel) : 0;
+        const QRect box = vertical ? QRect(area.x(), area.y() + at, area.width(), thumb)
+                                   : QRect(area.x() + at, area.y(), thumb, area.height());
+        painter.fillRect(box, SysColor(COLOR_BTNFACE));
+        painter.setPen(SysColor(COLOR_BTNSHADOW));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+
+    CQtBackend& m_backend;
+    HWND m_hwnd;
+    QImage m_image;
+};
+
+CQtBackend::CQtBackend() = default;
+
+CQtBackend::~CQtBackend()
+{
+    for (auto& [hwnd, widget] : m_widgets)
+        if (!widget->parentWidget())
+            delete widget;
+}
+
+void CQtBackend::WindowCreated(HWND hwnd)
+{
+    QWidget* parent = nullptr;
+    if (!IsTopLevelWindow(hwnd)) {
+        parent = WidgetOf(GetAncestor(hwnd, GA_PARENT));
+        if (!parent)
+            return; // a child of a window that has no widget is never seen
+    }
+    auto* widget = new CQtWindowWidget(*this, hwnd, parent);
+    m_widgets[hwnd] = widget;
+    Place(hwnd);
+    if (!parent)
+        widget->setWindowTitle(TextOf(hwnd));
+    UpdateVisibility(hwnd);
+}
+
+void CQtBackend::WindowDestroyed(HWND hwnd)
+{
+    auto found = m_widgets.find(hwnd);
+    if (found == m_widgets.end())
+        return;
+    CQtWindowWidget* widget = found->second;
+    m_widgets.erase(found);
+    // Children die before their parent, so the widget has none of ours left.
+    widget->hide();
+    widget->deleteLater();
+}
+
+void CQtBackend::WindowChanged(HWND hwnd, UINT changes)
+{
+    auto found = m_widgets.find(hwnd);
+    if (found == m_widgets.end())
+        return;
+    CQtWindowWidget* widget = found->second;
+    if (changes & kWindowParent) {
+        // Moved to another parent: a new widget there.
+        WindowDestroyed(hwnd);
+        WindowCreated(hwnd);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
+    if (changes & kWindowGeometry)
+        Place(hwnd);
+    if (changes & kWindowVisibility)
+        UpdateVisibility(hwnd);
+    if ((changes & kWindowText) && !widget->parentWidget())
+        widget->setWindowTitle(TextOf(hwnd));
+    if (changes & kWindowZOrder)
+        Restack(GetAncestor(hwnd, GA_PARENT));
+    if (changes & (kWindowStyle | kWindowContent))
+        widget->update();
+    if ((changes & kWindowActivation) && !widget->parentWidget() && GetActiveWindow() == hwnd &&
+        widget->isVisible()) {
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            widget->raise(); // the offscreen platform has no stacking and says so
+        widget->activateWindow();
+    }
+}
+
+void CQtBackend::WindowInvalidated(HWND, const RECT&) {}
+
+HDC CQtBackend::AcquireDC(HWND hwnd, DcKind kind, const RECT& clip)
+{
+    auto found = m_widgets.find(hwnd);
+    if (found == m_widgets.end())
+        return nullptr;
+    CQtWindowWidget* widget = found->second;
+    widget->Resize(WidgetSize(hwnd));
+    const QPoint origin = kind == DcKind::Window ? QPoint(0, 0) : ClientOffset(hwnd);
+    RECT extent{0, 0, clip.right, clip.bottom};
+    if (kind != DcKind::Window)
+        GetClientRect(hwnd, &extent);
+    HDC dc =
+        CreateSurfaceDC(std::make_unique<CQtSurface>(widget->Image(), origin), extent.right, extent.bottom);
+    if (!dc)
+        return nullptr;
+    if (kind == DcKind::Paint)
+        SetVisibleRect(dc, clip);
+    m_contexts[dc] = hwnd;
+    return dc;
+}
+
+void CQtBackend::ReleaseDC(HWND, HDC dc)
+{
+    auto context = m_contexts.find(dc);
+    if (context == m_contexts.end())
+        return;
+    const HWND hwnd = context->second;
+    m_contexts.erase(context);
+    DeleteDC(dc);
+    if (QWidget* widget = WidgetOf(hwnd))
+        widget->update();
+}
+
+void CQtBackend::ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (HasWatchedDescriptors())
+        PollDescriptors(0);
+}
+
+void CQtBackend::WaitForEvents(DWORD timeoutMs)
+{
+    // Qt wakes for the user's input and the desktop; the sockets are looked at every few
+    // milliseconds while the loop waits.
+    const bool sockets = HasWatchedDescriptors();
+    const DWORD slice = sockets ? 5 : timeoutMs;
+    m_bInput = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    if (slice != INFINITE)
+        timer.start(int(std::min<DWORD>(slice, 0x7FFFFFFF)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (sockets)
+        PollDescriptors(0);
+}
+
+void CQtBackend::Beep(UINT)
+{
+    QApplication::beep();
+}
+
+QWidget* CQtBackend::WidgetOf(HWND hwnd) const
+{
+    auto found = m_widgets.find(hwnd);
+    return found == m_widgets.end() ? nullptr : found->second;
+}
+
+QImage CQtBackend::Grab(HWND hwnd) const
+{
+    auto found = m_widgets.find(hwnd);
+    if (found == m_widgets.end())
+        return QImage();
+    // The children's widgets paint over the parent's image where they are.
+    QImage shot = found->second->Snapshot();
+    QPainter painter(&shot);
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    // Bottom of the Z order first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto childWidget = m_widgets.find(*it);
+        if (childWidget == m_widgets.end() || !IsWindowVisible(*it))
+            continue;
+        painter.drawImage(childWidget->second->pos(), Grab(*it));
+    }
+    return shot;
+}
+
+void CQtBackend::Place(HWND hwnd)
+{
+    CQtWindowWidget* widget = m_widgets.at(hwnd);
+    const QSize size = WidgetSize(hwnd);
+    POINT origin = WidgetOrigin(hwnd);
+    if (widget->parentWidget()) {
+        const POINT parentOrigin = WidgetOrigin(GetAncestor(hwnd, GA_PARENT));
+        origin.x -= parentOrigin.x;
+        origin.y -= parentOrigin.y;
+    }
+    widget->m_bPlacing = true;
+    widget->setGeometry(QRect(QPoint(origin.x, origin.y), size));
+    widget->m_bPlacing = false;
+    widget->Resize(size);
+}
+
+void CQtBackend::UpdateVisibility(HWND hwnd)
+{
+    CQtWindowWidget* widget = m_widgets.at(hwnd);
+    const bool visible = (GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    widget->m_bPlacing = true;
+    widget->setVisible(visible);
+    widget->m_bPlacing = false;
+}
+
+void CQtBackend::Restack(HWND parent)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    const bool stacking = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (QWidget* widget = WidgetOf(*it); widget && (widget->parentWidget() || stacking))
+            widget->raise();
+}

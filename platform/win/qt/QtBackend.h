@@ -1,0 +1,47 @@
+#pragma once
+// The window system on screen. Every window is a widget: a top-level window's widget shows its client
+// area inside the desktop's own frame, a child's widget the whole child at its place in the parent.
+// Each widget keeps an image of its window that the window's device contexts paint; the widget shows
+// the image and draws the frame parts of a child (borders, scroll bars) around it. Keyboard and mouse
+// become the same input messages a headless test makes, and every message loop waits in Qt's loop.
+#include "platform/win/WindowBackend.h"
+
+#include <map>
+#include <memory>
+
+class QImage;
+class QWidget;
+class CQtWindowWidget;
+
+class CQtBackend : public IWindowBackend {
+public:
+    CQtBackend();
+    ~CQtBackend() override;
+
+    void WindowCreated(HWND hwnd) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowChanged(HWND hwnd, UINT changes) override;
+    void WindowInvalidated(HWND hwnd, const RECT& clientRect) override;
+    HDC AcquireDC(HWND hwnd, DcKind kind, const RECT& clip) override;
+    void ReleaseDC(HWND hwnd, HDC dc) override;
+    void ProcessEvents() override;
+    void WaitForEvents(DWORD timeoutMs) override;
+    void Beep(UINT type) override;
+
+    // The widget that shows a window; nullptr when there is none.
+    QWidget* WidgetOf(HWND hwnd) const;
+    // What the window looks like now, its frame parts included.
+    QImage Grab(HWND hwnd) const;
+
+    // For the widgets: input arrived, so a waiting loop returns.
+    void NoteInput() { m_bInput = true; }
+
+private:
+    void Place(HWND hwnd);
+    void UpdateVisibility(HWND hwnd);
+    void Restack(HWND parent);
+
+    std::map<HWND, CQtWindowWidget*> m_widgets;
+    std::map<HDC, HWND> m_contexts;
+    bool m_bInput = false;
+};
