@@ -108,15 +108,34 @@ void Frame(HDC dc, const RECT& rect)
     FrameRect(dc, &rect, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-template <class Painter> void Paint(HWND hwnd, Painter painter)
+// The colours the parent gives a control (WM_CTLCOLOR*): it sets the text colour on the device
+// context and returns the brush of the background; a parent that leaves it gets the defaults.
+HBRUSH ControlColors(HWND hwnd, HDC dc, UINT message)
+{
+    HWND parent = GetParent(hwnd);
+    LRESULT brush =
+        parent ? SendMessage(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd))
+               : 0;
+    if (!brush)
+        brush = DefWindowProc(hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd));
+    return reinterpret_cast<HBRUSH>(brush);
+}
+
+// ctlColor: the WM_CTLCOLOR* message whose brush fills the background first, 0 for none.
+template <class Painter> void Paint(HWND hwnd, UINT ctlColor, Painter painter)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    SetBkMode(dc, TRANSPARENT);
     if (HFONT font = reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)))
         SelectObject(dc, font);
+    if (ctlColor)
+        if (HBRUSH brush = ControlColors(hwnd, dc, ctlColor))
+            FillRect(dc, &client, brush);
+    if (!IsWindowEnabled(hwnd))
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);
     painter(dc, client);
     EndPaint(hwnd, &ps);
 }
@@ -239,7 +258,8 @@ void PaintButton(HWND hwnd, ButtonState* state)
         EndPaint(hwnd, &ps);
         return;
     }
-    Paint(hwnd, [&](HDC dc, RECT client) {
+    const bool push = !HasCheck(type) && type != BS_GROUPBOX;
+    Paint(hwnd, push ? UINT(WM_CTLCOLORBTN) : UINT(WM_CTLCOLORSTATIC), [&](HDC dc, RECT client) {
         if (type == BS_GROUPBOX) {
             RECT frame = client;
             frame.top += kRowHeight / 2;
@@ -261,11 +281,13 @@ void PaintButton(HWND hwnd, ButtonState* state)
             if (state->focus)
                 DrawFocusRect(dc, &label);
         } else {
-            Frame(dc, client);
+            RECT face = client;
             if (type == BS_DEFPUSHBUTTON) {
-                RECT inner{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
-                Frame(dc, inner);
+                Frame(dc, face);
+                face = RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
             }
+            FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
+            DrawEdge(dc, &face, state->pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
             RECT label = client;
             if (state->pushed) {
                 label.left += 1;
@@ -431,7 +453,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Redraw(hwnd);
         return result;
     case WM_PAINT:
-        Paint(hwnd, [&](HDC dc, RECT client) {
+        Paint(hwnd, WM_CTLCOLORSTATIC, [&](HDC dc, RECT client) {
             const DWORD type = style & SS_TYPEMASK;
             if (type == SS_ICON || type == SS_BITMAP) {
                 if (state->image)
@@ -666,7 +688,9 @@ void PaintEdit(HWND hwnd, EditState* state)
             stars += '*';
         text = stars;
     }
-    Paint(hwnd, [&](HDC dc, RECT client) {
+    // A read-only or disabled edit has the colours of a static text.
+    const bool inert = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
+    Paint(hwnd, inert ? UINT(WM_CTLCOLORSTATIC) : UINT(WM_CTLCOLOREDIT), [&](HDC dc, RECT client) {
         int y = client.top;
         size_t pos = 0;
         do {
@@ -1285,7 +1309,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ListNotify(hwnd, LBN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        Paint(hwnd, [&](HDC dc, RECT client) {
+        Paint(hwnd, WM_CTLCOLORLISTBOX, [&](HDC dc, RECT client) {
             PaintRows(hwnd, dc, list, client, multi, style & LBS_OWNERDRAWFIXED, ODT_LISTBOX);
         });
         return 0;
@@ -1534,7 +1558,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Notify(hwnd, CBN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        Paint(hwnd, [&](HDC dc, RECT client) {
+        Paint(hwnd, WM_CTLCOLOREDIT, [&](HDC dc, RECT client) {
             RECT field{client.left, client.top, client.right, client.top + kRowHeight + 4};
             Frame(dc, field);
             RECT label{field.left + 2, field.top, field.right - kArrowSize, field.bottom};
@@ -1710,7 +1734,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_PAINT:
-        Paint(hwnd, [&](HDC dc, RECT client) {
+        Paint(hwnd, WM_CTLCOLORSCROLLBAR, [&](HDC dc, RECT client) {
             Frame(dc, client);
             const SCROLLINFO& info = BarOf(hwnd, SB_CTL);
             const int length = vertical ? client.bottom : client.right;
@@ -1757,7 +1781,7 @@ LPCSTR wintable::EnsureStandardControlClass(LPCSTR className)
         wc.style = standard.style;
         wc.lpfnWndProc = standard.proc;
         wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        wc.hbrBackground = nullptr; // each control paints its background in the parent's colours
         wc.lpszClassName = standard.name;
         RegisterClass(&wc); // fails harmlessly when it is registered already
         return standard.name;

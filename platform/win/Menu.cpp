@@ -229,7 +229,7 @@ bool PathTo(HMENU menu, UINT id, std::vector<std::pair<HMENU, int>>& path, int d
 
 // The menu loop of one pop-up: the owner initialises it, the loop dispatches what is ready, the
 // handler chooses. Returns the chosen command, 0 when dismissed or the item cannot be chosen.
-UINT RunPopup(HMENU menu, UINT flags, HWND owner, bool fromMenuBar, int barPosition)
+UINT RunPopup(HMENU menu, UINT flags, HWND owner, bool fromMenuBar, int barPosition, POINT pt = POINT{})
 {
     bool notify = !(flags & TPM_NONOTIFY);
     if (notify) {
@@ -253,6 +253,8 @@ UINT RunPopup(HMENU menu, UINT flags, HWND owner, bool fromMenuBar, int barPosit
     request.menu = menu;
     request.owner = owner;
     request.fromMenuBar = fromMenuBar;
+    request.barPosition = barPosition;
+    request.pt = pt;
     if (GetMenuItemCount(menu) > 0) {
         request.firstItemId = GetMenuItemID(menu, 0);
         char text[256];
@@ -535,11 +537,11 @@ PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler)
     return previous;
 }
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, LPCRECT)
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, LPCRECT)
 {
     if (!FindMenu(menu) || !IsWindow(owner))
         return FALSE;
-    UINT chosen = RunPopup(menu, flags, owner, false, 0);
+    UINT chosen = RunPopup(menu, flags, owner, false, 0, POINT{x, y});
     if (flags & TPM_RETURNCMD)
         return BOOL(chosen);
     if (chosen)

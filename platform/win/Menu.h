@@ -13,6 +13,8 @@ struct PopupMenuRequest {
     UINT firstItemId = 0;  // the id of the first item (0 for a separator, (UINT)-1 for a pop-up)
     std::string firstText; // the text of the first item, CP932
     BOOL fromMenuBar = FALSE;
+    int barPosition = 0; // the pop-up's place on the menu bar, when it comes from there
+    POINT pt{};          // where TrackPopupMenu was asked to show it, on the screen
 };
 
 using PopupMenuHandler = std::function<UINT(const PopupMenuRequest&)>;

@@ -3,10 +3,13 @@
 #include "platform/win/Controls.h"
 #include "platform/win/testing/WindowHarness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -19,11 +22,20 @@ std::string Sjis(const char* utf8)
 }
 
 std::vector<WPARAM> g_commands;
+std::vector<UINT> g_menuMessages;
+int g_timerTicks = 0;
 
 LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND)
         g_commands.push_back(wParam);
+    if (message == WM_INITMENUPOPUP) {
+        g_menuMessages.push_back(message);
+        // Update-UI as a frame does it: the owner decides the items' state as the pop-up opens.
+        EnableMenuItem(HMENU(wParam), 201, MF_BYCOMMAND | MF_GRAYED);
+    }
+    if (message == WM_TIMER)
+        ++g_timerTicks;
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -149,6 +161,87 @@ TEST_F(QtBackendTest, GeometryAndVisibilityFollowTheWindow)
     EXPECT_FALSE(m_backend.WidgetOf(m_check)->isVisible());
     DestroyWindow(m_list);
     EXPECT_EQ(nullptr, m_backend.WidgetOf(m_list));
+}
+
+// Chooses in the pop-up that opens next, once Qt shows it: keys as the user presses them.
+void ChooseInNextPopup(std::vector<Qt::Key> keys)
+{
+    QTimer::singleShot(50, [keys] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(nullptr, popup);
+        for (Qt::Key key : keys)
+            QTest::keyClick(popup, key);
+    });
+}
+
+TEST_F(QtBackendTest, MenuBarPopupsAreOpenedByTheWindowSystemAndChooseCommands)
+{
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 200,
+               Sjis("開く(\x1e"
+                    "O)...\tCtrl+O")
+                   .c_str());
+    AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(file, MF_STRING, 201,
+               Sjis("終了(\x1e"
+                    "X)")
+                   .c_str());
+    AppendMenu(bar, MF_POPUP, UINT_PTR(file),
+               Sjis("ファイル(\x1e"
+                    "F)")
+                   .c_str());
+    AppendMenu(bar, MF_STRING, 202,
+               Sjis("ヘルプ(\x1e"
+                    "H)")
+                   .c_str());
+    SetMenu(m_frame, bar);
+    PumpSettled();
+
+    auto* menuBar = m_backend.WidgetOf(m_frame)->findChild<QMenuBar*>();
+    ASSERT_NE(nullptr, menuBar);
+    ASSERT_EQ(2, menuBar->actions().size());
+    EXPECT_EQ(QString::fromUtf8("ファイル(&F)"), menuBar->actions()[0]->text());
+    RECT client;
+    GetClientRect(m_frame, &client);
+    EXPECT_EQ(client.bottom + menuBar->height(), m_backend.WidgetOf(m_frame)->height());
+    EXPECT_EQ(QPoint(230, 40 + menuBar->height()), m_backend.WidgetOf(m_button)->pos());
+
+    // The first item, then Enter: the grayed item is skipped by the keys as by the mouse.
+    g_menuMessages.clear();
+    g_timerTicks = 0;
+    SetTimer(m_frame, 7, 10, nullptr);
+    ChooseInNextPopup({Qt::Key_Down, Qt::Key_Return});
+    menuBar->actions()[0]->trigger();
+    PumpSettled();
+    KillTimer(m_frame, 7);
+    ASSERT_FALSE(g_menuMessages.empty());
+    ASSERT_EQ(1u, g_commands.size());
+    EXPECT_EQ(MAKEWPARAM(200, 0), g_commands[0]);
+    EXPECT_GT(g_timerTicks, 0) << "timers run while the menu is open";
+
+    menuBar->actions()[1]->trigger();
+    PumpSettled();
+    ASSERT_EQ(2u, g_commands.size());
+    EXPECT_EQ(MAKEWPARAM(202, 0), g_commands[1]);
+}
+
+TEST_F(QtBackendTest, ContextMenusReturnTheChosenCommandOrNothing)
+{
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 300,
+               Sjis("コピー(\x1e"
+                    "C)")
+                   .c_str());
+    AppendMenu(popup, MF_STRING | MF_CHECKED, 301,
+               Sjis("折り返し(\x1e"
+                    "W)")
+                   .c_str());
+    ChooseInNextPopup({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(301, TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, m_frame, nullptr));
+    ChooseInNextPopup({Qt::Key_Escape});
+    EXPECT_EQ(0, TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, m_frame, nullptr));
+    DestroyMenu(popup);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/win/Readiness.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/qt/QtKeys.h"
+#include "platform/win/qt/QtMenus.h"
 #include "platform/win/qt/QtSurface.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -33,32 +35,35 @@ POINT ClientOrigin(HWND hwnd)
     return origin;
 }
 
-// Where the widget of a window begins on the screen: a top-level widget shows the client area, a
-// child's the whole window.
-POINT WidgetOrigin(HWND hwnd)
+// Where the widget of a window begins on the screen: a top-level widget shows its menu bar and the
+// client area, a child's the whole window.
+POINT WidgetOrigin(HWND hwnd, int menuHeight)
 {
-    if (IsTopLevelWindow(hwnd))
-        return ClientOrigin(hwnd);
+    if (IsTopLevelWindow(hwnd)) {
+        const POINT client = ClientOrigin(hwnd);
+        return POINT{client.x, client.y - menuHeight};
+    }
     RECT rect;
     GetWindowRect(hwnd, &rect);
     return POINT{rect.left, rect.top};
 }
 
-QSize WidgetSize(HWND hwnd)
+QSize WidgetSize(HWND hwnd, int menuHeight)
 {
     RECT rect;
     if (IsTopLevelWindow(hwnd))
         GetClientRect(hwnd, &rect);
     else
         GetWindowRect(hwnd, &rect);
-    return QSize(std::max<LONG>(1, rect.right - rect.left), std::max<LONG>(1, rect.bottom - rect.top));
+    return QSize(std::max<LONG>(1, rect.right - rect.left),
+                 std::max<LONG>(1, rect.bottom - rect.top + menuHeight));
 }
 
 // The client area's place inside the widget.
-QPoint ClientOffset(HWND hwnd)
+QPoint ClientOffset(HWND hwnd, int menuHeight)
 {
     const POINT client = ClientOrigin(hwnd);
-    const POINT widget = WidgetOrigin(hwnd);
+    const POINT widget = WidgetOrigin(hwnd, menuHeight);
     return QPoint(client.x - widget.x, client.y - widget.y);
 }
 
@@ -100,19 +105,53 @@ public:
     CQtWindowWidget(CQtBackend& backend, HWND hwnd, QWidget* parent)
         : QWidget(parent, parent ? Qt::Widget : Qt::Window), m_backend(backend), m_hwnd(hwnd)
     {
-        setAttribute(Qt::WA_OpaquePaintEvent);
+        // A child shows its parent where it paints nothing, as a window without WS_CLIPCHILDREN does.
+        setAttribute(Qt::WA_OpaquePaintEvent, parent == nullptr);
         setMouseTracking(true);
         setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled, parent == nullptr);
     }
 
     QImage& Image() { return m_image; }
+    int MenuBarHeight() const { return m_menuBar ? m_menuBar->sizeHint().height() : 0; }
+    QPoint ClientOffsetHere() const { return ClientOffset(m_hwnd, MenuBarHeight()); }
+    // The bar follows the window's menu: made, rebuilt or removed.
+    void UpdateMenuBar()
+    {
+        if (!parentWidget() && GetMenu(m_hwnd)) {
+            if (!m_menuBar)
+                m_menuBar = new QMenuBar(this);
+            RebuildMenuBar(*m_menuBar, m_hwnd);
+            m_menuBar->setGeometry(0, 0, width(), MenuBarHeight());
+            m_menuBar->show();
+        } else if (m_menuBar) {
+            delete m_menuBar;
+            m_menuBar = nullptr;
+        }
+    }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    // What BeginPaint is about to paint shows the parent again first: the erase of a window
+    // whose class has no brush.
+    void ClearForPaint(const RECT& clip)
+    {
+        if (!parentWidget())
+            return;
+        QPainter painter(&m_image);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        const QPoint offset = ClientOffsetHere();
+        painter.fillRect(
+            QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)).translated(offset),
+            Qt::transparent);
+    }
     void Resize(QSize size)
     {
         if (m_image.size() == size)
             return;
-        QImage next(size, QImage::Format_RGB32);
-        next.fill(SysColor(COLOR_WINDOW));
+        QImage next(size, QImage::Format_ARGB32_Premultiplied);
+        if (parentWidget())
+            next.fill(Qt::transparent);
+        else
+            next.fill(SysColor(COLOR_WINDOW));
         if (!m_image.isNull()) {
             QPainter painter(&next);
             painter.drawImage(0, 0, m_image);
@@ -229,7 +268,7 @@ private:
     {
         if (!IsWindow(m_hwnd))
             return;
-        const QPoint client = event->position().toPoint() - ClientOffset(m_hwnd);
+        const QPoint client = event->position().toPoint() - ClientOffsetHere();
         const QPoint global = event->globalPosition().toPoint();
         MSG msg{};
         msg.hwnd = m_hwnd;
@@ -251,10 +290,13 @@ private:
         RECT clientRect;
         GetClientRect(m_hwnd, &clientRect);
         const QRect now = geometry();
+        const int menuHeight = MenuBarHeight();
+        if (m_menuBar)
+            m_menuBar->setGeometry(0, 0, now.width(), menuHeight);
         const int left = now.x() - (client.x - window.left);
-        const int top = now.y() - (client.y - window.top);
+        const int top = now.y() + menuHeight - (client.y - window.top);
         const int width = now.width() + (window.right - window.left) - clientRect.right;
-        const int height = now.height() + (window.bottom - window.top) - clientRect.bottom;
+        const int height = now.height() - menuHeight + (window.bottom - window.top) - clientRect.bottom;
         if (left == window.left && top == window.top && width == window.right - window.left &&
             height == window.bottom - window.top)
             return;
@@ -283,7 +325,7 @@ private:
         }
         RECT client;
         GetClientRect(m_hwnd, &client);
-        const QPoint offset = ClientOffset(m_hwnd);
+        const QPoint offset = ClientOffsetHere();
         if (style & WS_VSCROLL)
             PaintScrollBar(painter, SB_VERT,
                            QRect(offset.x() + client.right, offset.y(),
@@ -322,12 +364,22 @@ private:
     CQtBackend& m_backend;
     HWND m_hwnd;
     QImage m_image;
+    QMenuBar* m_menuBar = nullptr;
 };
 
-CQtBackend::CQtBackend() = default;
+CQtBackend::CQtBackend()
+{
+    m_previousMenuHandler = SetPopupMenuHandler([this](const PopupMenuRequest& request) {
+        CQtWindowWidget* owner = nullptr;
+        if (auto found = m_widgets.find(GetAncestor(request.owner, GA_ROOT)); found != m_widgets.end())
+            owner = found->second;
+        return RunQtPopupMenu(request, *this, owner ? owner->MenuBar() : nullptr);
+    });
+}
 
 CQtBackend::~CQtBackend()
 {
+    SetPopupMenuHandler(m_previousMenuHandler);
     for (auto& [hwnd, widget] : m_widgets)
         if (!widget->parentWidget())
             delete widget;
@@ -343,9 +395,11 @@ void CQtBackend::WindowCreated(HWND hwnd)
     }
     auto* widget = new CQtWindowWidget(*this, hwnd, parent);
     m_widgets[hwnd] = widget;
-    Place(hwnd);
-    if (!parent)
+    if (!parent) {
         widget->setWindowTitle(TextOf(hwnd));
+        widget->UpdateMenuBar();
+    }
+    Place(hwnd);
     UpdateVisibility(hwnd);
 }
 
@@ -374,7 +428,9 @@ void CQtBackend::WindowChanged(HWND hwnd, UINT changes)
         InvalidateRect(hwnd, nullptr, TRUE);
         return;
     }
-    if (changes & kWindowGeometry)
+    if (changes & kWindowMenu)
+        widget->UpdateMenuBar();
+    if (changes & (kWindowGeometry | kWindowMenu))
         Place(hwnd);
     if (changes & kWindowVisibility)
         UpdateVisibility(hwnd);
@@ -400,8 +456,8 @@ HDC CQtBackend::AcquireDC(HWND hwnd, DcKind kind, const RECT& clip)
     if (found == m_widgets.end())
         return nullptr;
     CQtWindowWidget* widget = found->second;
-    widget->Resize(WidgetSize(hwnd));
-    const QPoint origin = kind == DcKind::Window ? QPoint(0, 0) : ClientOffset(hwnd);
+    widget->Resize(WidgetSize(hwnd, widget->MenuBarHeight()));
+    const QPoint origin = kind == DcKind::Window ? QPoint(0, 0) : widget->ClientOffsetHere();
     RECT extent{0, 0, clip.right, clip.bottom};
     if (kind != DcKind::Window)
         GetClientRect(hwnd, &extent);
@@ -409,8 +465,10 @@ HDC CQtBackend::AcquireDC(HWND hwnd, DcKind kind, const RECT& clip)
         CreateSurfaceDC(std::make_unique<CQtSurface>(widget->Image(), origin), extent.right, extent.bottom);
     if (!dc)
         return nullptr;
-    if (kind == DcKind::Paint)
+    if (kind == DcKind::Paint) {
         SetVisibleRect(dc, clip);
+        widget->ClearForPaint(clip);
+    }
     m_contexts[dc] = hwnd;
     return dc;
 }
@@ -486,17 +544,24 @@ QImage CQtBackend::Grab(HWND hwnd) const
 void CQtBackend::Place(HWND hwnd)
 {
     CQtWindowWidget* widget = m_widgets.at(hwnd);
-    const QSize size = WidgetSize(hwnd);
-    POINT origin = WidgetOrigin(hwnd);
+    const QSize size = WidgetSize(hwnd, widget->MenuBarHeight());
+    POINT origin = WidgetOrigin(hwnd, widget->MenuBarHeight());
     if (widget->parentWidget()) {
-        const POINT parentOrigin = WidgetOrigin(GetAncestor(hwnd, GA_PARENT));
+        const HWND parent = GetAncestor(hwnd, GA_PARENT);
+        const POINT parentOrigin = WidgetOrigin(parent, m_widgets.at(parent)->MenuBarHeight());
         origin.x -= parentOrigin.x;
         origin.y -= parentOrigin.y;
     }
     widget->m_bPlacing = true;
     widget->setGeometry(QRect(QPoint(origin.x, origin.y), size));
+    if (QMenuBar* bar = widget->MenuBar())
+        bar->setGeometry(0, 0, size.width(), widget->MenuBarHeight());
     widget->m_bPlacing = false;
     widget->Resize(size);
+    // The children sit in the client area, which may have moved inside the widget.
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (m_widgets.count(child))
+            Place(child);
 }
 
 void CQtBackend::UpdateVisibility(HWND hwnd)

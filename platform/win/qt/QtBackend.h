@@ -4,6 +4,7 @@
 // Each widget keeps an image of its window that the window's device contexts paint; the widget shows
 // the image and draws the frame parts of a child (borders, scroll bars) around it. Keyboard and mouse
 // become the same input messages a headless test makes, and every message loop waits in Qt's loop.
+#include "platform/win/Menu.h"
 #include "platform/win/WindowBackend.h"
 
 #include <map>
@@ -44,4 +45,5 @@ private:
     std::map<HWND, CQtWindowWidget*> m_widgets;
     std::map<HDC, HWND> m_contexts;
     bool m_bInput = false;
+    PopupMenuHandler m_previousMenuHandler;
 };
