@@ -1,6 +1,9 @@
 // The caret: one per thread, owned by a window, blinking on that window's system timer.
 #include "platform/win/WinUser.h"
 
+#include "platform/win/WindowBackend.h"
+#include "platform/win/WindowTable.h"
+
 namespace {
 
 constexpr UINT_PTR kBlinkTimerId = 0xFFFF;
@@ -30,9 +33,17 @@ bool Owns(HWND hwnd)
     return Live() && (hwnd == nullptr || hwnd == g_caret.hwnd);
 }
 
+// What shows the windows draws the caret over them: tell it when its look changed.
+void Redrawn(HWND hwnd)
+{
+    if (hwnd && IsWindow(hwnd))
+        wintable::NotifyChanged(hwnd, kWindowContent);
+}
+
 // A caret that moves or shows starts a new blink period in its drawn phase.
 void RestartBlink()
 {
+    Redrawn(g_caret.hwnd);
     KillSystemTimer(g_caret.hwnd, kBlinkTimerId);
     g_caret.blinkOn = g_caret.hideCount == 0;
     if (g_caret.hideCount == 0)
@@ -57,7 +68,9 @@ BOOL DestroyCaret()
     if (!Live())
         return FALSE;
     KillSystemTimer(g_caret.hwnd, kBlinkTimerId);
+    const HWND owner = g_caret.hwnd;
     g_caret = Caret{};
+    Redrawn(owner);
     return TRUE;
 }
 
@@ -77,6 +90,7 @@ BOOL HideCaret(HWND hwnd)
     if (g_caret.hideCount++ == 0) {
         KillSystemTimer(g_caret.hwnd, kBlinkTimerId);
         g_caret.blinkOn = false;
+        Redrawn(g_caret.hwnd);
     }
     return TRUE;
 }
@@ -130,6 +144,8 @@ CaretState GetCaretState()
 
 void CaretSystemTimer(HWND hwnd, UINT_PTR idEvent)
 {
-    if (idEvent == kBlinkTimerId && Live() && hwnd == g_caret.hwnd && g_caret.hideCount == 0)
+    if (idEvent == kBlinkTimerId && Live() && hwnd == g_caret.hwnd && g_caret.hideCount == 0) {
         g_caret.blinkOn = !g_caret.blinkOn;
+        Redrawn(hwnd);
+    }
 }

@@ -746,7 +746,69 @@ bool ClipboardText(HWND hwnd, std::string& text)
     return bytes != nullptr;
 }
 
+// The caret of an edit with the focus stands before the character at the selection's moving end.
+void PlaceEditCaret(HWND hwnd, const EditState* state)
+{
+    const std::string text = TextOf(hwnd);
+    const size_t caret = std::min(state->caret, text.size());
+    const size_t start = (StyleOf(hwnd) & ES_MULTILINE) ? LineStart(text, caret) : 0;
+    int line = 0;
+    for (size_t pos = 0; (pos = text.find("\r\n", pos)) != std::string::npos && pos < start; pos += 2)
+        ++line;
+    std::string shown = text.substr(start, caret - start);
+    if (StyleOf(hwnd) & ES_PASSWORD) {
+        std::string stars;
+        for (size_t i = 0; i < shown.size(); i = NextChar(shown, i))
+            stars += '*';
+        shown = stars;
+    }
+    SIZE extent{0, 0};
+    if (HDC dc = GetDC(hwnd)) {
+        if (HFONT font = reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)))
+            SelectObject(dc, font);
+        GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &extent);
+        ReleaseDC(hwnd, dc);
+    }
+    SetCaretPos(1 + extent.cx, line * kRowHeight + 1);
+}
+
+LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = EditMessage(hwnd, message, wParam, lParam);
+    switch (message) {
+    case WM_SETFOCUS:
+        CreateCaret(hwnd, nullptr, 1, kRowHeight - 2);
+        if (const EditState* state = StateOf<EditState>(hwnd))
+            PlaceEditCaret(hwnd, state);
+        ShowCaret(hwnd);
+        break;
+    case WM_KILLFOCUS:
+        DestroyCaret();
+        break;
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_SETTEXT:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case WM_LBUTTONDOWN:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+        if (GetFocus() == hwnd)
+            if (const EditState* state = StateOf<EditState>(hwnd))
+                PlaceEditCaret(hwnd, state);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!Lifetime<EditState>(hwnd, message))
         return DefWindowProc(hwnd, message, wParam, lParam);

@@ -1,16 +1,22 @@
 #include "platform/win/qt/QtBackend.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/testing/WindowHarness.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 
 // This file is UTF-8 like the backend; the window system's texts are CP932.
@@ -242,6 +248,67 @@ TEST_F(QtBackendTest, ContextMenusReturnTheChosenCommandOrNothing)
     ChooseInNextPopup({Qt::Key_Escape});
     EXPECT_EQ(0, TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, m_frame, nullptr));
     DestroyMenu(popup);
+}
+
+TEST_F(QtBackendTest, MessageBoxesAnswerWithTheButtonTheUserPressed)
+{
+    struct Case {
+        UINT type;
+        Qt::Key key;
+        int expected;
+    } cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, Qt::Key_Return, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, IDNO},
+        {MB_YESNOCANCEL, Qt::Key_Escape, IDCANCEL},
+        {MB_OK | MB_ICONEXCLAMATION, Qt::Key_Escape, IDOK},
+    };
+    for (const Case& c : cases) {
+        g_timerTicks = 0;
+        SetTimer(m_frame, 8, 10, nullptr);
+        QTimer::singleShot(60, [c] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(nullptr, box);
+            QTest::keyClick(box, c.key);
+        });
+        EXPECT_EQ(c.expected, AfxMessageBox(Sjis("保存しますか？").c_str(), c.type)) << c.type;
+        KillTimer(m_frame, 8);
+        EXPECT_GT(g_timerTicks, 0) << "timers run while the box is open";
+    }
+}
+
+TEST_F(QtBackendTest, ClipboardTextCrossesToTheDesktopAndBack)
+{
+    const std::string ours = Sjis("一行目\r\n二行目");
+    ASSERT_TRUE(OpenClipboard(m_frame));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, ours.size() + 1);
+    std::memcpy(GlobalLock(data), ours.c_str(), ours.size() + 1);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+    EXPECT_EQ(QString::fromUtf8("一行目\n二行目"), QGuiApplication::clipboard()->text());
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("外から\nの文"));
+    ASSERT_TRUE(OpenClipboard(m_frame));
+    HANDLE text = GetClipboardData(CF_TEXT);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(Sjis("外から\r\nの文"), std::string(static_cast<const char*>(GlobalLock(text))));
+    GlobalUnlock(text);
+    CloseClipboard();
+}
+
+TEST_F(QtBackendTest, TheFocusedEditShowsItsCaretAfterTheText)
+{
+    SetWindowText(m_edit, "abc");
+    SetFocus(m_edit);
+    SendMessage(m_edit, EM_SETSEL, 3, 3);
+    PumpSettled();
+    const CaretState caret = GetCaretState();
+    ASSERT_EQ(m_edit, caret.hwnd);
+    EXPECT_TRUE(caret.visible);
+    EXPECT_GT(caret.position.x, 1) << "after three characters";
+    SetFocus(m_button);
+    EXPECT_EQ(nullptr, GetCaretState().hwnd);
 }
 
 } // namespace

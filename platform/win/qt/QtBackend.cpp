@@ -4,6 +4,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Readiness.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/qt/QtDialogs.h"
 #include "platform/win/qt/QtKeys.h"
 #include "platform/win/qt/QtMenus.h"
 #include "platform/win/qt/QtSurface.h"
@@ -167,6 +168,7 @@ public:
         QImage shot = m_image.copy();
         QPainter painter(&shot);
         PaintFrameParts(painter);
+        PaintCaret(painter);
         return shot;
     }
 
@@ -176,6 +178,18 @@ protected:
         QPainter painter(this);
         painter.drawImage(0, 0, m_image);
         PaintFrameParts(painter);
+        PaintCaret(painter);
+    }
+
+    // The caret inverts what is under it, in the phase of its blink that shows it.
+    void PaintCaret(QPainter& painter)
+    {
+        const CaretState caret = GetCaretState();
+        if (caret.hwnd != m_hwnd || !caret.visible || !caret.blinkOn)
+            return;
+        const QPoint at = ClientOffsetHere() + QPoint(caret.position.x, caret.position.y);
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(QRect(at, QSize(caret.size.cx, caret.size.cy)), Qt::white);
     }
 
     void keyPressEvent(QKeyEvent* event) override { Key(event, true); }
@@ -375,11 +389,19 @@ CQtBackend::CQtBackend()
             owner = found->second;
         return RunQtPopupMenu(request, *this, owner ? owner->MenuBar() : nullptr);
     });
+    m_previousMessageBoxHandler = SetMessageBoxHandler(
+        [this](const MessageBoxRequest& request) { return RunQtMessageBox(request, *this); });
+    m_previousCommonDialogHandler = SetCommonDialogHandler(
+        [this](CommonDialogRequest& request) { return RunQtCommonDialog(request, *this); });
+    m_previousClipboard = SetClipboardBackend(&m_clipboard);
 }
 
 CQtBackend::~CQtBackend()
 {
     SetPopupMenuHandler(m_previousMenuHandler);
+    SetMessageBoxHandler(m_previousMessageBoxHandler);
+    SetCommonDialogHandler(m_previousCommonDialogHandler);
+    SetClipboardBackend(m_previousClipboard);
     for (auto& [hwnd, widget] : m_widgets)
         if (!widget->parentWidget())
             delete widget;

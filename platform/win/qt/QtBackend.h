@@ -2,10 +2,15 @@
 // The window system on screen. Every window is a widget: a top-level window's widget shows its client
 // area inside the desktop's own frame, a child's widget the whole child at its place in the parent.
 // Each widget keeps an image of its window that the window's device contexts paint; the widget shows
-// the image and draws the frame parts of a child (borders, scroll bars) around it. Keyboard and mouse
-// become the same input messages a headless test makes, and every message loop waits in Qt's loop.
+// the image and draws the frame parts of a child (borders, scroll bars) around it, and the caret over
+// it. Menus, message boxes, the common dialogs and the clipboard are Qt's while the backend is in force.
+// Keyboard and mouse become the same input messages a headless test makes, and every message loop waits in
+// Qt's loop.
+#include "platform/base/MessageBox.h"
+#include "platform/win/CommDlg.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WindowBackend.h"
+#include "platform/win/qt/QtClipboard.h"
 
 #include <map>
 #include <memory>
@@ -46,4 +51,8 @@ private:
     std::map<HDC, HWND> m_contexts;
     bool m_bInput = false;
     PopupMenuHandler m_previousMenuHandler;
+    MessageBoxHandler m_previousMessageBoxHandler;
+    CommonDialogHandler m_previousCommonDialogHandler;
+    CQtClipboard m_clipboard;
+    IClipboardBackend* m_previousClipboard = nullptr;
 };

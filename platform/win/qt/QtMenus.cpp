@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Mbcs.h"
 #include "platform/win/WindowBackend.h"
+#include "platform/win/qt/QtModal.h"
 
 #include <QAction>
 #include <QCursor>
@@ -55,27 +56,6 @@ void FillMenu(QMenu& qmenu, HMENU menu, HWND owner, UINT& chosen)
                         reinterpret_cast<LPARAM>(menu));
         });
         QObject::connect(action, &QAction::triggered, action, [id, &chosen] { chosen = id; });
-    }
-}
-
-// Runs the window system's loop until the menu has closed.
-void RunWhileOpen(QMenu& qmenu, IWindowBackend& backend)
-{
-    bool open = true;
-    QObject::connect(&qmenu, &QMenu::aboutToHide, &qmenu, [&open] { open = false; });
-    while (open) {
-        MSG msg;
-        while (open && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(int(msg.wParam));
-                qmenu.close();
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        if (open)
-            backend.WaitForEvents(TimeUntilNextTimer());
     }
 }
 
@@ -135,7 +115,10 @@ UINT RunQtPopupMenu(const PopupMenuRequest& request, IWindowBackend& backend, QM
     } else if (request.pt.x || request.pt.y) {
         at = QPoint(request.pt.x, request.pt.y);
     }
+    bool open = true;
+    QObject::connect(&qmenu, &QMenu::aboutToHide, &qmenu, [&open] { open = false; });
     qmenu.popup(at);
-    RunWhileOpen(qmenu, backend);
+    RunQtModal(
+        backend, [&open] { return open; }, [&qmenu] { qmenu.close(); });
     return chosen;
 }
