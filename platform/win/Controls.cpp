@@ -8,7 +8,9 @@
 #include "platform/base/CString.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Mbcs.h"
+#include "platform/win/CRect.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WindowBackend.h"
 #include "platform/win/WindowTable.h"
 
 #include <algorithm>
@@ -1187,7 +1189,93 @@ void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ow
     }
 }
 
+// A list with its own vertical scroll bar keeps the bar on its rows: the range is the items, the
+// page the rows in view, the position the top row.
+void SyncListScrollBar(HWND hwnd, const ItemList* list)
+{
+    if (!(StyleOf(hwnd) & WS_VSCROLL))
+        return;
+    SCROLLINFO now{};
+    now.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, SB_VERT, &now);
+    const int rows = VisibleRows(hwnd);
+    if (now.nMin == 0 && now.nMax == std::max(0, list->Count() - 1) && int(now.nPage) == rows &&
+        now.nPos == list->top)
+        return;
+    SCROLLINFO info{};
+    info.fMask = SIF_ALL;
+    info.nMax = std::max(0, list->Count() - 1);
+    info.nPage = UINT(rows);
+    info.nPos = list->top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// Scrolls the rows without changing the selection.
+void ScrollListTo(HWND hwnd, ItemList* list, int top)
+{
+    const int last = std::max(0, list->Count() - VisibleRows(hwnd));
+    top = std::clamp(top, 0, last);
+    if (top == list->top)
+        return;
+    list->top = top;
+    Redraw(hwnd);
+}
+
+bool ScrollListByMessage(HWND hwnd, ItemList* list, UINT message, WPARAM wParam)
+{
+    const int rows = VisibleRows(hwnd);
+    if (message == WM_MOUSEWHEEL) {
+        ScrollListTo(hwnd, list, list->top - 3 * SHORT(HIWORD(wParam)) / WHEEL_DELTA);
+        return true;
+    }
+    if (message != WM_VSCROLL)
+        return false;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        ScrollListTo(hwnd, list, list->top - 1);
+        break;
+    case SB_LINEDOWN:
+        ScrollListTo(hwnd, list, list->top + 1);
+        break;
+    case SB_PAGEUP:
+        ScrollListTo(hwnd, list, list->top - rows);
+        break;
+    case SB_PAGEDOWN:
+        ScrollListTo(hwnd, list, list->top + rows);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        ScrollListTo(hwnd, list, SHORT(HIWORD(wParam)));
+        break;
+    case SB_TOP:
+        ScrollListTo(hwnd, list, 0);
+        break;
+    case SB_BOTTOM:
+        ScrollListTo(hwnd, list, list->Count());
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ListState* list = StateOf<ListState>(hwnd);
+    if (list && ScrollListByMessage(hwnd, list, message, wParam)) {
+        SyncListScrollBar(hwnd, list);
+        return 0;
+    }
+    const LRESULT result = ListMessage(hwnd, message, wParam, lParam);
+    if (message != WM_NCDESTROY && message != WM_PAINT && IsWindow(hwnd))
+        if (ListState* live = StateOf<ListState>(hwnd))
+            SyncListScrollBar(hwnd, live);
+    return result;
+}
+
+LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!Lifetime<ListState>(hwnd, message))
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -1861,7 +1949,102 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw)
         return int(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
     if (bar != SB_HORZ && bar != SB_VERT)
         return 0;
-    return ApplyScrollInfo(BarOf(hwnd, bar), *info);
+    const int position = ApplyScrollInfo(BarOf(hwnd, bar), *info);
+    if (redraw)
+        wintable::NotifyChanged(hwnd, kWindowContent); // the bar lies outside the client area
+    return position;
+}
+
+BOOL GetScrollBarParts(HWND hwnd, int bar, ScrollBarParts* parts)
+{
+    const DWORD style = StyleOf(hwnd);
+    if (!parts || (bar == SB_VERT && !(style & WS_VSCROLL)) || (bar == SB_HORZ && !(style & WS_HSCROLL)) ||
+        (bar != SB_VERT && bar != SB_HORZ))
+        return FALSE;
+    RECT window, client;
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const int left = origin.x - window.left, top = origin.y - window.top;
+    const int size = GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
+    const bool vertical = bar == SB_VERT;
+    parts->bar = vertical ? RECT{left + client.right, top, left + client.right + size, top + client.bottom}
+                          : RECT{left, top + client.bottom, left + client.right, top + client.bottom + size};
+    const RECT& b = parts->bar;
+    const int length = vertical ? b.bottom - b.top : b.right - b.left;
+    const int arrow = std::min(size, length / 2);
+    parts->lineUp = vertical ? RECT{b.left, b.top, b.right, b.top + arrow}
+                             : RECT{b.left, b.top, b.left + arrow, b.bottom};
+    parts->lineDown = vertical ? RECT{b.left, b.bottom - arrow, b.right, b.bottom}
+                               : RECT{b.right - arrow, b.top, b.right, b.bottom};
+    parts->track = vertical ? RECT{b.left, b.top + arrow, b.right, b.bottom - arrow}
+                            : RECT{b.left + arrow, b.top, b.right - arrow, b.bottom};
+    parts->thumb = RECT{0, 0, 0, 0};
+    const SCROLLINFO& info = BarOf(hwnd, bar);
+    const int range = info.nMax - info.nMin + 1;
+    const int span =
+        vertical ? parts->track.bottom - parts->track.top : parts->track.right - parts->track.left;
+    if (range <= 1 || span <= 0)
+        return TRUE;
+    const int page = std::max<int>(1, int(info.nPage));
+    if (page >= range)
+        return TRUE; // everything is in view: no thumb
+    const int thumb = std::clamp(int(static_cast<long long>(span) * page / range), std::min(8, span), span);
+    const int travel = range - page;
+    const int at =
+        int(static_cast<long long>(span - thumb) * std::clamp(info.nPos - info.nMin, 0, travel) / travel);
+    const RECT& t = parts->track;
+    parts->thumb = vertical ? RECT{t.left, t.top + at, t.right, t.top + at + thumb}
+                            : RECT{t.left + at, t.top, t.left + at + thumb, t.bottom};
+    return TRUE;
+}
+
+int HitTestWindow(HWND hwnd, POINT screen)
+{
+    RECT window;
+    if (!GetWindowRect(hwnd, &window) || screen.x < window.left || screen.x >= window.right ||
+        screen.y < window.top || screen.y >= window.bottom)
+        return HTNOWHERE;
+    POINT client = screen;
+    ScreenToClient(hwnd, &client);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    if (client.x >= 0 && client.y >= 0 && client.x < area.right && client.y < area.bottom)
+        return HTCLIENT;
+    const POINT at{screen.x - window.left, screen.y - window.top};
+    ScrollBarParts parts;
+    for (int bar : {SB_VERT, SB_HORZ})
+        if (GetScrollBarParts(hwnd, bar, &parts) && PtInRect(&parts.bar, at))
+            return bar == SB_VERT ? HTVSCROLL : HTHSCROLL;
+    return HTBORDER;
+}
+
+void ClickScrollBar(HWND hwnd, int hit, POINT screen)
+{
+    const int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+    ScrollBarParts parts;
+    if ((hit != HTVSCROLL && hit != HTHSCROLL) || !GetScrollBarParts(hwnd, bar, &parts))
+        return;
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    const POINT at{screen.x - window.left, screen.y - window.top};
+    const bool vertical = bar == SB_VERT;
+    int code = -1;
+    if (PtInRect(&parts.lineUp, at))
+        code = SB_LINEUP;
+    else if (PtInRect(&parts.lineDown, at))
+        code = SB_LINEDOWN;
+    else if (!IsRectEmpty(&parts.thumb) && (vertical ? at.y < parts.thumb.top : at.x < parts.thumb.left))
+        code = SB_PAGEUP;
+    else if (!IsRectEmpty(&parts.thumb) &&
+             (vertical ? at.y >= parts.thumb.bottom : at.x >= parts.thumb.right))
+        code = SB_PAGEDOWN;
+    if (code < 0)
+        return;
+    const UINT message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    SendMessage(hwnd, message, MAKEWPARAM(WORD(code), 0), 0);
+    SendMessage(hwnd, message, MAKEWPARAM(WORD(SB_ENDSCROLL), 0), 0);
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info)

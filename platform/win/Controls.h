@@ -183,6 +183,23 @@ int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
 
+// The parts of a window's own scroll bar (SB_HORZ, SB_VERT) in window coordinates: the whole bar,
+// its two arrow buttons, the track between them and the thumb (empty while the range is). FALSE
+// when the window has no such bar.
+struct ScrollBarParts {
+    RECT bar;
+    RECT lineUp;
+    RECT lineDown;
+    RECT track;
+    RECT thumb;
+};
+BOOL GetScrollBarParts(HWND hwnd, int bar, ScrollBarParts* parts);
+// Where a point on the screen lies in the window: HTCLIENT, HTVSCROLL, HTHSCROLL, HTBORDER or
+// HTNOWHERE (what DefWindowProc answers to WM_NCHITTEST).
+int HitTestWindow(HWND hwnd, POINT screen);
+// A click on a window's own scroll bar: the WM_VSCROLL or WM_HSCROLL it makes (none on the thumb).
+void ClickScrollBar(HWND hwnd, int hit, POINT screen);
+
 // ---- Owner drawing (WM_DRAWITEM to the parent) ----
 enum : UINT { ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4 };
 enum : UINT { ODA_DRAWENTIRE = 0x0001, ODA_SELECT = 0x0002, ODA_FOCUS = 0x0004 };

@@ -2,6 +2,7 @@
 #include "platform/win/WindowTable.h"
 
 #include "platform/base/Mbcs.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WindowBackend.h"
 
@@ -184,6 +185,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(WORD(pt.x), WORD(pt.y)));
         return 0;
     }
+    case WM_NCHITTEST:
+        return HitTestWindow(hwnd, POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+    case WM_NCLBUTTONDOWN:
+        ClickScrollBar(hwnd, int(wParam), POINT{SHORT(LOWORD(lParam)), SHORT(HIWORD(lParam))});
+        return 0;
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
         return PassToParent(*window, message, wParam, lParam);

@@ -158,6 +158,19 @@ TEST_F(QtBackendTest, MouseAndKeysArriveAsTheWindowSystemsInput)
     EXPECT_EQ(Sjis("abc日本ﾅ"), std::string(text));
 }
 
+TEST_F(QtBackendTest, TheListsScrollBarScrollsWhenPressed)
+{
+    ScrollBarParts parts{};
+    ASSERT_TRUE(GetScrollBarParts(m_list, SB_VERT, &parts));
+    const QPoint arrow((parts.lineDown.left + parts.lineDown.right) / 2,
+                       (parts.lineDown.top + parts.lineDown.bottom) / 2);
+    QTest::mouseClick(m_backend.WidgetOf(m_list), Qt::LeftButton, Qt::NoModifier, arrow);
+    PumpSettled();
+    EXPECT_EQ(1, SendMessage(m_list, LB_GETTOPINDEX, 0, 0));
+    const QImage shot = m_backend.Grab(m_frame);
+    ASSERT_TRUE(shot.save(QDir::temp().filePath("quilvex-qt-scrolled.png")));
+}
+
 TEST_F(QtBackendTest, GeometryAndVisibilityFollowTheWindow)
 {
     MoveWindow(m_button, 240, 50, 90, 30, TRUE);

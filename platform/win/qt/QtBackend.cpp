@@ -1,6 +1,7 @@
 #include "platform/win/qt/QtBackend.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/win/CRect.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Readiness.h"
 #include "platform/win/WinGdi.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -284,6 +286,26 @@ private:
             return;
         const QPoint client = event->position().toPoint() - ClientOffsetHere();
         const QPoint global = event->globalPosition().toPoint();
+        RECT area;
+        GetClientRect(m_hwnd, &area);
+        const bool inClient =
+            client.x() >= 0 && client.y() >= 0 && client.x() < area.right && client.y() < area.bottom;
+        if (!inClient) {
+            // The frame parts: a press there goes to the window as a non-client press.
+            if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK)
+                return;
+            const LPARAM screen = MAKELPARAM(WORD(SHORT(global.x())), WORD(SHORT(global.y())));
+            const int hit = int(SendMessage(m_hwnd, WM_NCHITTEST, 0, screen));
+            MSG msg{};
+            msg.hwnd = m_hwnd;
+            msg.message = WM_NCLBUTTONDOWN;
+            msg.wParam = WPARAM(hit);
+            msg.lParam = screen;
+            msg.pt = POINT{global.x(), global.y()};
+            Queue(msg);
+            event->accept();
+            return;
+        }
         MSG msg{};
         msg.hwnd = m_hwnd;
         msg.message = message;
@@ -337,42 +359,58 @@ private:
             painter.setPen(SysColor(COLOR_WINDOWFRAME));
             painter.drawRect(all.adjusted(0, 0, -1, -1));
         }
-        RECT client;
-        GetClientRect(m_hwnd, &client);
-        const QPoint offset = ClientOffsetHere();
-        if (style & WS_VSCROLL)
-            PaintScrollBar(painter, SB_VERT,
-                           QRect(offset.x() + client.right, offset.y(),
-                                 width() - offset.x() * 2 - client.right, client.bottom));
-        if (style & WS_HSCROLL)
-            PaintScrollBar(painter, SB_HORZ,
-                           QRect(offset.x(), offset.y() + client.bottom, client.right,
-                                 height() - offset.y() * 2 - client.bottom));
+        for (int bar : {SB_VERT, SB_HORZ}) {
+            ScrollBarParts parts;
+            if (GetScrollBarParts(m_hwnd, bar, &parts))
+                PaintScrollBar(painter, parts, bar == SB_VERT);
+        }
     }
 
-    void PaintScrollBar(QPainter& painter, int bar, QRect area)
+    static QRect Rect(const RECT& r)
     {
-        if (area.width() <= 0 || area.height() <= 0)
-            return;
-        painter.fillRect(area, SysColor(COLOR_SCROLLBAR));
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_ALL;
-        if (!GetScrollInfo(m_hwnd, bar, &info) || info.nMax <= info.nMin)
-            return;
-        const bool vertical = bar == SB_VERT;
-        const int length = vertical ? area.height() : area.width();
-        const int range = info.nMax - info.nMin + 1;
-        const int page = info.nPage ? int(info.nPage) : 1;
-        const int thumb = std::max(8, int(static_cast<long long>(length) * page / range));
-        const int travel = std::max(0, range - page);
-        const int at =
-            travel ? int(static_cast<long long>(length - thumb) * (info.nPos - info.nMin) / travel) : 0;
-        const QRect box = vertical ? QRect(area.x(), area.y() + at, area.width(), thumb)
-                                   : QRect(area.x() + at, area.y(), thumb, area.height());
+        return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    }
+
+    void PaintButtonFace(QPainter& painter, const RECT& r)
+    {
+        const QRect box = Rect(r);
         painter.fillRect(box, SysColor(COLOR_BTNFACE));
+        painter.setPen(SysColor(COLOR_BTNHIGHLIGHT));
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
         painter.setPen(SysColor(COLOR_BTNSHADOW));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+    }
+
+    void PaintArrow(QPainter& painter, const RECT& r, bool vertical, bool forward)
+    {
+        PaintButtonFace(painter, r);
+        const QRect box = Rect(r);
+        const QPoint c = box.center();
+        const int d = std::max(2, std::min(box.width(), box.height()) / 4);
+        QPolygon arrow;
+        if (vertical)
+            arrow << QPoint(c.x() - d, forward ? c.y() - d / 2 : c.y() + d / 2)
+                  << QPoint(c.x() + d, forward ? c.y() - d / 2 : c.y() + d / 2)
+                  << QPoint(c.x(), forward ? c.y() + d / 2 : c.y() - d / 2);
+        else
+            arrow << QPoint(forward ? c.x() - d / 2 : c.x() + d / 2, c.y() - d)
+                  << QPoint(forward ? c.x() - d / 2 : c.x() + d / 2, c.y() + d)
+                  << QPoint(forward ? c.x() + d / 2 : c.x() - d / 2, c.y());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(SysColor(COLOR_BTNTEXT));
+        painter.drawPolygon(arrow);
+        painter.setBrush(Qt::NoBrush);
+    }
+
+    void PaintScrollBar(QPainter& painter, const ScrollBarParts& parts, bool vertical)
+    {
+        painter.fillRect(Rect(parts.track), SysColor(COLOR_SCROLLBAR));
+        PaintArrow(painter, parts.lineUp, vertical, false);
+        PaintArrow(painter, parts.lineDown, vertical, true);
+        if (!IsRectEmpty(&parts.thumb))
+            PaintButtonFace(painter, parts.thumb);
     }
 
     CQtBackend& m_backend;
