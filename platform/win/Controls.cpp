@@ -680,32 +680,55 @@ void EditChar(HWND hwnd, EditState* state, BYTE ch)
     EditReplace(hwnd, state, std::string(1, char(ch)), true);
 }
 
+// What a line of an edit shows of its bytes from..to: a password's characters as "*".
+std::string ShownText(const std::string& text, size_t from, size_t to, bool password)
+{
+    if (!password)
+        return text.substr(from, to - from);
+    std::string stars;
+    for (size_t i = from; i < to; i = NextChar(text, i))
+        stars += '*';
+    return stars;
+}
+
 void PaintEdit(HWND hwnd, EditState* state)
 {
     const DWORD style = StyleOf(hwnd);
-    std::string text = TextOf(hwnd);
-    if (style & ES_PASSWORD) {
-        std::string stars;
-        for (size_t i = 0; i < text.size(); i = NextChar(text, i))
-            stars += '*';
-        text = stars;
-    }
+    const std::string text = TextOf(hwnd);
+    const bool password = (style & ES_PASSWORD) != 0;
     // A read-only or disabled edit has the colours of a static text.
     const bool inert = (style & ES_READONLY) || !IsWindowEnabled(hwnd);
+    // The selection shows while the edit has the focus, or always with ES_NOHIDESEL.
+    const bool showSelection = state->anchor != state->caret && (state->focus || (style & ES_NOHIDESEL));
+    const size_t selStart = SelMin(state), selEnd = SelMax(state);
     Paint(hwnd, inert ? UINT(WM_CTLCOLORSTATIC) : UINT(WM_CTLCOLOREDIT), [&](HDC dc, RECT client) {
         int y = client.top;
         size_t pos = 0;
         do {
-            size_t end = (style & ES_MULTILINE) ? LineEnd(text, pos) : text.size();
-            std::string line = text.substr(pos, end - pos);
+            const size_t end = (style & ES_MULTILINE) ? LineEnd(text, pos) : text.size();
+            const std::string line = ShownText(text, pos, end, password);
             RECT row{client.left + 1, y, client.right - 1, y + kRowHeight};
             UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
             format |= (style & ES_RIGHT) ? DT_RIGHT : (style & ES_CENTER) ? DT_CENTER : DT_LEFT;
-            PaintText(dc, line, row, format);
+            const size_t from = std::max(selStart, pos), to = std::min(selEnd, end);
+            if (showSelection && from < to && !(style & (ES_RIGHT | ES_CENTER))) {
+                SIZE before{0, 0}, selected{0, 0};
+                const std::string head = ShownText(text, pos, from, password);
+                const std::string marked = ShownText(text, from, to, password);
+                GetTextExtentPoint32(dc, head.c_str(), int(head.size()), &before);
+                GetTextExtentPoint32(dc, marked.c_str(), int(marked.size()), &selected);
+                RECT band{row.left + before.cx, row.top, row.left + before.cx + selected.cx, row.bottom};
+                PaintText(dc, line, row, format);
+                FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+                const COLORREF previous = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+                PaintText(dc, marked, band, format);
+                SetTextColor(dc, previous);
+            } else {
+                PaintText(dc, line, row, format);
+            }
             y += kRowHeight;
             pos = end + 2;
         } while ((style & ES_MULTILINE) && pos <= text.size());
-        (void)state;
     });
 }
 
@@ -778,7 +801,16 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A selection that moved or lost its focus shows anew.
+    const EditState* before = message == WM_NCDESTROY ? nullptr : StateOf<EditState>(hwnd);
+    const size_t anchor = before ? before->anchor : 0, caret = before ? before->caret : 0;
+    const bool focus = before && before->focus;
     const LRESULT result = EditMessage(hwnd, message, wParam, lParam);
+    if (before && message != WM_PAINT && IsWindow(hwnd))
+        if (const EditState* after = StateOf<EditState>(hwnd);
+            after && (after->anchor != anchor || after->caret != caret || after->focus != focus) &&
+            (after->anchor != after->caret || anchor != caret))
+            Redraw(hwnd);
     switch (message) {
     case WM_SETFOCUS:
         CreateCaret(hwnd, nullptr, 1, kRowHeight - 2);

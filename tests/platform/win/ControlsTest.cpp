@@ -485,6 +485,37 @@ TEST_F(ControlsTest, ControlsPaintTheirTextThroughTheDC)
     }
 }
 
+TEST_F(ControlsTest, AnEditShowsItsSelectionWhileFocused)
+{
+    HWND edit = Make("EDIT", 0, 1, "abcdef");
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 2, 4);
+    CRecordingDC* recording = HeadlessBackend().Recording(edit);
+    auto highlighted = [&]() -> const DrawRecord* {
+        recording = HeadlessBackend().Recording(edit);
+        if (recording)
+            recording->Clear();
+        UpdateWindow(edit);
+        recording = HeadlessBackend().Recording(edit);
+        for (const DrawRecord* fill : recording->OfKind(DrawKind::FillRect))
+            if (fill->color == GetSysColor(COLOR_HIGHLIGHT))
+                return fill;
+        return nullptr;
+    };
+    InvalidateRect(edit, nullptr, TRUE);
+    const DrawRecord* band = highlighted();
+    ASSERT_NE(nullptr, band);
+    const int cell = FontCellWidth(LOGFONT{});
+    EXPECT_EQ(1 + 2 * cell, band->rect.left) << "from the third character";
+    EXPECT_EQ(1 + 4 * cell, band->rect.right);
+    const DrawRecord* marked = recording->TextAt(band->rect.left + 1, band->rect.top + 2);
+    ASSERT_NE(nullptr, marked);
+    EXPECT_EQ("cd", marked->text);
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHTTEXT), marked->state.textColor);
+    SetFocus(nullptr);
+    EXPECT_EQ(nullptr, highlighted()) << "hidden without the focus";
+}
+
 TEST_F(ControlsTest, ListAndComboMessagesRefuseBadIndexes)
 {
     HWND list = Make("LISTBOX", 0, 1);
