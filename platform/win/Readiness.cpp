@@ -66,6 +66,15 @@ bool HasWatchedDescriptors()
     return !g_watched.empty();
 }
 
+std::vector<std::pair<int, short>> WatchedDescriptorEvents()
+{
+    std::vector<std::pair<int, short>> watched;
+    for (const auto& [fd, registration] : g_watched)
+        if (!registration.running && registration.events != 0)
+            watched.emplace_back(fd, registration.events);
+    return watched;
+}
+
 int PollDescriptors(DWORD timeoutMs)
 {
     std::vector<pollfd> fds;

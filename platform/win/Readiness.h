@@ -4,6 +4,8 @@
 // callback of each descriptor that is ready.
 #include "platform/base/Types.h"
 #include <functional>
+#include <utility>
+#include <vector>
 
 // revents as poll() reports them.
 using ReadinessCallback = std::function<void(int fd, short revents)>;
@@ -14,6 +16,8 @@ void WatchDescriptor(int fd, short events, ReadinessCallback callback);
 void SetDescriptorEvents(int fd, short events);
 void UnwatchDescriptor(int fd);
 bool HasWatchedDescriptors();
+// The descriptors a wait must wake for now, with their events (running callbacks left out).
+std::vector<std::pair<int, short>> WatchedDescriptorEvents();
 
 // Polls the watched descriptors, waiting up to timeoutMs (0: not at all, INFINITE: until one is
 // ready), and runs the callback of each that is ready; returns how many ran. A callback that is

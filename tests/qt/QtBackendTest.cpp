@@ -2,9 +2,11 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/MessageBox.h"
+#include "platform/sockets/AsyncSocket.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -169,6 +171,35 @@ TEST_F(QtBackendTest, TheListsScrollBarScrollsWhenPressed)
     EXPECT_EQ(1, SendMessage(m_list, LB_GETTOPINDEX, 0, 0));
     const QImage shot = m_backend.Grab(m_frame);
     ASSERT_TRUE(shot.save(QDir::temp().filePath("quilvex-qt-scrolled.png")));
+}
+
+// Sockets are told inside Qt's wait, as in the headless loop.
+class CCountingSocket : public CAsyncSocket {
+public:
+    int connects = 0;
+    std::string received;
+
+protected:
+    void OnConnect(int error) override { connects += error == 0; }
+    void OnReceive(int) override
+    {
+        char buffer[64];
+        const int n = Receive(buffer, sizeof buffer);
+        if (n > 0)
+            received.append(buffer, size_t(n));
+    }
+};
+
+TEST_F(QtBackendTest, SocketsAreToldWhileQtWaits)
+{
+    CLoopbackServer server;
+    CCountingSocket socket;
+    ASSERT_TRUE(socket.Create());
+    socket.Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(PumpUntil([&] { return socket.connects == 1; }, 5000));
+    server.Send("over loopback");
+    ASSERT_TRUE(PumpUntil([&] { return socket.received == "over loopback"; }, 5000));
 }
 
 TEST_F(QtBackendTest, GeometryAndVisibilityFollowTheWindow)

@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <poll.h>
 
 namespace {
 
@@ -231,7 +233,6 @@ protected:
         // The window decides: its WM_CLOSE may ask the user, and destroying it removes the widget.
         event->ignore();
         PostMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        m_backend.NoteInput();
     }
     void moveEvent(QMoveEvent*) override { FollowDesktopFrame(); }
     void resizeEvent(QResizeEvent*) override { FollowDesktopFrame(); }
@@ -242,11 +243,7 @@ protected:
     }
 
 private:
-    void Queue(const MSG& msg)
-    {
-        QueueInputMessage(msg);
-        m_backend.NoteInput();
-    }
+    void Queue(const MSG& msg) { QueueInputMessage(msg); }
 
     void Key(QKeyEvent* event, bool down)
     {
@@ -337,7 +334,6 @@ private:
             height == window.bottom - window.top)
             return;
         SetWindowPos(m_hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        m_backend.NoteInput();
     }
 
     // A child's border and its own scroll bars: the window system keeps them outside the client area.
@@ -554,18 +550,25 @@ void CQtBackend::ProcessEvents()
 
 void CQtBackend::WaitForEvents(DWORD timeoutMs)
 {
-    // Qt wakes for the user's input and the desktop; the sockets are looked at every few
-    // milliseconds while the loop waits.
-    const bool sockets = HasWatchedDescriptors();
-    const DWORD slice = sockets ? 5 : timeoutMs;
-    m_bInput = false;
+    // Qt's loop waits for the user's input, the desktop, the time-out and the watched sockets alike.
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    for (const auto& [fd, events] : WatchedDescriptorEvents()) {
+        if (events & (POLLIN | POLLPRI))
+            notifiers.push_back(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read));
+        if (events & POLLOUT)
+            notifiers.push_back(std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write));
+    }
+    for (const auto& notifier : notifiers)
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                         [raw = notifier.get()] { raw->setEnabled(false); }); // once is enough to wake
     QTimer timer;
     timer.setSingleShot(true);
-    if (slice != INFINITE)
-        timer.start(int(std::min<DWORD>(slice, 0x7FFFFFFF)));
+    if (timeoutMs != INFINITE)
+        timer.start(int(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    notifiers.clear();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (sockets)
+    if (HasWatchedDescriptors())
         PollDescriptors(0);
 }
 

@@ -39,9 +39,6 @@ public:
     // What the window looks like now, its frame parts included.
     QImage Grab(HWND hwnd) const;
 
-    // For the widgets: input arrived, so a waiting loop returns.
-    void NoteInput() { m_bInput = true; }
-
 private:
     void Place(HWND hwnd);
     void UpdateVisibility(HWND hwnd);
@@ -49,7 +46,6 @@ private:
 
     std::map<HWND, CQtWindowWidget*> m_widgets;
     std::map<HDC, HWND> m_contexts;
-    bool m_bInput = false;
     PopupMenuHandler m_previousMenuHandler;
     MessageBoxHandler m_previousMessageBoxHandler;
     CommonDialogHandler m_previousCommonDialogHandler;
