@@ -1,8 +1,11 @@
 #include "platform/ras/Ras.h"
 
 #include "platform/base/CodePage.h"
+#include "platform/base/MessageBox.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/Profile.h"
+#include "platform/win/Controls.h"
+#include "platform/win/DialogTemplateBuilder.h"
 #include "platform/win/Readiness.h"
 #include "platform/win/WinUser.h"
 
@@ -114,6 +117,105 @@ void CopyName(char* target, size_t size, const std::string& name)
     std::strncpy(target, name.c_str(), size - 1);
 }
 
+// ---- The entry editor: the profile entry of one connection ----
+
+enum : WORD { kNameId = 100, kConnectId = 101, kHangUpId = 102 };
+
+struct EntryDialog {
+    std::string original; // empty for a new entry
+};
+
+std::string ItemText(HWND dialog, int id)
+{
+    char text[1024] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+void SaveEntry(const EntryDialog& state, const std::string& name, const std::string& connect,
+               const std::string& hangUp)
+{
+    std::vector<std::string> names = EntryNames();
+    if (!state.original.empty() && state.original != name) {
+        ProfileWriteString(("DialUp " + state.original).c_str(), nullptr, nullptr);
+        for (std::string& listed : names)
+            if (listed == state.original)
+                listed = name;
+    } else if (state.original.empty() && !HasEntry(name)) {
+        names.push_back(name);
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        ProfileWriteString("DialUp", ("Entry" + std::to_string(i + 1)).c_str(), names[i].c_str());
+    const std::string section = "DialUp " + name;
+    ProfileWriteString(section.c_str(), "Connect", connect.c_str());
+    ProfileWriteString(section.c_str(), "HangUp", hangUp.c_str());
+}
+
+INT_PTR CALLBACK EntryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<EntryDialog*>(GetWindowLongPtr(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        state = reinterpret_cast<EntryDialog*>(lParam);
+        const std::string section = "DialUp " + state->original;
+        SetDlgItemText(dialog, kNameId, state->original.c_str());
+        if (!state->original.empty()) {
+            SetDlgItemText(dialog, kConnectId, ProfileGetString(section.c_str(), "Connect", ""));
+            SetDlgItemText(dialog, kHangUpId, ProfileGetString(section.c_str(), "HangUp", ""));
+        }
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            const std::string name = ItemText(dialog, kNameId);
+            // A name must make a profile section and an entry of its own.
+            if (name.empty() || name.find_first_of("[]\r\n") != std::string::npos ||
+                SplitCommandLine(ItemText(dialog, kConnectId)).empty()) {
+                MessageBeep(MB_ICONEXCLAMATION);
+                SetFocus(GetDlgItem(dialog, name.empty() ? kNameId : kConnectId));
+                return TRUE;
+            }
+            SaveEntry(*state, name, ItemText(dialog, kConnectId), ItemText(dialog, kHangUpId));
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void EditEntryDialog(HWND owner, const std::string& entry)
+{
+    CDialogTemplateBuilder dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "ダイヤルアップ接続", 0,
+                                  0, 260, 96, 9, "ＭＳ Ｐゴシック");
+    dialog
+        .Item("STATIC",
+              "接続名(\x1e"
+              "N):",
+              WORD(-1), SS_LEFT, 7, 9, 60, 8)
+        .Item("EDIT", "", kNameId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 7, 183, 12)
+        .Item("STATIC",
+              "接続コマンド(\x1e"
+              "C):",
+              WORD(-1), SS_LEFT, 7, 27, 60, 8)
+        .Item("EDIT", "", kConnectId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 25, 183, 12)
+        .Item("STATIC",
+              "切断コマンド(\x1e"
+              "H):",
+              WORD(-1), SS_LEFT, 7, 45, 60, 8)
+        .Item("EDIT", "", kHangUpId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 43, 183, 12)
+        .Item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 146, 74, 50, 14)
+        .Item("BUTTON", "キャンセル", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 203, 74, 50, 14);
+    EntryDialog state{entry};
+    DialogBoxIndirectParam(nullptr, dialog.Get(), owner, EntryDialogProc, reinterpret_cast<LPARAM>(&state));
+}
+
 } // namespace
 
 DWORD RasDialA(void*, const char*, RASDIALPARAMS* params, DWORD notifierType, void* notifier,
@@ -204,15 +306,18 @@ DWORD RasEnumEntriesA(const char*, const char*, RASENTRYNAME* entries, DWORD* by
     return 0;
 }
 
-DWORD RasEditPhonebookEntryA(void*, const char*, const char* entry)
+DWORD RasEditPhonebookEntryA(void* hwnd, const char*, const char* entry)
 {
-    // The entries are edited in the profile; an entry it does not list cannot be opened.
-    return entry && HasEntry(entry) ? RAS_ERROR_CANNOT_OPEN_PHONEBOOK : RAS_ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
+    if (!entry || !HasEntry(entry))
+        return RAS_ERROR_CANNOT_FIND_PHONEBOOK_ENTRY;
+    EditEntryDialog(static_cast<HWND>(hwnd), entry);
+    return 0;
 }
 
-DWORD RasCreatePhonebookEntryA(void*, const char*)
+DWORD RasCreatePhonebookEntryA(void* hwnd, const char*)
 {
-    return RAS_ERROR_CANNOT_OPEN_PHONEBOOK;
+    EditEntryDialog(static_cast<HWND>(hwnd), "");
+    return 0;
 }
 
 const BuiltInModule& RasModule()

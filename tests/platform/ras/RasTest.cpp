@@ -1,7 +1,9 @@
 #include "platform/ras/Ras.h"
+#include "platform/base/MessageBox.h"
 #include "platform/os/ChildProcess.h"
 #include "platform/os/DynamicLibrary.h"
 #include "platform/os/Profile.h"
+#include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
@@ -132,6 +134,34 @@ TEST_F(RasTest, FailuresComeWithTheirCodes)
     } else {
         EXPECT_EQ(RAS_ERROR_PORT_NOT_AVAILABLE, result);
     }
+}
+
+TEST_F(RasTest, TheEntryEditorWritesTheProfile)
+{
+    CDialogResponder responder;
+    responder.OnCaptionPrefix("ダイヤルアップ接続", [](HWND dialog) {
+        SetDlgItemText(dialog, 100, "Office");
+        SetDlgItemText(dialog, 101, "pon office");
+        SetDlgItemText(dialog, 102, "poff office");
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(0u, RasCreatePhonebookEntryA(m_window, nullptr));
+    EXPECT_EQ(CString("Office"), ProfileGetString("DialUp", "Entry1", ""));
+    EXPECT_EQ(CString("pon office"), ProfileGetString("DialUp Office", "Connect", ""));
+
+    responder.OnCaptionPrefix("ダイヤルアップ接続", [](HWND dialog) {
+        char text[64];
+        GetDlgItemText(dialog, 101, text, sizeof text);
+        EXPECT_STREQ("pon office", text) << "the entry's commands are shown";
+        SetDlgItemText(dialog, 100, "Work");
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(0u, RasEditPhonebookEntryA(m_window, nullptr, "Office"));
+    EXPECT_EQ(CString("Work"), ProfileGetString("DialUp", "Entry1", "")) << "renamed in place";
+    EXPECT_EQ(CString(""), ProfileGetString("DialUp", "Entry2", ""));
+    EXPECT_EQ(CString("poff office"), ProfileGetString("DialUp Work", "HangUp", ""));
+    EXPECT_EQ(CString(""), ProfileGetString("DialUp Office", "Connect", ""));
+    EXPECT_EQ(RAS_ERROR_CANNOT_FIND_PHONEBOOK_ENTRY, RasEditPhonebookEntryA(m_window, nullptr, "Office"));
 }
 
 TEST(ChildProcessTest, CommandLinesSplitWithoutAShell)
