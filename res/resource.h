@@ -382,3 +382,12 @@
 
 // The class library's document prompts.
 #define AFX_IDP_ASK_TO_SAVE 0xF10D
+
+// The class library's key-indicator panes of a status bar.
+#define ID_INDICATOR_EXT 0xE700
+#define ID_INDICATOR_CAPS 0xE701
+#define ID_INDICATOR_NUM 0xE702
+#define ID_INDICATOR_SCRL 0xE703
+#define ID_INDICATOR_OVR 0xE704
+#define ID_INDICATOR_REC 0xE705
+#define ID_INDICATOR_KANA 0xE706

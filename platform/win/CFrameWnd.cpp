@@ -1,8 +1,10 @@
 #include "platform/win/CFrameWnd.h"
 
 #include "platform/base/Resources.h"
+#include "platform/win/CControlBar.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/CView.h"
 #include "platform/win/CWinApp.h"
 
@@ -27,7 +29,12 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -155,7 +162,66 @@ void CFrameWnd::RecalcLayout(BOOL)
         pane->MoveWindow(&client, TRUE);
 }
 
-void CFrameWnd::RepositionBars(CRect&) {}
+void CFrameWnd::RepositionBars(CRect& rcClient)
+{
+    CRect rest;
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rest, &rcClient);
+    RepositionBars(0, 0xFFFF, 0, reposDefault, nullptr, &rcClient);
+    rcClient = rest;
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID)
+{
+    return dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, int(nID))));
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
+{
+    if (!pBar || !pBar->m_hWnd)
+        return;
+    pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (!bDelay)
+        RecalcLayout();
+}
+
+CWnd* CFrameWnd::GetMessageBar()
+{
+    if (CWnd* bar = GetDescendantWindow(int(AFX_IDW_STATUS_BAR), TRUE))
+        return bar;
+    // A child frame (an MDI child) shows its prompts in the status bar of the frame around it.
+    CFrameWnd* parent = GetParentFrame();
+    return parent ? parent->GetMessageBar() : nullptr;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    // The system menu keeps its own states.
+    if (!bSysMenu)
+        AfxUpdateMenuPopup(this, pPopupMenu, m_bAutoMenuEnable);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    int vk = 0;
+    switch (pCmdUI->m_nID) {
+    case ID_INDICATOR_CAPS:
+        vk = VK_CAPITAL;
+        break;
+    case ID_INDICATOR_NUM:
+        vk = VK_NUMLOCK;
+        break;
+    case ID_INDICATOR_SCRL:
+        vk = VK_SCROLL;
+        break;
+    case ID_INDICATOR_KANA:
+        vk = VK_KANA;
+        break;
+    default:
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->Enable((::GetKeyState(vk) & 1) != 0);
+}
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
@@ -193,6 +259,10 @@ void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
 void CFrameWnd::SetMessageText(LPCTSTR lpszText)
 {
     m_strMessageText = lpszText ? lpszText : "";
+    if (CWnd* bar = m_hWnd ? GetMessageBar() : nullptr) {
+        bar->SetWindowText(m_strMessageText);
+        bar->UpdateWindow();
+    }
 }
 
 void CFrameWnd::SetMessageText(UINT nID)

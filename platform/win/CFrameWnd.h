@@ -4,6 +4,7 @@
 // title made from the application's and the active document's names.
 #include "platform/win/CWnd.h"
 
+class CControlBar;
 class CDocTemplate;
 class CDocument;
 class CView;
@@ -61,17 +62,26 @@ public:
     // Makes the first pane the active view if none is, WM_INITIALUPDATE to every view, then
     // (bMakeVisible) shows the frame.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
-    // Lays the panes out: the first pane fills the client area (the control bars will take their
-    // place first).
+    // Lays the frame out: the visible control bars take their strips at the edges of the client
+    // area, and the first pane fills what they leave.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // Moves the control bars into their strips of rcClient, which becomes what they leave.
     virtual void RepositionBars(CRect& rcClient);
+    using CWnd::RepositionBars;
+    // The control bar child with the id (AFX_IDW_TOOLBAR ...); nullptr when none.
+    CControlBar* GetControlBar(UINT nID);
+    // Shows or hides the bar and lays the frame out again (bDelay: at the next RecalcLayout).
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The status bar whose message pane SetMessageText writes: the AFX_IDW_STATUS_BAR descendant,
+    // else the one of the frame around this one.
+    virtual CWnd* GetMessageBar();
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     void UpdateFrameTitleForDocument(LPCTSTR lpszDocName);
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle; }
 
     // The status bar's hooks: the prompt of a command (the first "\n" field of its string), and the
-    // text shown in the message pane, which the status bar will show once there is one.
+    // text shown in the message pane of the status bar (when there is one).
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
     virtual void SetMessageText(LPCTSTR lpszText);
     void SetMessageText(UINT nID);
@@ -98,6 +108,11 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    // Each item of a menu about to open goes through the update handlers of the frame's routing;
+    // with m_bAutoMenuEnable an item without a handler is greyed.
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    // The status bar's key indicators: enabled while their key is toggled on.
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
     CView* m_pViewActive = nullptr;
     CString m_strTitle;

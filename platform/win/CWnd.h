@@ -163,6 +163,13 @@ public:
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
     void DrawMenuBar();
+    // Lays out the control bars among the children with ids nIDFirst..nIDLast (WM_SIZEPARENT, in
+    // z order) within lpRectClient (the client area when nullptr), then moves the child nIDLeftOver
+    // into what they leave (reposExtra: less lpRectParam's edges). reposQuery moves nothing and puts
+    // what would be left in lpRectParam. (CControlBar.cpp)
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlags = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
 
     // ---- Text and font ----
     void SetWindowText(LPCTSTR lpszString);
@@ -183,6 +190,9 @@ public:
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Runs each child control's update handler through pTarget's routing (this window's own map
+    // first); with bDisableIfNoHndler a push button no target handles is disabled. (CDialogBar.cpp)
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // ---- Timers and painting ----
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);

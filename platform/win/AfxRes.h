@@ -1,0 +1,24 @@
+#pragma once
+// The class library's standard ids: the control bars of a frame and the key-indicator panes of a
+// status bar. Only #defines, as res/resource.h has the indicators too (the resource compiler reads
+// that file; identical definitions may meet in one translation unit).
+
+// A frame's control bars.
+#define AFX_IDW_CONTROLBAR_FIRST 0xE800
+#define AFX_IDW_CONTROLBAR_LAST 0xE8FF
+#define AFX_IDW_TOOLBAR 0xE800
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_DIALOGBAR 0xE805
+
+// A status bar's key indicators; their string resources are the texts shown (and set the widths).
+#define ID_SEPARATOR 0
+#define ID_INDICATOR_EXT 0xE700
+#define ID_INDICATOR_CAPS 0xE701
+#define ID_INDICATOR_NUM 0xE702
+#define ID_INDICATOR_SCRL 0xE703
+#define ID_INDICATOR_OVR 0xE704
+#define ID_INDICATOR_REC 0xE705
+#define ID_INDICATOR_KANA 0xE706
+
+// The prompt the message pane shows when no command is pointed at.
+#define AFX_IDS_IDLEMESSAGE 0xE001
