@@ -86,6 +86,12 @@ CString MakePathIfRelative(const CString& folder, const CString& name)
     return MakePath(folder, name);
 }
 
+CString GetDataFolderPath(const char* name)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    return MakePath(app ? app->m_strDataFolder : CString(), CString(name));
+}
+
 double GetDiskFreeBytes()
 {
     const CQuilvexApp* app = GetQuilvexApp();

@@ -10,6 +10,9 @@ CString MakePath(const CString& folder, const CString& name);
 // character is ":"), otherwise MakePath(folder, name).
 CString MakePathIfRelative(const CString& folder, const CString& name);
 
+// name in the data folder of the run.
+CString GetDataFolderPath(const char* name);
+
 // Bytes free to the user on the file system of the data folder; 0 when that cannot be told.
 double GetDiskFreeBytes();
 

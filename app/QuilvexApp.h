@@ -8,16 +8,50 @@
 #include "platform/base/Collections.h"
 #include "platform/win/CWinApp.h"
 
+#include <memory>
+
 class CFont;
+class CTerminalDoc;
+class CWSList;
+class CTerminalView;
+class CTerminalFrame;
+class CForumSelectFrame;
+class CHPSelectFrame;
+class CKiosaSelectFrame;
+class CClipSelectFrame;
+class CBBSSelectFrame;
+class CIconCommandFrame;
 
 // The article flags that an index record keeps when a new capture replaces it: 0x1000 (selected),
 // plus 0x0004 (checked) while PreserveCheckMark is on. The message store reads it.
 extern WORD g_wKeptRecordFlags;
 
+// One notification waiting for idle time: kind 0 goes to every MDI child through the main frame,
+// kind 1 to the main frame; any other kind is dropped.
+class CNotificationRecord : public CObject {
+public:
+    CNotificationRecord(int kind, UINT message, WPARAM wParam, LPARAM lParam)
+        : m_nKind(kind), m_nMessage(message), m_wParam(wParam), m_lParam(lParam)
+    {
+    }
+    LONG m_nKind;
+    UINT m_nMessage;
+    WPARAM m_wParam;
+    LPARAM m_lParam;
+};
+
 class CQuilvexApp : public CWinApp {
 public:
     CQuilvexApp();
     ~CQuilvexApp() override;
+
+    // Idle time delivers what handlers asked to be done once they have returned.
+    BOOL OnIdle(LONG lCount) override;
+    // Queues a notification for the next idle time; never delivers at once, so a handler may call
+    // it for the very message it is handling.
+    void PostNotification(int kind, UINT message, WPARAM wParam, LPARAM lParam);
+    // Delivers the queue in order, including what the handlers queue on the way, and empties it.
+    void DeliverNotifications();
 
     // Settings (SETTING.DAT).
     void SetDefaultSettings();
@@ -213,6 +247,36 @@ public:
     CFont* m_pDialogFont = nullptr;
     // The gray dialog background in force: the setting GrayDialog once the settings are loaded.
     BOOL m_bGrayDialogs = FALSE;
+    // The terminal document while one exists (it sets and clears this itself).
+    CTerminalDoc* m_pTerminalDoc = nullptr;
+    // Set by every error-log entry; a run the user started opens the error log when it ends.
+    BOOL m_bErrorsLogged = FALSE;
+    // The service ID of the last successful login.
+    CString m_strCurrentID;
+    // TRUE only while start-up reopens the windows of the last run.
+    BOOL m_bRestoringWorkspace = FALSE;
+    // Set once the socket layer has started, at the first telnet dial; never cleared in the run.
+    BOOL m_bSocketsReady = FALSE;
+    // Set once the exit has begun; idle processing does nothing after it.
+    BOOL m_bExiting = FALSE;
+    // The workspace records of the MDI windows (WORKSPC.DAT), most recently used first.
+    std::unique_ptr<CWSList> m_pWorkspaceList;
+    // Notifications waiting for idle time (CNotificationRecord, owned), first in first out.
+    CObList m_Notifications;
+
+    // ---- The window registry: each set by its window when created and cleared when destroyed ----
+    CTerminalView* m_pTerminalView = nullptr;
+    CTerminalFrame* m_pTerminalFrame = nullptr;
+    CForumSelectFrame* m_pForumSelectFrame = nullptr;
+    CHPSelectFrame* m_pHPSelectFrame = nullptr;
+    CKiosaSelectFrame* m_pKiosaSelectFrame = nullptr;
+    CClipSelectFrame* m_pClipSelectFrame = nullptr;
+    CBBSSelectFrame* m_pBBSSelectFrame = nullptr;
+    CIconCommandFrame* m_pIconCommandFrame = nullptr;
+
+private:
+    void DeleteNotifications();
+    BOOL m_bDelivering = FALSE;
 };
 
 inline CQuilvexApp* GetQuilvexApp()

@@ -137,8 +137,14 @@ bool MinMaximize(HWND hwnd, int cmd, RECT& newRect)
     }
     default: // SW_RESTORE
         if ((window->style & WS_MINIMIZE) && window->restoreMaximized) {
+            // Back to maximised: the normal rectangle stays the one from before the minimise.
+            const RECT normal = window->normalRect;
             window->style &= ~WS_MINIMIZE;
-            return MinMaximize(hwnd, SW_MAXIMIZE, newRect);
+            if (!MinMaximize(hwnd, SW_MAXIMIZE, newRect))
+                return false;
+            if (WindowRecord* restored = Find(hwnd))
+                restored->normalRect = normal;
+            return true;
         }
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         newRect = window->normalRect;
