@@ -691,6 +691,15 @@ BOOL MoveFile(const char* oldPath, const char* newPath)
     return error ? Fail(error, failedPath) : TRUE;
 }
 
+BOOL MoveFileEx(const char* oldPath, const char* newPath, DWORD flags)
+{
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
+        return MoveFile(oldPath, newPath);
+    const std::string from = ResolvePath(oldPath ? oldPath : "");
+    const std::string to = ResolvePath(newPath ? newPath : "");
+    return ::rename(from.c_str(), to.c_str()) == 0 ? TRUE : Fail(errno, from);
+}
+
 BOOL CopyFile(const char* source, const char* target, BOOL failIfExists)
 {
     const std::string from = ResolvePath(source ? source : "");

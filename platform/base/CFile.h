@@ -130,6 +130,9 @@ private:
 // Win32 file operations (CP932 paths, resolved like CFile's).
 BOOL DeleteFile(const char* path);
 BOOL MoveFile(const char* oldPath, const char* newPath);
+// With MOVEFILE_REPLACE_EXISTING an existing file at newPath is replaced in one step.
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+BOOL MoveFileEx(const char* oldPath, const char* newPath, DWORD flags);
 BOOL CopyFile(const char* source, const char* target, BOOL failIfExists);
 BOOL CreateDirectory(const char* path, void* securityAttributes = nullptr);
 BOOL RemoveDirectory(const char* path);

@@ -34,3 +34,12 @@ BOOL IsFilePrivate(const char* path)
         return FALSE;
     return (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
+
+BOOL GetFilePermissionBits(const char* path, UINT& mode)
+{
+    struct stat st;
+    if (::stat(ResolvePath(path ? path : "").c_str(), &st) != 0)
+        return FALSE;
+    mode = UINT(st.st_mode) & 0777;
+    return TRUE;
+}

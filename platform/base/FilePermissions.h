@@ -10,3 +10,6 @@ BOOL CreatePrivateFile(const char* path);
 BOOL SetFilePrivate(const char* path);
 // TRUE when the file exists and neither group nor others have any permission on it.
 BOOL IsFilePrivate(const char* path);
+// The permission bits of the file (st_mode AND octal 777, as the C runtime's _stat gives them);
+// FALSE when its status cannot be read.
+BOOL GetFilePermissionBits(const char* path, UINT& mode);
