@@ -1,6 +1,7 @@
 #include "mail/MailTextCodecs.h"
 
 #include "comm/ShiftJIStoJIS.h"
+#include "mail/Base64.h"
 #include "platform/base/Mbcs.h"
 
 #include <cstring>
@@ -32,8 +33,6 @@ constexpr KanaPair kKanaPairs[] = {
     {"ﾛ", "ロ"},  {"ﾜ", "ワ"},  {"ﾝ", "ン"},  {"ﾞ", "゛"},  {"ﾟ", "゜"},
 };
 static_assert(std::size(kKanaPairs) == 89);
-
-constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 } // namespace
 
@@ -150,29 +149,27 @@ CString ToIso2022Jp(const CString& text)
 
 CString Base64Encode(const BYTE* data, int length)
 {
-    std::string out;
-    out.reserve(size_t((length + 2) / 3) * 4);
+    if (length <= 0)
+        return CString();
+    std::string out(size_t((length + 2) / 3) * 4, kBase64Pad);
+    char* o = out.data();
     int i = 0;
     for (; i + 3 <= length; i += 3) {
         const DWORD v = DWORD(data[i]) << 16 | DWORD(data[i + 1]) << 8 | data[i + 2];
-        out += kBase64Alphabet[v >> 18 & 63];
-        out += kBase64Alphabet[v >> 12 & 63];
-        out += kBase64Alphabet[v >> 6 & 63];
-        out += kBase64Alphabet[v & 63];
+        *o++ = kBase64Alphabet[v >> 18 & 63];
+        *o++ = kBase64Alphabet[v >> 12 & 63];
+        *o++ = kBase64Alphabet[v >> 6 & 63];
+        *o++ = kBase64Alphabet[v & 63];
     }
-    if (length - i == 1) {
-        const DWORD v = DWORD(data[i]) << 16;
-        out += kBase64Alphabet[v >> 18 & 63];
-        out += kBase64Alphabet[v >> 12 & 63];
-        out += "==";
-    } else if (length - i == 2) {
-        const DWORD v = DWORD(data[i]) << 16 | DWORD(data[i + 1]) << 8;
-        out += kBase64Alphabet[v >> 18 & 63];
-        out += kBase64Alphabet[v >> 12 & 63];
-        out += kBase64Alphabet[v >> 6 & 63];
-        out += '=';
+    if (i < length) {
+        // The last group of one or two bytes; the "=" already stand in the rest.
+        const DWORD v = DWORD(data[i]) << 16 | (i + 1 < length ? DWORD(data[i + 1]) << 8 : 0);
+        *o++ = kBase64Alphabet[v >> 18 & 63];
+        *o++ = kBase64Alphabet[v >> 12 & 63];
+        if (i + 1 < length)
+            *o++ = kBase64Alphabet[v >> 6 & 63];
     }
-    return CString(out.data(), int(out.size()));
+    return CString(std::move(out));
 }
 
 CString EncodeHeaderText(const CString& text, BOOL localForm, BOOL escapeQuotes, int limit)
