@@ -81,6 +81,7 @@ protected:
         if (IsWindow(m_frame))
             DestroyWindow(m_frame);
         PumpSettled();
+        ResetClipboard(); // the clipboard owns what was put there
         SetWindowBackend(m_previous);
     }
 
