@@ -72,3 +72,15 @@ HGLOBAL BuildQuotedTextBlock(const char* text, const char* prefix, int mesEditTa
 // The quoted text as a string; empty without memory or when it reaches 32000 bytes.
 CString QuoteTextForPaste(const char* text, const char* prefix);
 CString QuoteTextForPaste(const char* text, const char* prefix, int mesEditTab, BOOL wrapLines);
+
+// The value of a hexadecimal digit of either case; -1 for any other byte.
+inline int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}

@@ -1,6 +1,7 @@
 #include "comm/BPlusLink.h"
 
 #include "app/QuilvexApp.h"
+#include "app/TextUtils.h"
 #include "comm/BPlus.h"
 #include "comm/CommLine.h"
 #include "platform/os/Clock.h"
@@ -24,16 +25,6 @@ BOOL IsQuotable(unsigned v)
     return v <= 0x1F || (v >= 0x80 && v <= 0x9F);
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 } // namespace
 
 CBPlusLink::CBPlusLink(CBPlus* engine) : m_pEngine(engine), m_pCheck(std::make_unique<CChecksum8>())
@@ -58,7 +49,7 @@ void CBPlusLink::AddQuoteSetting(const char* text)
         if (!*p)
             break;
         unsigned value = 0;
-        for (int d; (d = HexDigit(*p)) >= 0; ++p)
+        for (int d; (d = HexDigitValue(*p)) >= 0; ++p)
             value = std::min(value * 16 + unsigned(d), 0xFFFFu);
         if (IsQuotable(value))
             m_quoteSet[value] = TRUE;

@@ -2,6 +2,7 @@
 
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
+#include "app/TextUtils.h"
 #include "comm/SendDataTrace.h"
 #include "comm/TerminalView.h"
 #include "platform/base/NumberParse.h"
@@ -20,17 +21,6 @@ constexpr int kSendChunk = 2048;
 constexpr int kReceiveChunk = 4096;
 constexpr int kSettingsLineLimit = 32000;
 constexpr int kTraceBytes = 24;
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // The value after a key when the line begins with it, ignoring ASCII case; nullptr otherwise.
 const char* ValueOf(const CString& line, const char* key)
@@ -74,8 +64,8 @@ void CTelnetSocket::ReadSettings()
         } else if (const char* value = ValueOf(line, "Wait=")) {
             m_nWait = AtoiWin32(value);
         } else if (const char* value = ValueOf(line, "Send=")) {
-            for (const char* p = value; HexDigit(p[0]) >= 0 && HexDigit(p[1]) >= 0; p += 2)
-                m_sendBytes.Add(BYTE(HexDigit(p[0]) * 16 + HexDigit(p[1])));
+            for (const char* p = value; HexDigitValue(p[0]) >= 0 && HexDigitValue(p[1]) >= 0; p += 2)
+                m_sendBytes.Add(BYTE(HexDigitValue(p[0]) * 16 + HexDigitValue(p[1])));
         } else if (const char* value = ValueOf(line, "DontRoute=")) {
             m_bDontRoute = AtoiWin32(value) != 0;
         } else if (const char* value = ValueOf(line, "OOB=")) {

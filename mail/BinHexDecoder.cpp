@@ -1,5 +1,7 @@
 #include "mail/BinHexDecoder.h"
 
+#include "app/TextUtils.h"
+
 #include "mail/SafeFileName.h"
 #include "platform/base/Exceptions.h"
 
@@ -37,13 +39,6 @@ int HexDigit(char c)
     return -1;
 }
 
-int AnyCaseHexDigit(char c)
-{
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return HexDigit(c);
-}
-
 bool StartsWith(const std::string& line, const char* prefix)
 {
     return line.compare(0, std::strlen(prefix), prefix) == 0;
@@ -54,13 +49,13 @@ bool ParseHex(const char* p, DWORD& value)
 {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')
         ++p;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && AnyCaseHexDigit(p[2]) >= 0)
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigitValue(p[2]) >= 0)
         p += 2;
-    if (AnyCaseHexDigit(*p) < 0)
+    if (HexDigitValue(*p) < 0)
         return false;
     value = 0;
-    for (; AnyCaseHexDigit(*p) >= 0; ++p)
-        value = value << 4 | DWORD(AnyCaseHexDigit(*p));
+    for (; HexDigitValue(*p) >= 0; ++p)
+        value = value << 4 | DWORD(HexDigitValue(*p));
     return true;
 }
 

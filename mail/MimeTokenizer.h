@@ -1,6 +1,7 @@
 #pragma once
 // Reading MIME header fields: the tokens of RFC 2045 and the unfolding of continuation lines,
 // shared by the stored-mail parser, the fragment reader and the received-file reader.
+#include "app/TextUtils.h"
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
@@ -26,16 +27,4 @@ void AddUnfoldedHeaderLine(CStringArray& headers, const CString& line);
 inline bool IsBlankOrTab(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// The value of a hexadecimal digit of either case; -1 for any other byte.
-inline int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }

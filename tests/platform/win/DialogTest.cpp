@@ -5,6 +5,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CDialog.h"
+#include "platform/win/DialogTemplateBuilder.h"
 #include "platform/win/GdiText.h"
 #include "platform/win/WindowBackend.h"
 #include "platform/win/testing/DialogResponder.h"
@@ -18,87 +19,7 @@
 namespace {
 
 // ---- A standard dialog template, built in memory ----
-class TemplateBuilder {
-public:
-    TemplateBuilder(DWORD style, const char* caption, short cx, short cy, WORD pointSize = 0,
-                    const char* face = nullptr)
-    {
-        Dword(style | (face ? DS_SETFONT : 0));
-        Dword(0);
-        Word(0); // item count, patched as items come
-        Word(10);
-        Word(20);
-        Word(WORD(cx));
-        Word(WORD(cy));
-        Word(0); // no menu
-        Word(0); // the dialog class
-        String(caption);
-        if (face) {
-            Word(pointSize);
-            String(face);
-        }
-    }
-    TemplateBuilder& Item(const char* className, const char* text, WORD id, DWORD style, short x, short y,
-                          short cx, short cy)
-    {
-        Align();
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        for (short v : {x, y, cx, cy})
-            Word(WORD(v));
-        Word(id);
-        String(className);
-        String(text);
-        Word(0);
-        ++m_items;
-        m_bytes[8] = BYTE(m_items);
-        return *this;
-    }
-    // A static whose text is a resource ordinal.
-    TemplateBuilder& IconItem(const char* className, WORD ordinal, WORD id)
-    {
-        Align();
-        Dword(WS_CHILD | WS_VISIBLE | 0x0003);
-        Dword(0);
-        for (short v : {4, 4, 20, 20})
-            Word(WORD(v));
-        Word(id);
-        String(className);
-        Word(0xFFFF);
-        Word(ordinal);
-        Word(0);
-        ++m_items;
-        m_bytes[8] = BYTE(m_items);
-        return *this;
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_bytes.data()); }
-    const std::vector<BYTE>& Bytes() const { return m_bytes; }
-
-private:
-    void Word(WORD w)
-    {
-        m_bytes.push_back(BYTE(w));
-        m_bytes.push_back(BYTE(w >> 8));
-    }
-    void Dword(DWORD d)
-    {
-        Word(WORD(d));
-        Word(WORD(d >> 16));
-    }
-    void String(const char* cp932)
-    {
-        for (char16_t ch : Cp932ToUtf16(cp932))
-            Word(WORD(ch));
-        Word(0);
-    }
-    void Align()
-    {
-        while (m_bytes.size() % 4)
-            m_bytes.push_back(0);
-    }
-    std::vector<BYTE> m_bytes;
-    int m_items = 0;
-};
+using TemplateBuilder = CDialogTemplateBuilder;
 
 // ---- Test controls ----
 struct ControlState {
@@ -317,7 +238,7 @@ enum : WORD {
 // combo, a disabled edit, OK (default) and Cancel.
 TemplateBuilder FullTemplate(DWORD extraStyle = 0)
 {
-    TemplateBuilder t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | extraStyle, "設定", 200, 140, 9,
+    TemplateBuilder t(DS_MODALFRAME | WS_POPUP | WS_CAPTION | extraStyle, "設定", 10, 20, 200, 140, 9,
                       "ＭＳ ゴシック");
     t.Item(kLabel,
            "\x1E"
@@ -338,7 +259,7 @@ TemplateBuilder FullTemplate(DWORD extraStyle = 0)
         .Item(kEdit, "", kIdDisabled, WS_TABSTOP | WS_GROUP | WS_DISABLED, 140, 78, 40, 12)
         .Item(kButton, "OK", IDOK, kDefPush | WS_TABSTOP | WS_GROUP, 100, 120, 40, 14)
         .Item(kButton, "ｷｬﾝｾﾙ", IDCANCEL, kPush | WS_TABSTOP, 150, 120, 40, 14)
-        .IconItem(kLabel, 128, kIdIcon);
+        .OrdinalItem(kLabel, 128, kIdIcon, 0x0003, 4, 4, 20, 20);
     return t;
 }
 
