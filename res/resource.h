@@ -383,6 +383,9 @@
 // The class library's document prompts.
 #define AFX_IDP_ASK_TO_SAVE 0xF10D
 
+// The class library's prompt of the message pane when nothing else is shown.
+#define AFX_IDS_IDLEMESSAGE 0xE001
+
 // The class library's key-indicator panes of a status bar.
 #define ID_INDICATOR_EXT 0xE700
 #define ID_INDICATOR_CAPS 0xE701

@@ -13,9 +13,26 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_PAINT()
+    ON_WM_MOUSEACTIVATE()
     ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 // clang-format on
+
+// A click in a view makes it the frame's active view, or gives the active one its focus back.
+int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    const int result = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT)
+        return result;
+    if (CFrameWnd* frame = GetParentFrame()) {
+        const HWND focus = ::GetFocus();
+        if (frame->GetActiveView() == this && m_hWnd != focus && !::IsChild(m_hWnd, focus))
+            OnActivateView(TRUE, this, this);
+        else
+            frame->SetActiveView(this);
+    }
+    return result;
+}
 
 CView::~CView()
 {

@@ -11,6 +11,7 @@
 #include "platform/win/CView.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/testing/MessageBoxResponder.h"
+#include "platform/win/testing/WindowHarness.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -354,6 +355,28 @@ TEST_F(DocViewTest, UpdateAllViewsSkipsTheSenderAndPassesTheHints)
     for (POSITION pos = doc->GetFirstViewPosition(); pos; doc->GetNextView(pos))
         ++count;
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(DocViewTest, AClickMakesAViewTheActiveOne)
+{
+    CDvDoc* doc = static_cast<CDvDoc*>(m_log->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* frame = FrameOf(doc);
+    frame->ShowWindow(SW_SHOW);
+    CView* first = frame->GetActiveView();
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    auto* second = new CDvView;
+    ASSERT_TRUE(
+        second->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(20, 0, 40, 10), frame, 2, &context));
+    ASSERT_EQ(first, frame->GetActiveView());
+    Click(second->GetSafeHwnd());
+    PumpPending();
+    EXPECT_EQ(second, frame->GetActiveView());
+    EXPECT_EQ(second->GetSafeHwnd(), ::GetFocus());
+    Click(first->GetSafeHwnd());
+    PumpPending();
+    EXPECT_EQ(first, frame->GetActiveView());
 }
 
 TEST_F(DocViewTest, ClosingAModifiedDocumentAsksAndHonoursTheAnswer)
