@@ -475,7 +475,7 @@ TEST_F(ControlBarsTest, PointingAtAButtonShowsItsPromptInTheMessagePane)
     CRect separator;
     ToolBar().GetItemRect(1, &separator);
     ToolBar().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(separator.CenterPoint().x, separator.CenterPoint().y));
-    EXPECT_EQ(StatusBar().GetPaneText(0), ""); // the idle prompt
+    EXPECT_EQ(StatusBar().GetPaneText(0), CString(LoadStringResource(AFX_IDS_IDLEMESSAGE))); // the idle prompt
 }
 
 TEST_F(ControlBarsTest, TheDialogBarKeepsItsTemplatesSizeAndRunsItsInitialisationData)
