@@ -259,6 +259,8 @@ public:
     BOOL m_bSocketsReady = FALSE;
     // Set once the exit has begun; idle processing does nothing after it.
     BOOL m_bExiting = FALSE;
+    // Set while the main frame answers Windows' query before it ends: documents then skip compaction.
+    BOOL m_bWindowsEnding = FALSE;
     // The workspace records of the MDI windows (WORKSPC.DAT), most recently used first.
     std::unique_ptr<CWSList> m_pWorkspaceList;
     // Notifications waiting for idle time (CNotificationRecord, owned), first in first out.

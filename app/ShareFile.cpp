@@ -1,5 +1,7 @@
 #include "app/ShareFile.h"
+
 #include "app/TextUtils.h"
+#include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"
 #include <cstring>
@@ -75,10 +77,26 @@ CTextFile::~CTextFile()
         OpenTextPaths().erase(m_strRegisteredPath.str());
 }
 
+namespace {
+// The registry's key of a path: "\" and "/" are one separator on this system (the autopilots name
+// captures with "\", the documents build paths with "/"); a trail byte 0x5C stays what it is.
+std::string RegistryKey(const char* path)
+{
+    std::string key = path;
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (_ismbblead(BYTE(key[i])) && i + 1 < key.size())
+            ++i;
+        else if (key[i] == '\\')
+            key[i] = '/';
+    }
+    return key;
+}
+} // namespace
+
 BOOL CTextFile::Open(const char* path, UINT mode, CFileException* error)
 {
     path = path ? path : "";
-    if (OpenTextPaths().count(path) != 0) {
+    if (OpenTextPaths().count(RegistryKey(path)) != 0) {
         if (error) {
             error->m_cause = CFileException::sharingViolation;
             error->m_strFileName = path;
@@ -92,7 +110,7 @@ BOOL CTextFile::Open(const char* path, UINT mode, CFileException* error)
     }
     if (!CShareStdioFile::Open(path, mode, error))
         return FALSE;
-    m_strRegisteredPath = path;
+    m_strRegisteredPath = RegistryKey(path).c_str();
     OpenTextPaths().insert(m_strRegisteredPath.str());
     return TRUE;
 }

@@ -43,6 +43,23 @@ COutputFile::~COutputFile()
     }
 }
 
+namespace {
+bool EndsAtLineStart(const CString& path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return true;
+    const DWORD length = DWORD(file.GetLength());
+    char last = '\n';
+    if (length > 0) {
+        file.Seek(LONG(length - 1), CFile::begin);
+        file.Read(&last, 1);
+    }
+    file.Close();
+    return last == '\n';
+}
+} // namespace
+
 BOOL COutputFile::Open(LPCTSTR name, BOOL bAppend)
 {
     Close();
@@ -60,7 +77,9 @@ BOOL COutputFile::Open(LPCTSTR name, BOOL bAppend)
         return FALSE;
     }
     m_bOpen = TRUE;
-    m_bAtLineStart = TRUE;
+    // A capture cut off mid-line (a dropped session) does not end at a line start: the next marker
+    // must not be glued to its last line.
+    m_bAtLineStart = !bAppend || EndsAtLineStart(path);
     m_strPending.Empty();
     if (!app->WhatsNew)
         return TRUE;

@@ -86,6 +86,12 @@ TEST(ShareFileTest, TextFileOpensAPathOnceAtATime)
     CTextFile otherSpelling;
     EXPECT_TRUE(otherSpelling.Open(folder.Path("room01.txt").c_str(), CFile::modeRead | CFile::typeText));
     otherSpelling.Close();
+    // "\" and "/" are one separator here: the autopilots name captures with the one, documents with the
+    // other.
+    std::string backslashed = path;
+    backslashed[backslashed.rfind('/')] = '\\';
+    CTextFile otherSeparator;
+    EXPECT_FALSE(otherSeparator.Open(backslashed.c_str(), CFile::modeRead | CFile::typeText));
 
     first->Close();
     ASSERT_TRUE(second.Open(path.c_str(), CFile::modeRead | CFile::typeText));

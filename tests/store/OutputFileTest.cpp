@@ -65,6 +65,17 @@ TEST_F(OutputFileTest, AppendKeepsTheTextAndCreateEmptiesTheFile)
     EXPECT_FALSE(m_folder.Exists("WHATSNEW.OUT"));
 }
 
+TEST_F(OutputFileTest, AppendingAfterACutOffLineStartsTheMarkerOnALineOfItsOwn)
+{
+    m_folder.Write("NEW/NEW.NE$", "/)$ART(1)\r\ntext cut off mid");
+    COutputFile file;
+    ASSERT_TRUE(file.Open("NEW/NEW.NE$", TRUE));
+    file.WriteMarkerLine("/)$ART(2)");
+    file.WriteString("more\n");
+    file.Close();
+    EXPECT_EQ(m_folder.Read("NEW/NEW.NE$"), "/)$ART(1)\r\ntext cut off mid\r\n/)$ART(2)\r\nmore\r\n");
+}
+
 TEST_F(OutputFileTest, JournalHoldsHeaderBytesAndEndRecord)
 {
     CManualClock clock(0, CTime(2024, 3, 5, 10, 20, 30).GetTime());

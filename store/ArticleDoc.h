@@ -1,0 +1,132 @@
+#pragma once
+// The common base of every area document: an index file (the document's path) beside a text file
+// that holds the articles' texts back to back. The browser windows draw every area through the
+// virtual operations below; the derived documents own their index table and capture layout.
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+#include "platform/win/CDocument.h"
+#include <functional>
+
+class CBigDWordArray;
+class CDC;
+class CBrush;
+class CFile;
+class CView;
+class CSortedStringArray;
+class CMarkPainter;
+
+class CArticleDoc : public CDocument {
+public:
+    // Written at the start of every text file while AddTextFileWarning is on.
+    static const char HeaderLineText[];
+    // Follows every text in the files of documents that use it: blank, backspace, CR, LF.
+    static constexpr char RecordSeparator[] = " \b\r\n";
+    static constexpr int kRecordSeparatorLength = 4;
+    static constexpr int kMaxLineLength = 32000;
+
+    CArticleDoc() = default;
+    ~CArticleDoc() override = default;
+
+    // ---- The class library's document operations ----
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // Never asks: compacts when worthwhile, then saves the index, and always lets the document go.
+    BOOL SaveModified() override;
+
+    // ---- Compaction ----
+    void CompactTextFile(BOOL bAsk);
+    DWORD GetReclaimableSize();
+    static BOOL HasRecordSeparators(LPCTSTR path);
+
+    // ---- The virtual operations of every area document ----
+    virtual int GetRecordCount() = 0;
+    virtual WORD* GetRecordFlags(int order, int index) = 0;
+    virtual LONG* GetRecordTime(int order, int index) = 0;
+    virtual void GetTextExtent(int order, int index, DWORD& offset, DWORD& length) = 0;
+    virtual int ConvertIndex(int targetOrder, int index) = 0;
+    virtual void RemoveRecord(int index) = 0;
+    virtual void SelectThread(int order, int index, BOOL add);
+    virtual BOOL GetSelectedSenderIDs(CSortedStringArray* ids);
+    virtual void ImportCaptureFile();
+    virtual BOOL HasThreadView();
+    virtual BOOL IsAreaOpen();
+    virtual void DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int order,
+                                int first, int count, int width, COLORREF textColor, COLORREF unusedColor,
+                                COLORREF selectedTextColor, CBrush* pSelectionBrush, int hScroll) = 0;
+    virtual CString& GetArticleText(CString& text, CView* pTitleView, int order, int index) = 0;
+    virtual BOOL ShowArticle(CView* pTitleView, int order, int index, CView* pTextView);
+    virtual WORD GetThreadDepth(int order, int index);
+    virtual void GetDocumentPath(CString& path);
+    virtual void GetAreaFolder(CString& folder);
+    virtual void GetBaseName(CString& name);
+    virtual void GetTextFilePath(CString& path);
+    virtual void BuildThreadOrder();
+    virtual BOOL FindReplyTarget(int order, int index, int& target);
+    virtual BOOL HasArticleNumbers();
+    virtual BOOL AskArticleNumber(int order, int unused, int& index);
+    virtual BOOL UsesRecordSeparators();
+    virtual void SaveIfImmediate();
+    virtual void OnBrowserOptionsChanged();
+    // Runs the area's automatic deletion; the base has none to run.
+    virtual void ApplyAutoDelete();
+    virtual void OnSenderNamesChanged();
+    virtual WORD GetLastArticleNumber();
+    virtual int GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths) = 0;
+    virtual DWORD GetCompactedTextSize() = 0;
+    virtual void SetTextOffsets(CBigDWordArray* offsets) = 0;
+    virtual void WriteHeaderLine();
+    virtual void SkipHeaderLine(CFile* file);
+    virtual BOOL HasHeaderLine();
+
+    // ---- Selection: the 0x1000 bit of the records, in number order unless an order is given ----
+    void ClearSelection(CView* pSender);
+    WORD IsSelected(int order, int index);
+    void SelectRange(CView* pSender, int order, int first, int last);
+    void DeselectRange(CView* pSender, int order, int first, int last);
+    // The only selected position; -1 when none is selected, -2 when more than one is.
+    int GetSingleSelection();
+    // Removes every selected record, from the last down so that positions still to visit stay.
+    virtual void DeleteSelectedRecords();
+
+    static constexpr WORD kSelected = 0x1000;
+
+    // Menu commands of every area document.
+    static constexpr UINT kCmdCompactTextFile = 32805;
+    static constexpr UINT kCmdSelectThread = 32871;
+
+    // Area folder and base name of a document path: the components before and after the last
+    // separator ("\" or "/"), stepping over the second byte of double-byte characters.
+    static CString AreaFolderOf(const CString& path);
+    static CString BaseNameOf(const CString& path);
+    // path up to its last '.' followed by extension (".TXT", ".NE$").
+    static CString ReplaceExtension(const CString& path, const char* extension);
+
+    int m_bNewDocument = 0;
+    int m_nCurrentPosition = 0;
+    int m_nViewLevel = 0;
+    CString m_strRememberedPath;
+
+protected:
+    // The family import of one ".NE$" capture: readCapture takes it in and answers FALSE when it
+    // could not open its files, and then the capture stays untouched for the next import.
+    void ImportNeCapture(const std::function<BOOL(const CString&)>& readCapture);
+    // The index layout that the bill, announcement and library documents share: version 1, the
+    // current position, the view level (read back as 0), then the table.
+    void SerializeIndex(CArchive& ar, CObject& table);
+    // The record's text, read within the text file's bounds: empty when the extent lies outside it.
+    CString& ReadArticleText(CString& text, int order, int index);
+    // Replaces the text file by the compacted copy in one step; FALSE leaves both files.
+    virtual BOOL ReplaceTextFile(const CString& compacted, const CString& textFile);
+
+    afx_msg void OnCompactTextFile();
+    afx_msg void OnSelectThread();
+    afx_msg void OnUpdateSelectThread(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString GetIndexSidePath();
+    CString GetCompactionPath();
+    void RecoverInterruptedCompaction();
+    void ShowStatus(const CString& text);
+    void ChangeRange(CView* pSender, int order, int first, int last, BOOL select);
+};
