@@ -1,9 +1,10 @@
 #pragma once
 // The base of every autopilot: a host dialogue as a state machine that never blocks. The terminal
 // document owns the root of a run and feeds it every received line and, at every poll, the partial
-// line.
+// line; received text always reaches the deepest child first.
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
+#include <memory>
 
 class CCommLine;
 class CTerminalDoc;
@@ -18,6 +19,9 @@ enum AutoPilotWaitMode : int { WAIT_TEXT = 0, WAIT_LINE = 1, WAIT_NOW = 2, WAIT_
 class CAutoPilot : public CObject {
     DECLARE_DYNAMIC(CAutoPilot)
 public:
+    // A host page prompt stands unanswered this long before the skipper answers it with a CR.
+    static constexpr DWORD kMorePromptWaitMs = 3000;
+
     CAutoPilot();
     ~CAutoPilot() override;
     CAutoPilot(const CAutoPilot&) = delete;
@@ -30,8 +34,11 @@ public:
     // The deepest running autopilot answers.
     virtual CString& GetErrorText(CString& out);
 
-    // The entry for every event of the terminal document's pump.
+    // The entry for every event of the terminal document's pump: skips "more>" pages, then
+    // dispatches until a step chooses a wait other than WAIT_NOW or the dialogue ends.
     AutoPilotResult OnEvent(int event, const CString& text);
+    // One dispatch: to the child while there is one, otherwise to the current step as the wait mode
+    // allows.
     AutoPilotResult Dispatch(int event, const CString& text);
 
     // No line break is added: commands carry their own "\r".
@@ -41,14 +48,25 @@ public:
     // bare name in DOWNLOAD or UPLOAD.
     void ExpectBPlus(LONG mode, const CString& path);
 
-    CAutoPilot* GetChild() const { return m_pChild; }
+    // TRUE when the complete line is the service's congestion notice: the entry is logged and the
+    // line hung up; the caller logs 10210 and aborts.
+    BOOL IsCongested();
+
+    CAutoPilot* GetChild() const { return m_pChild.get(); }
     CTerminalDoc* GetTerminalDoc() const { return m_pTerminalDoc; }
 
 protected:
-    CAutoPilot* m_pChild = nullptr; // owned
+    // The child pattern: wait for the child's end, adopt it and begin it on this autopilot's line.
+    // The caller sets the continuation step before, as the order of the pattern asks.
+    void AdoptChild(CAutoPilot* child);
+    // The pause idiom: the next step runs at the first event after ms milliseconds.
+    void StartTimerWait(DWORD ms);
+
+    std::unique_ptr<CAutoPilot> m_pChild;
     CCommLine** m_ppLine = nullptr;
     CCommLine** m_ppHangUpLine = nullptr;
     CTerminalDoc* m_pTerminalDoc = nullptr;
+    // Start sets the real wait; text waits until then, so a plain Step override sees every event.
     LONG m_nWaitMode = WAIT_TEXT;
     LONG m_nMoreState = 0;
     DWORD m_dwMoreTick = 0;
@@ -58,4 +76,60 @@ protected:
     DWORD m_dwTimerStart = 0;
     DWORD m_dwTimerLength = 0;
     CString m_strError;
+
+private:
+    void SkipMorePrompt(int& event, const CString& text);
+};
+
+// What every autopilot derived directly from the base shares: its current step as a member function
+// of its own class, a start that runs the first step at the next event, and a step that calls the
+// current one. A class derived from such an autopilot starts differently by overriding FirstStep.
+template <class T> class CStepAutoPilot : public CAutoPilot {
+public:
+    using StepFunction = AutoPilotResult (T::*)();
+
+    AutoPilotResult Start() override
+    {
+        m_nWaitMode = WAIT_NOW;
+        m_pfnStep = &CStepAutoPilot::RunFirstStep;
+        return AP_RUNNING;
+    }
+    AutoPilotResult Step() override { return m_pfnStep ? (static_cast<T*>(this)->*m_pfnStep)() : AP_FAILED; }
+    virtual AutoPilotResult FirstStep() = 0;
+
+protected:
+    // Steps of a class derived from T convert to T's step type.
+    template <class D> void SetStep(AutoPilotResult (D::*step)())
+    {
+        m_pfnStep = static_cast<StepFunction>(step);
+    }
+    // The child pattern in its order: wait for the child, create it, set the continuation, adopt and
+    // begin it; the child's first step runs at the next event.
+    template <class D> AutoPilotResult RunChild(CAutoPilot* child, AutoPilotResult (D::*next)())
+    {
+        m_nWaitMode = WAIT_CHILD;
+        SetStep(next);
+        AdoptChild(child);
+        return AP_RUNNING;
+    }
+
+    StepFunction m_pfnStep = nullptr;
+
+private:
+    AutoPilotResult RunFirstStep() { return FirstStep(); }
+};
+
+// A child that ends when a received text, a complete line or the partial line, matches the pattern
+// ("?" matches any one byte). It never fails and has no time-out of its own.
+class CWaitPromptAP : public CStepAutoPilot<CWaitPromptAP> {
+    DECLARE_DYNAMIC(CWaitPromptAP)
+public:
+    explicit CWaitPromptAP(const char* pattern) : m_strPattern(pattern) {}
+    AutoPilotResult FirstStep() override;
+
+protected:
+    AutoPilotResult ArmStep();
+    AutoPilotResult TestStep();
+
+    CString m_strPattern;
 };

@@ -1,0 +1,51 @@
+#include "autopilot/TwoMachineJournal.h"
+
+#include "app/Conversions.h"
+#include "app/PathUtils.h"
+#include "app/QuilvexApp.h"
+#include "app/ShareFile.h"
+#include <initializer_list>
+
+namespace {
+
+constexpr char kRecordMark = 0x05;
+constexpr char kFieldEnd = '\\';
+
+// Through a CTextFile, so that an output file holding the journal open keeps it busy.
+void WriteRecord(char letter, std::initializer_list<CString> fields)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (!app || !app->WhatsNew)
+        return;
+    CString record;
+    record += kRecordMark;
+    record += letter;
+    for (const CString& field : fields) {
+        record += field;
+        record += kFieldEnd;
+    }
+    CTextFile file;
+    if (!file.Open(MakePath(app->m_strDataFolder, "WHATSNEW.OUT"),
+                   CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
+        return;
+    file.SeekToEnd();
+    file.WriteString(record);
+    file.Close();
+}
+
+} // namespace
+
+void JournalWriteVisitTime(LPCSTR area, LPCSTR subArea, CTime time)
+{
+    WriteRecord('T', {area, subArea, FormatTimeStamp14(time)});
+}
+
+void JournalWriteLastDataDate(LPCSTR forum, LPCSTR library, CTime date)
+{
+    WriteRecord('L', {forum, library, FormatTimeStamp14(date)});
+}
+
+void JournalWriteDoneItem(LPCSTR area, LPCSTR item)
+{
+    WriteRecord('R', {area, item});
+}

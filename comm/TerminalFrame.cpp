@@ -1,0 +1,162 @@
+#include "comm/TerminalFrame.h"
+
+#include "app/QuilvexApp.h"
+#include "comm/TerminalView.h"
+#include "platform/base/CArchive.h"
+#include "platform/win/AfxRes.h"
+#include "res/resource.h"
+
+#include <iterator>
+#include <memory>
+
+namespace {
+
+constexpr UINT kCmdNewWindow = 57648;
+// The main window's "ターミナル" command.
+constexpr UINT kCmdTerminal = 32782;
+constexpr UINT kTransferPanes[] = {ID_SEPARATOR, IDS_10035, IDS_10036, IDS_10037, IDS_10092};
+constexpr UINT kStatusLinePanes[] = {ID_SEPARATOR};
+
+} // namespace
+
+// ---- CTerminalWSData ----
+
+IMPLEMENT_SERIAL(CTerminalWSData, CWSData, 0)
+
+void CTerminalWSData::Serialize(CArchive& ar)
+{
+    CWSData::Serialize(ar);
+    WORD version = 0;
+    if (ar.IsStoring()) {
+        ar << version << m_wValue;
+    } else {
+        ar >> version >> m_wValue;
+    }
+}
+
+void CTerminalWSData::Reopen()
+{
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(WM_COMMAND, kCmdTerminal);
+}
+
+CTerminalWSData* FindTerminalWSData()
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    CWSList* list = app ? app->m_pWorkspaceList.get() : nullptr;
+    if (!list)
+        return nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CObject* record = list->GetNext(pos);
+        if (record->IsKindOf(RUNTIME_CLASS(CTerminalWSData)))
+            return static_cast<CTerminalWSData*>(record);
+    }
+    auto record = std::make_unique<CTerminalWSData>();
+    list->AddHead(record.get());
+    return record.release();
+}
+
+// ---- CTerminalFrame ----
+
+IMPLEMENT_DYNCREATE(CTerminalFrame, CQuilvexChildWnd)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CTerminalFrame, CQuilvexChildWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SETFOCUS()
+    ON_UPDATE_COMMAND_UI(kCmdNewWindow, OnUpdateNewWindow)
+END_MESSAGE_MAP()
+// clang-format on
+
+int CTerminalFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CQuilvexChildWnd::OnCreate(lpcs) == -1)
+        return -1;
+    CQuilvexApp* app = GetQuilvexApp();
+    if (app)
+        app->m_pTerminalFrame = this;
+    if (!m_transferBar.Create(this, WS_CHILD | CBRS_BOTTOM | CBRS_BORDER_TOP, kTransferBarId) ||
+        !m_transferBar.SetIndicators(kTransferPanes, int(std::size(kTransferPanes))))
+        return -1;
+    if (!m_statusLine.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, kStatusLineId) ||
+        !m_statusLine.SetIndicators(kStatusLinePanes, int(std::size(kStatusLinePanes))))
+        return -1;
+    m_transferBar.SetPaneStyle(0, SBPS_STRETCH | SBPS_NOBORDERS);
+    m_statusLine.SetPaneStyle(0, SBPS_STRETCH | SBPS_NOBORDERS);
+    if (app && app->m_pDialogFont) {
+        m_transferBar.SetFont(app->m_pDialogFont);
+        m_statusLine.SetFont(app->m_pDialogFont);
+    }
+    UpdateDialogBar();
+    return 0;
+}
+
+BOOL CTerminalFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
+{
+    // The document is made before its frame; from here on it reaches the window through us.
+    if (pContext && pContext->m_pCurrentDoc &&
+        pContext->m_pCurrentDoc->IsKindOf(RUNTIME_CLASS(CTerminalDoc))) {
+        m_pLinkedDoc = static_cast<CTerminalDoc*>(pContext->m_pCurrentDoc);
+        m_pLinkedDoc->SetWindowLink(this);
+    }
+    return CQuilvexChildWnd::OnCreateClient(lpcs, pContext);
+}
+
+void CTerminalFrame::OnDestroy()
+{
+    if (m_pLinkedDoc)
+        m_pLinkedDoc->SetWindowLink(nullptr);
+    m_pLinkedDoc = nullptr;
+    if (CQuilvexApp* app = GetQuilvexApp(); app && app->m_pTerminalFrame == this)
+        app->m_pTerminalFrame = nullptr;
+    CQuilvexChildWnd::OnDestroy();
+}
+
+CTerminalView* CTerminalFrame::GetTerminalView() const
+{
+    CView* view = GetActiveView();
+    return view && view->IsKindOf(RUNTIME_CLASS(CTerminalView)) ? static_cast<CTerminalView*>(view) : nullptr;
+}
+
+void CTerminalFrame::ActivateFrame(int nCmdShow)
+{
+    if (m_bFirstActivation && !m_pWSData)
+        m_pWSData = FindTerminalWSData();
+    CQuilvexChildWnd::ActivateFrame(nCmdShow);
+}
+
+void CTerminalFrame::ShowTransferBar(BOOL show)
+{
+    ShowControlBar(&m_transferBar, show, FALSE);
+    ShowControlBar(&m_statusLine, !show, FALSE);
+    RecalcLayout();
+}
+
+void CTerminalFrame::SetStatusLine(const CString& text)
+{
+    if (m_statusLine.m_hWnd)
+        m_statusLine.SetPaneText(0, text);
+}
+
+// The one-line send bar and the latest-line bar are not built yet: the view keeps the focus.
+void CTerminalFrame::UpdateDialogBar()
+{
+    if (GetTerminalView() && ::GetFocus() && ::IsChild(m_hWnd, ::GetFocus()))
+        GetTerminalView()->SetFocus();
+    RecalcLayout();
+}
+
+void CTerminalFrame::OnSetFocus(CWnd* pOldWnd)
+{
+    if (CView* view = GetActiveView()) {
+        view->SetFocus();
+        return;
+    }
+    CQuilvexChildWnd::OnSetFocus(pOldWnd);
+}
+
+void CTerminalFrame::OnUpdateNewWindow(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}

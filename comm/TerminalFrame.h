@@ -1,0 +1,64 @@
+#pragma once
+// The terminal window's MDI frame: around the terminal view it carries the status line (the line's
+// description) and the transfer status bar that replaces it while a B Plus transfer runs. It is
+// the terminal document's way to the window.
+#include "app/QuilvexChildWnd.h"
+#include "app/WSData.h"
+#include "comm/TerminalDoc.h"
+#include "platform/win/CStatusBar.h"
+
+class CTerminalView;
+
+// The terminal window's workspace record. The terminal does not count toward the window limit.
+class CTerminalWSData : public CWSData {
+    DECLARE_SERIAL(CTerminalWSData)
+public:
+    CTerminalWSData() { m_bCountsTowardLimit = FALSE; }
+    void Serialize(CArchive& ar) override;
+    // The main window's "ターミナル" command opens the window again.
+    void Reopen() override;
+
+    WORD m_wValue = 100;
+};
+
+// The workspace list's first terminal record; a new one at the head when there is none. nullptr
+// while the application has no workspace list.
+CTerminalWSData* FindTerminalWSData();
+
+class CTerminalFrame : public CQuilvexChildWnd, public CTerminalWindowLink {
+    DECLARE_DYNCREATE(CTerminalFrame)
+public:
+    static constexpr UINT kTransferBarId = 102;
+    static constexpr UINT kStatusLineId = 361;
+
+    CTerminalFrame() = default;
+
+    // B Plus shows the transfer bar in place of the status line while a transfer runs.
+    void ShowTransferBar(BOOL show);
+    // The bars that depend on the view's follow mode, and where the focus goes.
+    void UpdateDialogBar();
+    CTerminalView* GetTerminalView() const;
+    // The first activation attaches the workspace record before the placement is restored.
+    void ActivateFrame(int nCmdShow = -1) override;
+    CStatusBar& GetStatusLine() { return m_statusLine; }
+
+    // ---- CTerminalWindowLink ----
+    CTerminalFrame* GetTerminalFrame() override { return this; }
+    CStatusBar* GetTransferBar() override { return &m_transferBar; }
+    void SetStatusLine(const CString& text) override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnUpdateNewWindow(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CStatusBar m_transferBar;
+    CStatusBar m_statusLine;
+    // The document that reaches the window through this frame; unlinked when the frame goes.
+    CTerminalDoc* m_pLinkedDoc = nullptr;
+};
