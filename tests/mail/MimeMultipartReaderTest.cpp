@@ -135,6 +135,17 @@ TEST_F(MimeMultipartReaderTest, NestedPartHeadersAreUnfoldedAndBoundariesExact)
                        "epilogue\r\n");
 }
 
+TEST_F(MimeMultipartReaderTest, BoundaryThatNeverClosesRunsToTheEnd)
+{
+    // The last part runs to the end of the file; its header is still unfolded and decoded, and
+    // the delimiter of a part that is no multipart stays body text.
+    const std::string capture = Read("Content-Type: multipart/mixed; boundary=u\r\n\r\n--u\r\n"
+                                     "Subject: =?x?B?YWJj?=\r\n\r\nfirst\r\n--u\r\n"
+                                     "Content-Description:\r\n folded\r\n\r\nnever closed\r\n--v--\r\n");
+    EXPECT_EQ(capture, "Content-Type: multipart/mixed; boundary=u\r\n\r\n--u\r\nSubject: abc\r\n\r\n"
+                       "first\r\n--u\r\nContent-Description:folded\r\n\r\nnever closed\r\n--v--\r\n");
+}
+
 TEST_F(MimeMultipartReaderTest, DeepNestingIsCopiedWhole)
 {
     for (int depth : {50, 3000}) {
