@@ -82,16 +82,7 @@ void CHPSelectWSData::Reopen()
 CHPSelectWSData* CHPSelectWSData::GetOrCreate()
 {
     CWSList* list = GetQuilvexApp()->m_pWorkspaceList.get();
-    if (!list)
-        return nullptr;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        CObject* record = list->GetNext(pos);
-        if (record->IsKindOf(RUNTIME_CLASS(CHPSelectWSData)))
-            return static_cast<CHPSelectWSData*>(record);
-    }
-    auto record = std::make_unique<CHPSelectWSData>();
-    list->AddHead(record.get());
-    return record.release();
+    return list ? list->FindOrAddAtHead<CHPSelectWSData>() : nullptr;
 }
 
 // ---- CMailSelectWSData ----

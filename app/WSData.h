@@ -4,6 +4,7 @@
 #include "platform/base/CObject.h"
 #include "platform/base/Collections.h"
 #include "platform/win/CRect.h"
+#include <memory>
 
 class CArchive;
 class CWnd;
@@ -55,6 +56,17 @@ public:
 
     // Takes the record out and puts it at the head; a record not in the list is left alone.
     void MoveToFront(CWSData* record);
+    // The first record of the class T, or a new one put at the head (the list owns it).
+    template <class T> T* FindOrAddAtHead()
+    {
+        for (POSITION pos = GetHeadPosition(); pos;) {
+            if (T* found = dynamic_cast<T*>(GetNext(pos)))
+                return found;
+        }
+        auto record = std::make_unique<T>();
+        AddHead(record.get());
+        return record.release();
+    }
     // The main frame enforces MaxWindows once the activation that asked for it is over.
     void RequestWindowLimit(CWnd* frame);
     // Closes the least recently used counted windows beyond MaxWindows.

@@ -44,16 +44,7 @@ CTerminalWSData* FindTerminalWSData()
 {
     CQuilvexApp* app = GetQuilvexApp();
     CWSList* list = app ? app->m_pWorkspaceList.get() : nullptr;
-    if (!list)
-        return nullptr;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        CObject* record = list->GetNext(pos);
-        if (record->IsKindOf(RUNTIME_CLASS(CTerminalWSData)))
-            return static_cast<CTerminalWSData*>(record);
-    }
-    auto record = std::make_unique<CTerminalWSData>();
-    list->AddHead(record.get());
-    return record.release();
+    return list ? list->FindOrAddAtHead<CTerminalWSData>() : nullptr;
 }
 
 // ---- CTerminalFrame ----
