@@ -141,7 +141,9 @@ void CTerminalDoc::Poll()
     RefreshMainStatusBar(now);
     if (!m_bBPlusRunning && m_pLine && m_bEnqSeen && now - m_dwEnqTick > kEnqQuietMs)
         StartBPlus();
-    if (m_bBPlusRunning && StepBPlus(now))
+    // The start stamps the engine's activity with a later tick than now: the step reads the clock
+    // anew, or the idle time would wrap round to a time-out.
+    if (m_bBPlusRunning && StepBPlus(GetTickCount()))
         return;
 
     // One byte at a time: once a transfer starts, the bytes after its ENQ belong to the engine.
