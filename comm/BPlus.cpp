@@ -3,6 +3,7 @@
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "comm/CommLine.h"
+#include "comm/TerminalFrame.h"
 #include "platform/base/Resources.h"
 #include "platform/os/Clock.h"
 #include "platform/win/CStatusBar.h"
@@ -145,9 +146,11 @@ void CBPlus::SetPaneText(int pane, const CString& text)
         m_pTransferBar->SetPaneText(pane, text, FALSE);
 }
 
-void CBPlus::ShowTransferBar(BOOL /*show*/)
+void CBPlus::ShowTransferBar(BOOL show)
 {
     // The terminal frame shows and hides its transfer bar; without a frame nothing is shown.
+    if (m_pFrame)
+        m_pFrame->ShowTransferBar(show);
 }
 
 void CBPlus::RepaintBar()

@@ -4,6 +4,7 @@
 #include "comm/TerminalFrame.h"
 
 #include "app/QuilvexApp.h"
+#include "comm/BPlus.h"
 #include "comm/TerminalView.h"
 #include "platform/base/MessageBox.h"
 #include "platform/os/Clock.h"
@@ -80,6 +81,18 @@ TEST_F(TerminalFrameTest, TheWindowRegistersItselfAndCarriesTheDocumentsBars)
 
     frame->SetStatusLine("COM1 9600bps");
     EXPECT_EQ(status.GetPaneText(0), "COM1 9600bps");
+}
+
+TEST_F(TerminalFrameTest, ATransferShowsTheTransferBarWhileItRuns)
+{
+    CTerminalFrame* frame = m_app.m_pTerminalFrame;
+    ASSERT_NE(frame, nullptr);
+    CMemoryLine line;
+    CBPlus engine(frame, frame->GetTransferBar());
+    engine.Start(&line, 0, FALSE, 0, "");
+    EXPECT_TRUE(frame->GetTransferBar()->IsWindowVisible());
+    engine.End();
+    EXPECT_FALSE(frame->GetTransferBar()->IsWindowVisible());
 }
 
 TEST_F(TerminalFrameTest, TheFirstActivationAttachesTheTerminalRecord)
