@@ -205,3 +205,21 @@ void StripTrailingEof(const char* path)
     }
     file.Close();
 }
+
+BOOL AppendLogLine(const char* path, const char* header, const char* line)
+{
+    StripTrailingEof(path);
+    CShareStdioFile log;
+    if (!log.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
+        return FALSE;
+    try {
+        if (log.SeekToEnd() == 0)
+            log.WriteString(header);
+        log.WriteString(line);
+        log.Close();
+    } catch (CFileException&) {
+        log.Abort();
+        return FALSE;
+    }
+    return TRUE;
+}

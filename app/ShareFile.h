@@ -46,3 +46,6 @@ BOOL RenameFileWithRetry(const char* oldPath, const char* newPath);
 void DeleteOrTruncateFile(const char* path);
 // Removes a final ^Z byte.
 void StripTrailingEof(const char* path);
+// Appends one line to a text log (a final ^Z removed first; a missing file created), writing the header
+// first when the file is empty. Best effort: FALSE when the log cannot be opened or written.
+BOOL AppendLogLine(const char* path, const char* header, const char* line);

@@ -222,23 +222,11 @@ void CBPlus::CountRetry()
 
 void CBPlus::AppendBPlusLog(BOOL download)
 {
-    const CString path = MakePath(DataFolder(), "BPLUS.LOG");
-    StripTrailingEof(path);
-    CShareStdioFile log;
-    if (!log.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
-        return;
-    try {
-        if (log.SeekToEnd() == 0)
-            log.WriteString("日付       時刻  転送     サイズ ファイル名\n");
-        const CTime now = CTime::GetCurrentTime();
-        CString line;
-        line.Format("%04d/%02d/%02d %02d:%02d %-4.4s %10ld %s\n", now.GetYear(), now.GetMonth(), now.GetDay(),
-                    now.GetHour(), now.GetMinute(), download ? "DOWN" : "UP", m_nTotalSize, m_strFilePath);
-        log.WriteString(line);
-        log.Close();
-    } catch (CFileException&) {
-        log.Abort();
-    }
+    const CTime now = CTime::GetCurrentTime();
+    CString line;
+    line.Format("%04d/%02d/%02d %02d:%02d %-4.4s %10ld %s\n", now.GetYear(), now.GetMonth(), now.GetDay(),
+                now.GetHour(), now.GetMinute(), download ? "DOWN" : "UP", m_nTotalSize, m_strFilePath);
+    AppendLogLine(MakePath(DataFolder(), "BPLUS.LOG"), "日付       時刻  転送     サイズ ファイル名\n", line);
 }
 
 void CBPlus::OpenTrace()

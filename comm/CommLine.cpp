@@ -88,24 +88,12 @@ void CCommLine::OnDisconnected()
     const CString path = AccessLogPath();
     if (path.IsEmpty())
         return;
-    StripTrailingEof(path);
-    CShareStdioFile log;
-    if (!log.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
-        return;
-    try {
-        if (log.SeekToEnd() == 0)
-            log.WriteString(kAccessLogHeader);
-        CString line;
-        line.Format("%04d/%02d/%02d\t%02d:%02d\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n",
-                    m_ConnectTime.GetYear(), m_ConnectTime.GetMonth(), m_ConnectTime.GetDay(),
-                    m_ConnectTime.GetHour(), m_ConnectTime.GetMinute(), m_strNumber,
-                    GetConnectedTime() / 1000, m_dwSentBytes, m_dwReceivedBytes, m_dwFramingErrors,
-                    m_dwOverruns, m_dwReceiveOverflows, m_dwSendOverflows);
-        log.WriteString(line);
-        log.Close();
-    } catch (CFileException&) {
-        log.Abort();
-    }
+    CString line;
+    line.Format("%04d/%02d/%02d\t%02d:%02d\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", m_ConnectTime.GetYear(),
+                m_ConnectTime.GetMonth(), m_ConnectTime.GetDay(), m_ConnectTime.GetHour(),
+                m_ConnectTime.GetMinute(), m_strNumber, GetConnectedTime() / 1000, m_dwSentBytes,
+                m_dwReceivedBytes, m_dwFramingErrors, m_dwOverruns, m_dwReceiveOverflows, m_dwSendOverflows);
+    AppendLogLine(path, kAccessLogHeader, line);
 }
 
 void CCommLine::CountReceived(DWORD n)
