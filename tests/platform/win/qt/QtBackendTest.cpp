@@ -6,6 +6,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "tests/platform/win/qt/QtTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <QApplication>
@@ -89,23 +90,6 @@ protected:
     {
         return CreateWindowEx(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, m_frame,
                               HMENU(INT_PTR(id)), nullptr, nullptr);
-    }
-    // Lets Qt and the window system finish what is pending: painting, queued input.
-    void PumpSettled()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            PumpPending();
-        }
-    }
-    static bool PaintedSomething(const QImage& image, QRect area)
-    {
-        const QRgb background = image.pixel(area.topLeft());
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (image.pixel(x, y) != background)
-                    return true;
-        return false;
     }
 
     CQtBackend m_backend;

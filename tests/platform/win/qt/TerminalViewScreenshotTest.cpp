@@ -7,6 +7,7 @@
 #include "platform/win/qt/QtBackend.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/platform/win/qt/QtTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,22 +42,6 @@ protected:
             m_frame->DestroyWindow();
         PumpSettled();
         SetWindowBackend(m_previous);
-    }
-    void PumpSettled()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            PumpPending();
-        }
-    }
-    static bool PaintedSomething(const QImage& image, QRect area)
-    {
-        const QRgb background = image.pixel(area.topLeft());
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                if (image.pixel(x, y) != background)
-                    return true;
-        return false;
     }
 
     CQtBackend m_backend;
