@@ -395,3 +395,9 @@
 #define ID_INDICATOR_OVR 0xE704
 #define ID_INDICATOR_REC 0xE705
 #define ID_INDICATOR_KANA 0xE706
+
+#include "mainframe_ids.h"
+#include "appdialogs_ids.h"
+#include "tapi_ids.h"
+#include "terminal_ids.h"
+#include "access_ids.h"

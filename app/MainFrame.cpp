@@ -1,0 +1,7 @@
+#include "app/MainFrame.h"
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() = default;
