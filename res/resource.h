@@ -401,3 +401,4 @@
 #include "tapi_ids.h"
 #include "terminal_ids.h"
 #include "access_ids.h"
+#include "store_ids.h"
