@@ -12,6 +12,7 @@
 
 class CFont;
 class CTerminalDoc;
+class CCommStatistics;
 class CWSList;
 class CTerminalView;
 class CTerminalFrame;
@@ -249,6 +250,8 @@ public:
     BOOL m_bGrayDialogs = FALSE;
     // The terminal document while one exists (it sets and clears this itself).
     CTerminalDoc* m_pTerminalDoc = nullptr;
+    // The figures of the last connection, which every line fills when its connection ends.
+    CCommStatistics* m_pConnectionStats = nullptr;
     // Set by every error-log entry; a run the user started opens the error log when it ends.
     BOOL m_bErrorsLogged = FALSE;
     // The service ID of the last successful login.
