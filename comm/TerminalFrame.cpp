@@ -1,5 +1,6 @@
 #include "comm/TerminalFrame.h"
 
+#include "app/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "comm/TerminalView.h"
 #include "platform/base/CArchive.h"
@@ -57,6 +58,13 @@ BEGIN_MESSAGE_MAP(CTerminalFrame, CQuilvexChildWnd)
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
     ON_UPDATE_COMMAND_UI(kCmdNewWindow, OnUpdateNewWindow)
+    ON_COMMAND(CTerminalDialogBar::kSendId, OnSendLine)
+    ON_COMMAND(kCmdOneLineMode, OnOneLineMode)
+    ON_UPDATE_COMMAND_UI(kCmdOneLineMode, OnUpdateOneLineMode)
+    ON_COMMAND(CTerminalDialogBar::kScrollBackId, OnScrollBack)
+    ON_COMMAND(CTerminalDialogBar::kHistoryButtonId, ShowHistory)
+    ON_COMMAND(kLatestLineButtonId, OnLatestLine)
+    ON_COMMAND(kHistoryPickedId, OnHistoryPicked)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -79,6 +87,11 @@ int CTerminalFrame::OnCreate(LPCREATESTRUCT lpcs)
         m_transferBar.SetFont(app->m_pDialogFont);
         m_statusLine.SetFont(app->m_pDialogFont);
     }
+    if (!m_sendBar.Create(this, MAKEINTRESOURCE(CTerminalDialogBar::kTemplateId), CBRS_BOTTOM,
+                          CTerminalDialogBar::kTemplateId) ||
+        !m_latestLineBar.Create(this, MAKEINTRESOURCE(kLatestLineBarId), CBRS_BOTTOM, kLatestLineBarId) ||
+        !m_history.Create(this, kHistoryPickedId))
+        return -1;
     UpdateDialogBar();
     return 0;
 }
@@ -130,16 +143,34 @@ void CTerminalFrame::SetStatusLine(const CString& text)
         m_statusLine.SetPaneText(0, text);
 }
 
-// The one-line send bar and the latest-line bar are not built yet: the view keeps the focus.
 void CTerminalFrame::UpdateDialogBar()
 {
-    if (GetTerminalView() && ::GetFocus() && ::IsChild(m_hWnd, ::GetFocus()))
-        GetTerminalView()->SetFocus();
+    CTerminalView* view = GetTerminalView();
+    if (m_latestLineBar.m_hWnd)
+        ShowControlBar(&m_latestLineBar, view && !view->IsFollowing(), FALSE);
+    const HWND focus = ::GetFocus();
+    CWnd* focused = focus ? CWnd::FromHandle(focus) : nullptr;
+    const BOOL focusInside = focused && ((m_history.m_hWnd && focus == m_history.m_hWnd) ||
+                                         (focus != m_hWnd && focused->GetParentFrame() == this));
+    const CQuilvexApp* app = GetQuilvexApp();
+    const BOOL sendBar = app && app->OneLineMode && (!view || view->IsFollowing());
+    if (m_sendBar.m_hWnd)
+        ShowControlBar(&m_sendBar, sendBar, FALSE);
+    if (focusInside) {
+        if (sendBar && m_sendBar.m_input.m_hWnd)
+            m_sendBar.m_input.SetFocus();
+        else if (!sendBar && view)
+            view->SetFocus();
+    }
     RecalcLayout();
 }
 
 void CTerminalFrame::OnSetFocus(CWnd* pOldWnd)
 {
+    if (m_sendBar.m_hWnd && m_sendBar.IsWindowVisible() && m_sendBar.m_input.m_hWnd) {
+        m_sendBar.m_input.SetFocus();
+        return;
+    }
     if (CView* view = GetActiveView()) {
         view->SetFocus();
         return;
@@ -150,4 +181,69 @@ void CTerminalFrame::OnSetFocus(CWnd* pOldWnd)
 void CTerminalFrame::OnUpdateNewWindow(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
+}
+
+void CTerminalFrame::OnSendLine()
+{
+    CView* view = GetActiveView();
+    if (!view || !m_sendBar.m_input.m_hWnd)
+        return;
+    CString text;
+    m_sendBar.m_input.GetWindowText(text);
+    // The view sends it with CR; a refusal (no line, something runs) keeps the text for another try.
+    if (!view->SendMessage(g_nInternalNotification, kNotifySendLine,
+                           reinterpret_cast<LPARAM>(text.GetString())))
+        return;
+    if (m_history.GetCount() >= kHistoryCapacity)
+        m_history.DeleteString(UINT(m_history.GetCount() - 1));
+    m_history.InsertString(0, text);
+    m_sendBar.m_input.SetWindowText("");
+}
+
+void CTerminalFrame::OnOneLineMode()
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        app->OneLineMode = !app->OneLineMode;
+    UpdateDialogBar();
+}
+
+void CTerminalFrame::OnUpdateOneLineMode(CCmdUI* pCmdUI)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    pCmdUI->SetCheck(app && app->OneLineMode);
+}
+
+void CTerminalFrame::OnScrollBack()
+{
+    if (CTerminalView* view = GetTerminalView())
+        view->LeaveFollowMode();
+    UpdateDialogBar();
+}
+
+void CTerminalFrame::ShowHistory()
+{
+    if (!m_sendBar.m_input.m_hWnd)
+        return;
+    CRect rect;
+    m_sendBar.m_input.GetWindowRect(&rect);
+    m_history.ShowAt(rect);
+}
+
+void CTerminalFrame::OnLatestLine()
+{
+    if (CTerminalView* view = GetTerminalView())
+        view->EnterFollowMode();
+}
+
+void CTerminalFrame::OnHistoryPicked()
+{
+    if (!m_history.m_bCancelled) {
+        const int selected = m_history.GetCurSel();
+        if (selected != LB_ERR) {
+            CString text;
+            m_history.GetText(selected, text);
+            m_sendBar.m_input.SetWindowText(text);
+        }
+    }
+    UpdateDialogBar();
 }

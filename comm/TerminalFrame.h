@@ -1,9 +1,11 @@
 #pragma once
 // The terminal window's MDI frame: around the terminal view it carries the status line (the line's
-// description) and the transfer status bar that replaces it while a B Plus transfer runs. It is
-// the terminal document's way to the window.
+// description), the transfer status bar that replaces it while a B Plus transfer runs, the
+// one-line send bar with its history, and the latest-line bar shown while the view is scrolled
+// back. It is the terminal document's way to the window.
 #include "app/QuilvexChildWnd.h"
 #include "app/WSData.h"
+#include "comm/TerminalDialogBar.h"
 #include "comm/TerminalDoc.h"
 #include "platform/win/CStatusBar.h"
 
@@ -30,6 +32,11 @@ class CTerminalFrame : public CQuilvexChildWnd, public CTerminalWindowLink {
 public:
     static constexpr UINT kTransferBarId = 102;
     static constexpr UINT kStatusLineId = 361;
+    static constexpr UINT kLatestLineBarId = 1537;
+    static constexpr UINT kLatestLineButtonId = 905;
+    static constexpr UINT kHistoryPickedId = 107;
+    static constexpr UINT kCmdOneLineMode = 32816;
+    static constexpr int kHistoryCapacity = 30;
 
     CTerminalFrame() = default;
 
@@ -41,6 +48,9 @@ public:
     // The first activation attaches the workspace record before the placement is restored.
     void ActivateFrame(int nCmdShow = -1) override;
     CStatusBar& GetStatusLine() { return m_statusLine; }
+    CTerminalDialogBar& GetSendBar() { return m_sendBar; }
+    CVFDialogBar& GetLatestLineBar() { return m_latestLineBar; }
+    CKeyListBox& GetHistoryList() { return m_history; }
 
     // ---- CTerminalWindowLink ----
     CTerminalFrame* GetTerminalFrame() override { return this; }
@@ -53,12 +63,22 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnUpdateNewWindow(CCmdUI* pCmdUI);
+    afx_msg void OnSendLine();
+    afx_msg void OnOneLineMode();
+    afx_msg void OnUpdateOneLineMode(CCmdUI* pCmdUI);
+    afx_msg void OnScrollBack();
+    afx_msg void ShowHistory();
+    afx_msg void OnLatestLine();
+    afx_msg void OnHistoryPicked();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     CStatusBar m_transferBar;
     CStatusBar m_statusLine;
+    CTerminalDialogBar m_sendBar;
+    CVFDialogBar m_latestLineBar;
+    CKeyListBox m_history;
     // The document that reaches the window through this frame; unlinked when the frame goes.
     CTerminalDoc* m_pLinkedDoc = nullptr;
 };

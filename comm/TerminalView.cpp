@@ -553,6 +553,13 @@ void CTerminalView::OnSetFocus(CWnd* pOldWnd)
     CreateSolidCaret(2, m_nCharHeight);
     m_bCaretShown = FALSE;
     RefreshCaret();
+    // In one-line mode the send bar's edit takes the typing.
+    CFrameWnd* frame = GetParentFrame();
+    if (frame && frame->IsKindOf(RUNTIME_CLASS(CTerminalFrame))) {
+        CTerminalFrame* terminal = static_cast<CTerminalFrame*>(frame);
+        if (terminal->GetSendBar().m_hWnd && terminal->GetSendBar().IsWindowVisible())
+            terminal->UpdateDialogBar();
+    }
 }
 
 void CTerminalView::OnKillFocus(CWnd* pNewWnd)

@@ -3,3 +3,8 @@
 
 // The communication report.
 #define IDD_COMM_REPORT 102
+
+// The terminal frame's bars and the terminal settings.
+#define IDD_TERMINAL_SENDBAR 191
+#define IDD_TERMINAL_LATESTBAR 1537
+#define IDD_TERMINAL_SETTINGS 205

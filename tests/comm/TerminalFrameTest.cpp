@@ -3,6 +3,7 @@
 // connection closes the window from the view's timer.
 #include "comm/TerminalFrame.h"
 
+#include "app/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "comm/BPlus.h"
 #include "comm/TerminalView.h"
@@ -16,6 +17,8 @@
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +150,143 @@ TEST_F(TerminalFrameTest, AClosedConnectionClosesTheWindowFromTheViewsTimer)
     EXPECT_EQ(m_app.m_pTerminalFrame, nullptr);
     EXPECT_EQ(m_app.m_pTerminalView, nullptr);
     EXPECT_EQ(m_app.m_pTerminalDoc, nullptr);
+}
+
+// The one-line mode as a person uses it: a line typed in the send bar goes to the host with
+// Enter, Up scrolls the terminal back, the history offers what was sent.
+class TerminalSendBarTest : public TerminalFrameTest {
+protected:
+    void SetUp() override
+    {
+        RegisterInternalNotification(); // start-up does this first
+        TerminalFrameTest::SetUp();
+        m_frame = m_app.m_pTerminalFrame;
+        ASSERT_NE(m_frame, nullptr);
+        m_line = new CMemoryLine;
+        *m_doc->GetLineSlot() = m_line;
+        m_app.OneLineMode = FALSE;
+        m_frame->SendMessage(WM_COMMAND, CTerminalFrame::kCmdOneLineMode);
+        PumpFor(CTerminalView::kPollMs);
+    }
+    void Send(const char* text)
+    {
+        TypeKeys(text);
+        PressKey(VK_RETURN);
+        PumpFor(CTerminalView::kPollMs);
+    }
+    HWND Input() { return m_frame->GetSendBar().m_input.m_hWnd; }
+    std::vector<std::string> History()
+    {
+        std::vector<std::string> entries;
+        CKeyListBox& list = m_frame->GetHistoryList();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString text;
+            list.GetText(i, text);
+            entries.push_back(text.GetString());
+        }
+        return entries;
+    }
+
+    CTerminalFrame* m_frame = nullptr;
+    CMemoryLine* m_line = nullptr;
+};
+
+TEST_F(TerminalSendBarTest, EnterSendsTheLineAndKeepsItFirstInTheHistory)
+{
+    EXPECT_TRUE(m_app.OneLineMode);
+    EXPECT_TRUE(m_frame->GetSendBar().IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), Input());
+    Send("LOG");
+    EXPECT_EQ(m_line->TakeWritten(), "LOG\r");
+    EXPECT_EQ(WindowText(Input()), "");
+    for (int i = 1; i <= 30; ++i)
+        Send(("L" + std::to_string(i)).c_str());
+    std::vector<std::string> history = History();
+    ASSERT_EQ(history.size(), 30u);
+    EXPECT_EQ(history.front(), "L30");
+    EXPECT_EQ(history.back(), "L1"); // the 31st line pushed "LOG" out
+
+    m_frame->SendMessage(WM_COMMAND, CTerminalFrame::kCmdOneLineMode);
+    EXPECT_FALSE(m_app.OneLineMode);
+    EXPECT_FALSE(m_frame->GetSendBar().IsWindowVisible());
+}
+
+TEST_F(TerminalSendBarTest, ARefusedSendKeepsTheText)
+{
+    m_line->HangUp();
+    PumpFor(CTerminalView::kPollMs);
+    *m_doc->GetLineSlot() = nullptr;
+    TypeKeys("BYE");
+    PressKey(VK_RETURN);
+    PumpPending();
+    EXPECT_EQ(WindowText(Input()), "BYE");
+    EXPECT_TRUE(History().empty());
+}
+
+TEST_F(TerminalSendBarTest, UpScrollsBackAndTheLatestLineButtonReturns)
+{
+    PressKey(VK_UP);
+    PumpPending();
+    CTerminalView* view = m_frame->GetTerminalView();
+    EXPECT_FALSE(view->IsFollowing());
+    EXPECT_FALSE(m_frame->GetSendBar().IsWindowVisible());
+    EXPECT_TRUE(m_frame->GetLatestLineBar().IsWindowVisible());
+    Click(m_frame->GetLatestLineBar().m_hWnd, CTerminalFrame::kLatestLineButtonId);
+    PumpPending();
+    EXPECT_TRUE(view->IsFollowing());
+    EXPECT_TRUE(m_frame->GetSendBar().IsWindowVisible());
+    EXPECT_FALSE(m_frame->GetLatestLineBar().IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), Input());
+}
+
+TEST_F(TerminalSendBarTest, TheHistoryGivesItsChoiceOnlyWhenTakenAsPersonWould)
+{
+    Send("ONE");
+    Send("TWO");
+    struct Case {
+        UINT closingKey; // 0: a click on the entry
+        const char* expected;
+    } cases[] = {
+        {VK_ESCAPE, "draft"},
+        {VK_RETURN, "ONE"},
+        {0, "TWO"},
+    };
+    for (const Case& c : cases) {
+        m_frame->GetSendBar().m_input.SetWindowText("draft");
+        PressKey(VK_DOWN);
+        PumpPending();
+        CKeyListBox& list = m_frame->GetHistoryList();
+        ASSERT_TRUE(list.IsWindowVisible());
+        ASSERT_EQ(::GetFocus(), list.m_hWnd);
+        if (c.closingKey != 0) {
+            list.SetCurSel(1);
+            PressKey(c.closingKey);
+        } else {
+            const int itemHeight = int(list.SendMessage(LB_GETITEMHEIGHT, 0, 0));
+            Click(list.m_hWnd, CPoint(5, itemHeight / 2)); // the first entry
+        }
+        PumpPending();
+        EXPECT_FALSE(list.IsWindowVisible()) << c.expected;
+        EXPECT_EQ(WindowText(Input()), c.expected);
+        EXPECT_EQ(::GetFocus(), Input());
+    }
+}
+
+TEST_F(TerminalSendBarTest, TheHistoryOpensAboveTheEditWithoutRoomBelow)
+{
+    CKeyListBox& list = m_frame->GetHistoryList();
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        int top, bottom;
+        bool above;
+    } cases[] = {{100, 120, false}, {screenHeight - 30, screenHeight - 10, true}};
+    for (const Case& c : cases) {
+        list.ShowAt(CRect(10, c.top, 200, c.bottom));
+        CRect placed;
+        list.GetWindowRect(&placed);
+        EXPECT_EQ(placed.top, c.above ? c.top - placed.Height() : c.bottom);
+        list.ShowWindow(SW_HIDE);
+    }
 }
 
 } // namespace
