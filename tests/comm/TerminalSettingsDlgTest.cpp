@@ -1,5 +1,6 @@
 #include "comm/TerminalSettingsDlg.h"
 #include "app/QuilvexApp.h"
+#include "comm/TextConvertDlg.h"
 #include "platform/os/Clock.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/MessageBoxResponder.h"
@@ -70,4 +71,28 @@ TEST_F(TerminalSettingsDlgTest, OkHandsBackWhatThePersonChose)
     EXPECT_EQ(dialog.m_nMinimizeOnConnect, 2);
     EXPECT_FALSE(dialog.m_bWhatsNew);
     EXPECT_EQ(dialog.m_nTimeOut, 120u);
+}
+
+TEST_F(TerminalSettingsDlgTest, TheConversionDialogShowsThePreselectedCodeAndReturnsTheChoice)
+{
+    struct Case {
+        int preset;
+        int click; // 0: take the preset
+        int expected;
+    } cases[] = {{2, 0, 2}, {0, 1366, 1}, {1, 1365, 0}};
+    for (const Case& c : cases) {
+        CDialogResponder responder;
+        int checked = -1;
+        responder.OnHelpId(CTextConvertDlg::IDD, [&](HWND dialog) {
+            checked = int(::IsDlgButtonChecked(dialog, 1365 + c.preset));
+            if (c.click)
+                Click(dialog, c.click);
+            Click(dialog, IDOK);
+        });
+        CTextConvertDlg dialog;
+        dialog.m_nMode = c.preset;
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(checked, BST_CHECKED) << c.preset;
+        EXPECT_EQ(dialog.m_nMode, c.expected);
+    }
 }
