@@ -8,6 +8,7 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/AfxRes.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/CPaintDC.h"
 #include "platform/win/Controls.h"
@@ -109,6 +110,8 @@ BEGIN_MESSAGE_MAP(CTerminalView, CView)
     ON_MESSAGE(WM_COMMNOTIFY, OnCommNotify)
     ON_REGISTERED_MESSAGE(g_nRasDialEventMessage, OnRasDialEvent)
     ON_REGISTERED_MESSAGE(g_nInternalNotification, OnInternalNotification)
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_SETFOCUS()

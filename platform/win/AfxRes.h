@@ -22,3 +22,7 @@
 
 // The prompt the message pane shows when no command is pointed at.
 #define AFX_IDS_IDLEMESSAGE 0xE001
+
+// The class library's print commands.
+#define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_PREVIEW 0xE109

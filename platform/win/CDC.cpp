@@ -1,4 +1,5 @@
 #include "platform/win/CDC.h"
+#include "platform/win/Printing.h"
 
 #include "platform/base/Mbcs.h"
 
@@ -519,4 +520,33 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
     CSize size;
     ::GetTextExtentPoint32(m_hDC, text, count, &size);
     return size;
+}
+
+// ---- Printing ----
+
+int CDC::StartDoc(LPCTSTR docName)
+{
+    DOCINFO info;
+    info.lpszDocName = docName;
+    return ::StartDoc(m_hDC, &info);
+}
+
+int CDC::StartPage()
+{
+    return ::StartPage(m_hDC);
+}
+
+int CDC::EndPage()
+{
+    return ::EndPage(m_hDC);
+}
+
+int CDC::EndDoc()
+{
+    return ::EndDoc(m_hDC);
+}
+
+int CDC::AbortDoc()
+{
+    return ::AbortDoc(m_hDC);
 }

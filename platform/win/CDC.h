@@ -129,6 +129,12 @@ public:
     BOOL CreateIC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* initData);
     BOOL IsPrinting() const { return m_bPrinting; }
     int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+    // A printer context's document and pages (platform/win/Printing.h).
+    int StartDoc(LPCTSTR docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
 
     // Each answers the object it replaced.
     CPen* SelectObject(CPen* pen);

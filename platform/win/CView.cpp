@@ -1,8 +1,10 @@
 #include "platform/win/CView.h"
 
+#include "platform/base/MessageBox.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CPaintDC.h"
+#include "platform/win/CPrintDialog.h"
 
 #include <algorithm>
 
@@ -101,7 +103,105 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
 
 void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
-void CView::OnPrepareDC(CDC*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    if (pInfo && pInfo->GetMaxPage() == 0xFFFF)
+        pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
+}
+
+// ---- Printing ----
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    // A preview draws into the viewer's own job: no printer is chosen for it.
+    return pInfo->m_bPreview || pInfo->m_pPD->DoModal() == IDOK;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    OnDraw(pDC);
+}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::PrintPages(CDC& dc, CPrintInfo& info)
+{
+    CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    if (dc.StartDoc(title) == SP_ERROR)
+        return FALSE;
+    UINT first = std::clamp(info.GetFromPage(), info.GetMinPage(), info.GetMaxPage());
+    UINT last = std::clamp(info.GetToPage(), info.GetMinPage(), info.GetMaxPage());
+    const int step = last >= first ? 1 : -1;
+    BOOL failed = FALSE;
+    for (info.m_nCurPage = first;; info.m_nCurPage += step) {
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        if (dc.StartPage() < 0) {
+            failed = TRUE;
+            break;
+        }
+        OnPrint(&dc, &info);
+        if (dc.EndPage() < 0) {
+            failed = TRUE;
+            break;
+        }
+        if (info.m_nCurPage == last)
+            break;
+    }
+    if (failed)
+        dc.AbortDoc();
+    else
+        dc.EndDoc();
+    return !failed;
+}
+
+void CView::OnFilePrint()
+{
+    CPrintInfo info;
+    info.m_pPD->m_pd.Flags |= PD_RETURNDC;
+    if (!OnPreparePrinting(&info) || !info.m_pPD->GetPrinterDC())
+        return;
+    CDC dc;
+    dc.Attach(info.m_pPD->GetPrinterDC());
+    dc.m_bPrinting = TRUE;
+    OnBeginPrinting(&dc, &info);
+    const BOOL printed = PrintPages(dc, info);
+    OnEndPrinting(&dc, &info);
+    dc.Detach(); // the print dialog frees the context
+    if (!printed)
+        AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
+}
+
+void CView::OnFilePrintPreview()
+{
+    CommonDialogRequest request;
+    request.kind = CommonDialogKind::PrintPreview;
+    request.owner = m_hWnd;
+    CView* view = this;
+    request.render = [view](const std::shared_ptr<IPrintJob>& job) {
+        CPrintInfo info;
+        info.m_bPreview = TRUE;
+        if (!view->OnPreparePrinting(&info))
+            return;
+        CDC dc;
+        dc.Attach(CreatePrintJobDC(job));
+        dc.m_bPrinting = TRUE;
+        view->OnBeginPrinting(&dc, &info);
+        view->PrintPages(dc, info);
+        view->OnEndPrinting(&dc, &info);
+        dc.DeleteDC();
+    };
+    AskCommonDialogHandler(request);
+}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
@@ -165,9 +265,9 @@ void CScrollView::ScrollBy(int dx, int dy)
     ScrollToPosition(CPoint(m_ptScroll.x + dx, m_ptScroll.y + dy));
 }
 
-void CScrollView::OnPrepareDC(CDC* pDC)
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
-    CView::OnPrepareDC(pDC);
+    CView::OnPrepareDC(pDC, pInfo);
 }
 
 void CScrollView::OnSize(UINT nType, int cx, int cy)

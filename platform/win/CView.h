@@ -6,6 +6,7 @@
 
 class CDocument;
 class CFrameWnd;
+struct CPrintInfo;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -23,9 +24,21 @@ public:
     // takes the focus.
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
-    // Before OnDraw: the place to set the DC up (a scrolling view moves the origin).
-    virtual void OnPrepareDC(CDC* pDC);
+    // Before OnDraw: the place to set the DC up (a scrolling view moves the origin). When
+    // printing, pInfo is the run; without a known last page only page 1 is printed.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnDraw(CDC* pDC) = 0;
+
+    // ---- Printing: the class library's standard run, with the view's drawing ----
+    // FALSE stops the run; the default asks DoPreparePrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    // The print dialog (none for a preview); FALSE when the user cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo); // the default draws with OnDraw
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
 
     // Through the view's own map, then its document's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -43,6 +56,10 @@ protected:
     afx_msg void OnPaint();
     afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+
+private:
+    // The pages of the run into the context; FALSE when the job failed.
+    BOOL PrintPages(CDC& dc, CPrintInfo& info);
 
     DECLARE_MESSAGE_MAP()
 };
@@ -63,7 +80,7 @@ public:
     CPoint GetDeviceScrollPosition() const { return m_ptScroll; }
     // Clamped to 0 .. total - client size; the window repaints when it moved.
     void ScrollToPosition(POINT pt);
-    void OnPrepareDC(CDC* pDC) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
 protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);

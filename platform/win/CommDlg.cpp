@@ -224,6 +224,11 @@ BOOL ChooseFont(LPCHOOSEFONT cf)
     return TRUE;
 }
 
+bool AskCommonDialogHandler(CommonDialogRequest& request)
+{
+    return Handler() && Handler()(request);
+}
+
 BOOL ChooseColor(LPCHOOSECOLOR cc)
 {
     g_extendedError = 0;

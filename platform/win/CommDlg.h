@@ -5,6 +5,7 @@
 #include "platform/win/WinUser.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,7 +110,11 @@ BOOL ChooseFont(LPCHOOSEFONT cf);
 BOOL ChooseColor(LPCHOOSECOLOR cc);
 
 // ---- The seam to whoever answers ----
-enum class CommonDialogKind { FileOpen, FileSave, Font, Color };
+class IPrintJob;
+
+// Print: choose a printer (or, with PD_PRINTSETUP, set it up); PrintPreview: show the pages that
+// `render` draws into the job it is given, as often as the viewer needs them.
+enum class CommonDialogKind { FileOpen, FileSave, Font, Color, Print, PrintPreview };
 
 struct CommonDialogRequest {
     CommonDialogKind kind = CommonDialogKind::FileOpen;
@@ -129,8 +134,17 @@ struct CommonDialogRequest {
     LOGFONT font{};
     // Colour dialog: the colour in and out.
     COLORREF color = 0;
+    // Print: the pages asked for (1-based, in and out) and the copies; out: the job that takes
+    // the pages. PrintPreview: `render` prints every page into the job it is given.
+    int fromPage = 1;
+    int toPage = 0xFFFF;
+    int copies = 1;
+    std::shared_ptr<IPrintJob> printJob;
+    std::function<void(const std::shared_ptr<IPrintJob>& job)> render;
 };
 // true when the user chose (the request holds the answer), false when cancelled.
 using CommonDialogHandler = std::function<bool(CommonDialogRequest& request)>;
 // Returns the previous handler. Without one every common dialog is cancelled.
 CommonDialogHandler SetCommonDialogHandler(CommonDialogHandler handler);
+// The request put to the handler once, as it stands; false when cancelled or there is none.
+bool AskCommonDialogHandler(CommonDialogRequest& request);

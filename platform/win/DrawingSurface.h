@@ -91,6 +91,9 @@ HDC CreateSurfaceDC(std::unique_ptr<CDrawingSurface> surface, int width, int hei
 CDrawingSurface* GetSurface(HDC dc);
 // BeginPaint's update rectangle: drawing and the clip box stay inside it.
 void SetVisibleRect(HDC dc, const RECT& rect);
+// Makes the context a printer's: GetDeviceCaps reports the page and its resolution, and
+// IsPrinting-style checks (GetDeviceCaps(TECHNOLOGY)) see a printer.
+void SetPrinterPage(HDC dc, SIZE page, int dpi);
 
 // The band fills that make up a DrawEdge, in drawing order, for surfaces that paint it from
 // rectangles; interior gets the rectangle inside the border.

@@ -47,6 +47,9 @@ struct DeviceContext {
     RECT visible{}; // the surface's extent, narrowed to the part being painted
     DcState state;
     std::vector<DcState> saved;
+    // A printer's context reports its page, not the screen (pageDpi 0: not a printer's).
+    SIZE pageSize{};
+    int pageDpi = 0;
 };
 
 // An object still usable by handle (not awaiting its deletion); type 0 takes any kind.

@@ -446,7 +446,24 @@ int GetDeviceCaps(HDC dc, int index)
     const DeviceContext* context = FindDC(dc);
     if (!context)
         return 0;
+    if (context->pageDpi > 0) {
+        switch (index) {
+        case HORZRES:
+            return context->pageSize.cx;
+        case VERTRES:
+            return context->pageSize.cy;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return context->pageDpi;
+        case TECHNOLOGY:
+            return DT_RASPRINTER;
+        default:
+            break;
+        }
+    }
     switch (index) {
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
     case HORZRES:
         return g_display.screenWidth;
     case VERTRES:
@@ -497,6 +514,15 @@ void SetVisibleRect(HDC dc, const RECT& rect)
 {
     if (DeviceContext* context = FindDC(dc))
         IntersectRect(&context->visible, &context->visible, &rect);
+}
+
+void SetPrinterPage(HDC dc, SIZE page, int dpi)
+{
+    if (DeviceContext* context = FindDC(dc)) {
+        context->pageSize = page;
+        context->pageDpi = dpi;
+        context->visible = RECT{0, 0, std::max(int(page.cx), 0), std::max(int(page.cy), 0)};
+    }
 }
 
 int GetLiveGdiObjectCount()

@@ -112,12 +112,18 @@ enum : int {
 
 // Device capabilities of GetDeviceCaps.
 enum : int {
+    TECHNOLOGY = 2,
     HORZRES = 8,
     VERTRES = 10,
     BITSPIXEL = 12,
     PLANES = 14,
     LOGPIXELSX = 88,
     LOGPIXELSY = 90,
+};
+// GetDeviceCaps(TECHNOLOGY).
+enum : int {
+    DT_RASDISPLAY = 1,
+    DT_RASPRINTER = 2,
 };
 
 // The display as the program sees it. The defaults are a 1024 x 768 screen at 96 dots per inch

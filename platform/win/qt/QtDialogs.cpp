@@ -63,20 +63,6 @@ QMessageBox::Icon IconOf(UINT type)
 }
 
 // Shows a dialog without blocking and keeps the window system's loop running until it is done.
-int RunDialog(QDialog& dialog, IWindowBackend& backend)
-{
-    bool open = true;
-    int result = QDialog::Rejected;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int code) {
-        result = code;
-        open = false;
-    });
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.open();
-    RunQtModal(
-        backend, [&open] { return open; }, [&dialog] { dialog.reject(); });
-    return result;
-}
 
 QString FilterText(const std::pair<std::string, std::string>& filter)
 {
@@ -111,7 +97,7 @@ bool RunFileDialog(CommonDialogRequest& request, IWindowBackend& backend)
         dialog.setDirectory(Text(request.initialDir));
     if (!request.path.empty())
         dialog.selectFile(Text(request.path));
-    if (RunDialog(dialog, backend) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunQtDialog(dialog, backend) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     request.path = Cp932(dialog.selectedFiles().front());
     request.filterIndex = std::max<int>(1, filters.indexOf(dialog.selectedNameFilter()) + 1);
@@ -123,7 +109,7 @@ bool RunFontDialog(CommonDialogRequest& request, IWindowBackend& backend)
     QFontDialog dialog(QtFontOf(request.font));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::MonospacedFonts);
-    if (RunDialog(dialog, backend) != QDialog::Accepted)
+    if (RunQtDialog(dialog, backend) != QDialog::Accepted)
         return false;
     const QFont font = dialog.selectedFont();
     LOGFONT chosen = request.font;
@@ -142,7 +128,7 @@ bool RunColorDialog(CommonDialogRequest& request, IWindowBackend& backend)
 {
     QColorDialog dialog(QColor(GetRValue(request.color), GetGValue(request.color), GetBValue(request.color)));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (RunDialog(dialog, backend) != QDialog::Accepted)
+    if (RunQtDialog(dialog, backend) != QDialog::Accepted)
         return false;
     const QColor color = dialog.selectedColor();
     request.color = RGB(color.red(), color.green(), color.blue());
@@ -150,6 +136,21 @@ bool RunColorDialog(CommonDialogRequest& request, IWindowBackend& backend)
 }
 
 } // namespace
+
+int RunQtDialog(QDialog& dialog, IWindowBackend& backend)
+{
+    bool open = true;
+    int result = QDialog::Rejected;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int code) {
+        result = code;
+        open = false;
+    });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.open();
+    RunQtModal(
+        backend, [&open] { return open; }, [&dialog] { dialog.reject(); });
+    return result;
+}
 
 int RunQtMessageBox(const MessageBoxRequest& request, IWindowBackend& backend)
 {
@@ -193,6 +194,10 @@ bool RunQtCommonDialog(CommonDialogRequest& request, IWindowBackend& backend)
         return RunFontDialog(request, backend);
     case CommonDialogKind::Color:
         return RunColorDialog(request, backend);
+    case CommonDialogKind::Print:
+        return RunQtPrintDialog(request, backend);
+    case CommonDialogKind::PrintPreview:
+        return RunQtPrintPreview(request, backend);
     }
     return false;
 }

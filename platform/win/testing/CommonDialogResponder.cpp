@@ -15,6 +15,10 @@ const char* KindName(CommonDialogKind kind)
         return "font";
     case CommonDialogKind::Color:
         return "colour";
+    case CommonDialogKind::Print:
+        return "print";
+    case CommonDialogKind::PrintPreview:
+        return "print preview";
     }
     return "?";
 }
