@@ -1,2 +1,5 @@
 // Resource ids of access points, access methods, reservations and the login script.
 // Included by resource.h; only #defines.
+#define IDD_METHOD_NAME 354
+#define IDD_SCRIPT_CRYPT 365
+#define IDD_SCRIPT_KEY 366

@@ -1,0 +1,159 @@
+#include "autopilot/LoginScriptCipher.h"
+
+#include "app/Scrambler.h"
+#include "app/ShareFile.h"
+#include "comm/CheckValue.h"
+#include "platform/base/CFile.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FilePermissions.h"
+#include "platform/os/Clock.h"
+
+namespace {
+
+const char kSignature[] = "\x08\x08+-#+-#+";
+constexpr int kSignatureLength = 9;
+const char kMarker[] = "QK";
+constexpr int kMarkerLength = 2;
+constexpr int kHeaderLength = kMarkerLength + 8;
+constexpr int kMaxLine = 32000;
+constexpr DWORD kVaryingStep = 0x2F3;
+
+const char kCannotOpen[] = "ファイルが開けません。";
+const char kCannotDecipher[] = "暗号化されたファイルを解読できません。おそらくキーが違います。";
+const char kCannotWrite[] = "ファイルに書き込めません。";
+
+// The CRC with its two bytes swapped: the low byte gives the first two digits.
+WORD KeyCheck(const CString& key)
+{
+    CCrc16 crc;
+    crc.Compute(reinterpret_cast<const BYTE*>(key.GetString()), key.GetLength());
+    const WORD value = crc.GetValue();
+    return WORD((value << 8) | (value >> 8));
+}
+
+// Exactly four hexadecimal digits, nothing else.
+BOOL ReadHexWord(const CString& text, int start, WORD& value)
+{
+    if (text.GetLength() < start + 4)
+        return FALSE;
+    value = 0;
+    for (int i = start; i < start + 4; ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return FALSE;
+        value = WORD(value * 16 + digit);
+    }
+    return TRUE;
+}
+
+void RemoveFinalLineFeed(CString& line)
+{
+    if (!line.IsEmpty() && line[line.GetLength() - 1] == '\n')
+        line = line.Left(line.GetLength() - 1);
+}
+
+} // namespace
+
+CString EncryptTextWithKey(const CString& plain, const CString& key)
+{
+    static DWORD counter = 0;
+    counter += kVaryingStep;
+    CString text;
+    text.Format("%s%04x%04x", kMarker, unsigned(KeyCheck(key)),
+                unsigned((GetTickCount() + counter) & 0xFFFF));
+    text += plain;
+    return ScrambleString(text);
+}
+
+BOOL DecryptTextWithKey(const CString& text, const CString& key, CString& plain)
+{
+    const CString clear = UnscrambleString(text);
+    WORD check = 0;
+    WORD varying = 0;
+    if (clear.Left(kMarkerLength) != kMarker || !ReadHexWord(clear, kMarkerLength, check) ||
+        check != KeyCheck(key) || !ReadHexWord(clear, kMarkerLength + 4, varying))
+        return FALSE;
+    plain = clear.Mid(kHeaderLength);
+    return TRUE;
+}
+
+BOOL HasKeyedCipherMark(const CString& text)
+{
+    return UnscrambleString(text).Left(kMarkerLength) == kMarker;
+}
+
+BOOL DecipherTextFile(CStringArray& lines, const char* path, const CString& key, CString& error)
+{
+    lines.RemoveAll();
+    error.Empty();
+    CTextFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
+        error = CString(kCannotOpen) + path;
+        return FALSE;
+    }
+    CString line;
+    if (file.ReadLine(line, kMaxLine) && line.Left(kSignatureLength) == kSignature) {
+        while (file.ReadLine(line, kMaxLine)) {
+            RemoveFinalLineFeed(line);
+            CString plain;
+            if (!DecryptTextWithKey(line, key, plain)) {
+                lines.RemoveAll();
+                error = CString(kCannotDecipher) + path;
+                return FALSE;
+            }
+            lines.Add(plain + "\n");
+        }
+        return TRUE;
+    }
+    file.SeekToBegin();
+    while (file.ReadLine(line, kMaxLine))
+        lines.Add(line);
+    return TRUE;
+}
+
+BOOL EncipherTextFile(const CStringArray& lines, const char* path, const CString* key, CString& error)
+{
+    const CString tempPath = CString(path) + ".$$$";
+    error.Empty();
+    // Scripts hold the passwords of other networks: the new file is the owner's alone from the start.
+    CTextFile file;
+    if (!CreatePrivateFile(tempPath) ||
+        !file.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+        error = CString(kCannotOpen) + tempPath;
+        return FALSE;
+    }
+    try {
+        if (key)
+            file.WriteString(CString(kSignature) + "\n");
+        for (int i = 0; i < lines.GetSize(); ++i) {
+            if (!key) {
+                file.WriteString(lines[i]);
+                continue;
+            }
+            CString line = lines[i];
+            RemoveFinalLineFeed(line);
+            file.WriteString(EncryptTextWithKey(line, *key) + "\n");
+        }
+        file.Close();
+    } catch (CFileException&) {
+        file.Abort();
+        DeleteFile(tempPath);
+        error = CString(kCannotWrite) + tempPath;
+        return FALSE;
+    }
+    // The existing file goes only when its successor is complete: the rename replaces it in one
+    // step, so no failure leaves the script missing.
+    if (!MoveFileEx(tempPath, path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFile(tempPath);
+        error = CString(kCannotWrite) + path;
+        return FALSE;
+    }
+    return TRUE;
+}
