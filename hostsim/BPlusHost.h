@@ -5,12 +5,13 @@
 // named file, negotiates the transport parameters, and can be told to corrupt, drop, duplicate or
 // delay a data packet, to refuse a resume, to fail, or to go silent.
 #include "comm/CheckValue.h"
+#include "hostsim/HostSide.h"
 #include "platform/base/Types.h"
 #include <memory>
 #include <string>
 #include <vector>
 
-class CBPlusHost {
+class CBPlusHost : public CHostSide {
 public:
     static constexpr int kParameterCount = 17;
     // Without an ACK for this long the host asks with ENQ ENQ and resends what is unacknowledged.
@@ -21,7 +22,7 @@ public:
     enum Outcome { running, completed, clientFailed, hostFailed, timedOut };
 
     CBPlusHost();
-    ~CBPlusHost();
+    ~CBPlusHost() override;
     CBPlusHost(const CBPlusHost&) = delete;
     CBPlusHost& operator=(const CBPlusHost&) = delete;
 
@@ -52,12 +53,12 @@ public:
     void StartDownload(const std::string& name, const std::string& content, char type = 'B');
     void StartUpload(const std::string& name, char type = 'B');
     void Receive(const BYTE* data, size_t length);
-    void Receive(const std::string& bytes)
+    void Receive(const std::string& bytes) override
     {
         Receive(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
     }
-    void Poll();
-    std::string TakeOutput();
+    void Poll() override;
+    std::string TakeOutput() override;
 
     Outcome GetOutcome() const { return m_outcome; }
     BOOL IsFinished() const { return m_outcome != running; }

@@ -1,22 +1,16 @@
 #include "hostsim/HostLink.h"
 
-#include "hostsim/BPlusHost.h"
 #include "platform/os/Clock.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 // An asynchronous line sends a start and a stop bit with each byte.
 constexpr double kBitsPerByte = 10.0;
-constexpr DWORD kSocatStartMs = 5000;
 } // namespace
 
 CHostLink::~CHostLink()
@@ -45,6 +39,8 @@ void CHostLink::Pump(int waitMs)
         return;
     }
     ReadFd(waitMs);
+    if (m_bHungUp)
+        return;
     const DWORD now = GetTickCount();
     const std::string arrived = TakeDue(m_fromClient, now);
     if (!arrived.empty())
@@ -57,6 +53,10 @@ void CHostLink::Pump(int waitMs)
     }
     m_unwritten += TakeDue(m_toClient, now);
     WriteFd();
+    if (m_pHost && m_pHost->WantsClose() && m_fd >= 0 && m_unwritten.empty() && m_toClient.empty()) {
+        CloseFd();
+        m_bClosedByHost = TRUE;
+    }
 }
 
 void CHostLink::TakeFromClient(const std::string& bytes)
@@ -101,16 +101,38 @@ std::string CHostLink::TakeDue(std::deque<Timed>& queue, DWORD now)
 void CHostLink::ReadFd(int waitMs)
 {
     pollfd ready{m_fd, POLLIN, 0};
-    if (::poll(&ready, 1, waitMs) <= 0)
+    const int events = ::poll(&ready, 1, waitMs);
+    if (!(ready.revents & POLLHUP))
+        m_bHungUp = FALSE; // the port is open again
+    if (events <= 0)
         return;
+    if (m_bHangUpIsIdle && (ready.revents & POLLHUP) && !(ready.revents & POLLIN)) {
+        HungUp();
+        ::poll(nullptr, 0, waitMs); // the hang-up stays reported until the next opening
+        return;
+    }
     char buffer[4096];
     const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
     if (n > 0) {
         Shape(m_fromClient, m_fromClientWireFree, std::string(buffer, size_t(n)));
+    } else if (m_bHangUpIsIdle && n < 0 && errno == EIO) {
+        HungUp(); // the terminal end was closed with data still unread
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         m_strError = n == 0 ? "the client closed the connection" : std::strerror(errno);
         CloseFd();
     }
+}
+
+// What was on its way to the caller is dropped: no one will read it.
+void CHostLink::HungUp()
+{
+    if (m_bHungUp)
+        return;
+    m_bHungUp = TRUE;
+    m_toClient.clear();
+    m_unwritten.clear();
+    if (m_pHost)
+        m_pHost->HangUp();
 }
 
 void CHostLink::WriteFd()
@@ -130,44 +152,19 @@ void CHostLink::WriteFd()
 
 // ---- The pseudo-terminal end ----
 
-CPtyHost::CPtyHost(const std::string& folder) : m_folder(folder)
+CPtyHost::CPtyHost(const std::string& folder) : m_pair(folder)
 {
-    const std::string a = "pty,raw,echo=0,link=" + m_folder + "/a";
-    const std::string b = "pty,raw,echo=0,link=" + m_folder + "/b";
-    m_socat = fork();
-    if (m_socat < 0) {
-        m_strError = "fork failed";
-        return;
-    }
-    if (m_socat == 0) {
-        execlp("socat", "socat", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // socat makes both links before it starts moving bytes.
-    const DWORD start = GetTickCount();
-    struct stat info;
-    while (::stat((m_folder + "/a").c_str(), &info) != 0 || ::stat((m_folder + "/b").c_str(), &info) != 0) {
-        if (waitpid(m_socat, nullptr, WNOHANG) == m_socat) {
-            m_socat = -1;
-            m_strError = "socat ended (scripts/setup installs it)";
-            return;
-        }
-        if (GetTickCount() - start > kSocatStartMs) {
-            m_strError = "socat made no pseudo-terminals";
-            return;
-        }
-        ::poll(nullptr, 0, 5);
-    }
-    m_fd = ::open((m_folder + "/b").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0)
-        m_strError = std::string("cannot open the far end: ") + std::strerror(errno);
+    m_strError = m_pair.StartError();
+    m_fd = m_pair.ReleaseFd();
 }
 
 CPtyHost::~CPtyHost()
 {
     CloseFd();
-    if (m_socat > 0) {
-        kill(m_socat, SIGTERM);
-        waitpid(m_socat, nullptr, 0);
-    }
+}
+
+void CPtyHost::DetectHangUps()
+{
+    m_pair.ReleaseHold();
+    m_bHangUpIsIdle = TRUE;
 }

@@ -1,13 +1,13 @@
 #pragma once
-// The host's end of a real connection for end-to-end transfers: it moves the data bytes between a
-// file descriptor and a CBPlusHost, one turn per Pump, and can shape the line like a modem link (a
-// rate in bits per second, ten bits a byte, and a delay each way). CTelnetHost serves a telnet
-// client; CPtyHost serves the far end of a pseudo-terminal pair.
+// The host's end of a real connection: it moves the data bytes between a file descriptor and a
+// host side (a transfer engine, the service's dialogue), one turn per Pump, and can shape the line
+// like a modem link (a rate in bits per second, ten bits a byte, and a delay each way). CTelnetHost
+// serves a telnet client; CPtyHost serves the far end of a pseudo-terminal pair.
+#include "hostsim/HostSide.h"
+#include "hostsim/PtyPair.h"
 #include "platform/base/Types.h"
 #include <deque>
 #include <string>
-
-class CBPlusHost;
 
 class CHostLink {
 public:
@@ -17,7 +17,7 @@ public:
     CHostLink& operator=(const CHostLink&) = delete;
 
     // The host whose bytes travel the link (not owned; may change between transfers).
-    void SetHost(CBPlusHost* host) { m_pHost = host; }
+    void SetHost(CHostSide* host) { m_pHost = host; }
     // 0 bps: no rate limit. Both directions are shaped alike.
     void SetShaping(DWORD bitsPerSecond, DWORD delayMs);
     // One turn: takes what has arrived, runs the host, sends what is due; waits up to waitMs for
@@ -27,6 +27,8 @@ public:
     const std::string& GetError() const { return m_strError; }
     // Bytes the client sent that reached the host, data and commands alike.
     size_t GetReceivedCount() const { return m_nReceived; }
+    // TRUE once the link was closed because its host wanted it.
+    BOOL IsClosedByHost() const { return m_bClosedByHost; }
 
 protected:
     // The bytes from the client as they came off the line; a telnet host filters them first.
@@ -40,6 +42,8 @@ protected:
     void CloseFd();
 
     int m_fd = -1;
+    // The descriptor reports a hang-up while no caller has the line: the link waits for the next.
+    BOOL m_bHangUpIsIdle = FALSE;
     std::string m_strError;
 
 private:
@@ -50,9 +54,11 @@ private:
     void Shape(std::deque<Timed>& queue, double& wireFree, const std::string& bytes);
     static std::string TakeDue(std::deque<Timed>& queue, DWORD now);
     void ReadFd(int waitMs);
+    void HungUp();
     void WriteFd();
 
-    CBPlusHost* m_pHost = nullptr;
+    CHostSide* m_pHost = nullptr;
+    BOOL m_bClosedByHost = FALSE;
     DWORD m_dwBitsPerSecond = 0;
     DWORD m_dwDelayMs = 0;
     std::deque<Timed> m_toClient;
@@ -61,17 +67,19 @@ private:
     double m_fromClientWireFree = 0;
     std::string m_unwritten;
     size_t m_nReceived = 0;
+    BOOL m_bHungUp = FALSE;
 };
 
-// The far end of a pseudo-terminal pair that socat joins: links "a" and "b" in the folder; the
-// program opens "a", the host serves "b". Destroying it stops socat.
+// The far end of a pseudo-terminal (CPtyPair): the program opens "a" as its COM port.
 class CPtyHost : public CHostLink {
 public:
     explicit CPtyHost(const std::string& folder);
     ~CPtyHost() override;
-    std::string PortPath() const { return m_folder + "/a"; }
+    std::string PortPath() const { return m_pair.PortPath(); }
+    // From now on the host sees the program close its port (HangUp) and the link waits for the
+    // next opening; what was on its way to the program is dropped.
+    void DetectHangUps();
 
 private:
-    std::string m_folder;
-    int m_socat = -1;
+    CPtyPair m_pair;
 };

@@ -9,7 +9,8 @@ public:
     enum : BYTE { IAC = 0xFF, DONT = 0xFE, DO = 0xFD, WONT = 0xFC, WILL = 0xFB, SB = 0xFA, SE = 0xF0 };
     enum : BYTE { TRANSMIT_BINARY = 0, SUPPRESS_GO_AHEAD = 3 };
 
-    CTelnetHost();
+    // Port 0: any free one. A given port is taken again at once after an earlier session.
+    explicit CTelnetHost(unsigned short port = 0);
     ~CTelnetHost() override;
 
     unsigned short Port() const { return m_port; }

@@ -1,13 +1,14 @@
 #pragma once
-// A modem on the far end of a pseudo-terminal pair that socat joins: it answers AT commands and,
-// once it has dialled, plays a scripted host. It starts socat itself (links "a" and "b" in the
-// given folder; the program opens "a") and serves "b" on a thread of its own. Destroying it stops
-// both.
+// A modem on the far end of a pseudo-terminal (the simulated host's modem, CModemSide): it answers
+// AT commands and, once it has dialled, plays a scripted host. The program opens the link "a" in
+// the given folder; the modem serves the far end on a thread of its own. Destroying it stops both.
+#include "hostsim/ModemSide.h"
+#include "hostsim/PtyPair.h"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -24,10 +25,13 @@ public:
     CModemEmulator(const CModemEmulator&) = delete;
     CModemEmulator& operator=(const CModemEmulator&) = delete;
 
-    // Empty once socat runs and the far end is open; else why not.
-    const std::string& StartError() const { return m_startError; }
+    // Empty once the pseudo-terminal is made; else why not.
+    const std::string& StartError() const { return m_pair.StartError(); }
     // The end the program opens.
-    std::string PortPath() const { return m_folder + "/a"; }
+    std::string PortPath() const { return m_pair.PortPath(); }
+
+    // What the modem answers to a dial ("CONNECT 9600" until set); only CONNECT takes it online.
+    void SetDialResult(const std::string& result);
 
     // Sends bytes from the far end at once, whatever mode the modem is in.
     void Send(const std::string& bytes);
@@ -42,18 +46,12 @@ public:
     static bool WaitUntil(const std::function<bool()>& condition);
 
 private:
-    void StartSocat();
     void Serve();
     void Take(const char* bytes, size_t n);
-    void TakeCommandByte(char c);
-    void Answer(const std::string& command);
     void PlayHost();
     void WriteAll(const std::string& bytes);
 
-    std::string m_folder;
-    std::string m_startError;
-    pid_t m_socat = -1;
-    int m_fd = -1;
+    CPtyPair m_pair;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
 
@@ -61,8 +59,6 @@ private:
     std::vector<HostStep> m_script;
     size_t m_nextStep = 0;
     size_t m_stepStart = 0; // where in m_hostReceived the current step's expectation is looked for
-    bool m_online = false;
-    std::string m_commandLine;
-    std::vector<std::string> m_commands;
+    CModemSide m_modem;
     std::string m_hostReceived;
 };

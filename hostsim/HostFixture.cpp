@@ -1,0 +1,134 @@
+#include "hostsim/HostFixture.h"
+
+#include "platform/base/CodePage.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The file's lines without their line ends; FALSE when it cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+bool IsComment(const std::string& line)
+{
+    return line.empty() || line[0] == '#';
+}
+
+std::string Where(const std::string& path, size_t index)
+{
+    return path + ":" + std::to_string(index + 1) + ": ";
+}
+
+} // namespace
+
+bool CHostFixture::Load(const std::string& folder, std::string& error)
+{
+    *this = CHostFixture();
+    const bool loaded = LoadUsers(folder + "/users.txt", error) && LoadNews(folder + "/news.txt", error);
+    if (!loaded)
+        *this = CHostFixture();
+    return loaded;
+}
+
+const CHostUser* CHostFixture::FindUser(const std::string& id) const
+{
+    for (const CHostUser& user : users)
+        if (user.id == id)
+            return &user;
+    return nullptr;
+}
+
+// One user a line: ID, password, then flags, separated by blanks.
+bool CHostFixture::LoadUsers(const std::string& path, std::string& error)
+{
+    std::vector<std::string> lines;
+    if (!ReadLines(path, lines)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (IsComment(lines[i]))
+            continue;
+        std::istringstream words(lines[i]);
+        CHostUser user;
+        if (!(words >> user.id >> user.password)) {
+            error = Where(path, i) + "a user needs an ID and a password";
+            return false;
+        }
+        user.id = Utf8ToCp932(user.id);
+        user.password = Utf8ToCp932(user.password);
+        const struct Flag {
+            const char* name;
+            bool CHostUser::*member;
+        } flags[] = {{"unread-mail", &CHostUser::bUnreadMail}, {"read-mail", &CHostUser::bReadMail},
+                     {"absence", &CHostUser::bAbsence},        {"cug", &CHostUser::bCug},
+                     {"no-news", &CHostUser::bNoNews},         {"page-control", &CHostUser::bPageControl}};
+        for (std::string word; words >> word;) {
+            bool known = false;
+            for (const Flag& flag : flags)
+                if (word == flag.name) {
+                    user.*flag.member = true;
+                    known = true;
+                }
+            if (!known) {
+                error = Where(path, i) + "unknown flag \"" + word + "\"";
+                return false;
+            }
+        }
+        if (FindUser(user.id)) {
+            error = Where(path, i) + "the ID is there twice";
+            return false;
+        }
+        users.push_back(user);
+    }
+    return true;
+}
+
+// "= NUMBER TITLE" opens a document; the lines up to the next one are its text. "closed" alone
+// closes the area.
+bool CHostFixture::LoadNews(const std::string& path, std::string& error)
+{
+    std::vector<std::string> lines;
+    if (!ReadLines(path, lines))
+        return true; // no news this week
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line == "closed") {
+            bNewsClosed = true;
+            continue;
+        }
+        if (line.compare(0, 2, "= ") == 0) {
+            std::istringstream words(line.substr(2));
+            CNewsDocument document;
+            if (!(words >> document.number) || document.number <= 0) {
+                error = Where(path, i) + "a document needs a number above 0";
+                return false;
+            }
+            std::getline(words >> std::ws, document.title);
+            document.title = Utf8ToCp932(document.title);
+            news.push_back(document);
+            continue;
+        }
+        if (news.empty()) {
+            if (IsComment(line))
+                continue;
+            error = Where(path, i) + "text before the first \"= NUMBER TITLE\"";
+            return false;
+        }
+        news.back().lines.push_back(Utf8ToCp932(line));
+    }
+    return true;
+}

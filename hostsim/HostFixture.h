@@ -1,0 +1,40 @@
+#pragma once
+// What the simulated host serves: its users and the weekly news, read from a fixture folder of plain
+// UTF-8 text files (hostsim/README.md describes them). Texts are held in CP932, as they go on the
+// line.
+#include <string>
+#include <vector>
+
+struct CHostUser {
+    std::string id;
+    std::string password;
+    bool bUnreadMail = false;  // "－－メール..." before the main prompt
+    bool bReadMail = false;    // "－メール..." (mail kept, none unread)
+    bool bAbsence = false;     // an absence notice is registered
+    bool bCug = false;         // logs in to the closed user group first
+    bool bNoNews = false;      // the weekly news is not announced at log-in
+    bool bPageControl = false; // the host's page control is on: it clears the screen after "SET"
+};
+
+struct CNewsDocument {
+    int number = 0;
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+class CHostFixture {
+public:
+    // Reads users.txt (required) and news.txt (optional) of the folder. FALSE with the reason (file
+    // and line) on a file that is missing or malformed; the fixture is then left empty.
+    bool Load(const std::string& folder, std::string& error);
+    const CHostUser* FindUser(const std::string& id) const;
+
+    std::vector<CHostUser> users;
+    std::vector<CNewsDocument> news;
+    // The weekly-news area is closed for maintenance.
+    bool bNewsClosed = false;
+
+private:
+    bool LoadUsers(const std::string& path, std::string& error);
+    bool LoadNews(const std::string& path, std::string& error);
+};

@@ -1,0 +1,338 @@
+#include "hostsim/TavixHost.h"
+
+#include "hostsim/HostRecord.h"
+#include "platform/base/FormatArgs.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kConnectionPrompt = " Enter Connection-ID  --->";
+constexpr const char* kUserPrompt = " Enter User-ID  --->";
+constexpr const char* kPasswordPrompt = " Enter Password --->";
+constexpr const char* kCongestion = "現在、サービスは大変混雑しています。後ほどのご利用をお願いします。";
+constexpr const char* kFarewell = "　ご利用誠にありがとうございました。";
+// Six blanks and 23 "=" with a blank between each: the news list's top and bottom rule.
+constexpr const char* kNewsRule = "      = = = = = = = = = = = = = = = = = = = = = = =";
+
+// For matching commands only: trail bytes may change, the copy is never sent.
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+// The number from the first byte, the title from the seventh.
+std::string TitleLine(const CNewsDocument& document)
+{
+    return FormatToStdString("%-4d  %s", document.number, document.title.c_str());
+}
+
+} // namespace
+
+bool CTavixHost::IsPromptName(const std::string& name)
+{
+    for (const char* prompt : kPromptNames)
+        if (name == prompt)
+            return true;
+    return false;
+}
+
+CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
+    : m_fixture(fixture), m_options(options), m_pRecord(record)
+{
+    Prompt("connection", kConnectionPrompt);
+}
+
+std::string CTavixHost::TakeOutput()
+{
+    std::string output;
+    output.swap(m_output);
+    return output;
+}
+
+std::string CTavixHost::Setting(const std::string& name) const
+{
+    const auto found = m_settings.find(name);
+    return found == m_settings.end() ? std::string() : found->second;
+}
+
+// A line ends at CR or LF; the LF or NUL that a terminal or telnet sends after CR belongs to it.
+void CTavixHost::Receive(const std::string& bytes)
+{
+    for (char c : bytes) {
+        if (m_bSkipLf && (c == '\n' || c == '\0')) {
+            m_bSkipLf = false;
+            continue;
+        }
+        m_bSkipLf = false;
+        if (c != '\r' && c != '\n') {
+            m_input += c;
+            continue;
+        }
+        std::string line;
+        line.swap(m_input);
+        m_bSkipLf = c == '\r';
+        TakeLine(line);
+    }
+}
+
+void CTavixHost::Prompt(const char* name, const std::string& text)
+{
+    m_output += text;
+    if (m_options.silentAfter == name)
+        m_state = sSilent;
+    if (m_options.dropAfter == name)
+        Close();
+}
+
+void CTavixHost::TakeLine(const std::string& line)
+{
+    if (m_state == sSilent || m_bClose)
+        return;
+    if (m_pRecord)
+        m_pRecord->Write("host", m_state == sPassword ? "(password)" : line);
+    // The password is not shown; its line end is.
+    m_output += (m_state == sPassword ? "" : line) + m_options.lineEnd;
+    switch (m_state) {
+    case sConnection:
+        TakeConnectionId(line);
+        break;
+    case sUser:
+        TakeUserId(line);
+        break;
+    case sPassword:
+        TakePassword(line);
+        break;
+    case sCugMenu:
+        if (line == "1") {
+            m_state = sMain;
+            MainPrompt();
+        } else {
+            m_state = sMain;
+            TakeCommand(line);
+        }
+        break;
+    case sLoginNewsPage:
+        if (line.empty())
+            LoginNewsPage();
+        else {
+            m_state = sMain;
+            TakeCommand(line);
+        }
+        break;
+    case sDocumentPage:
+        if (line.empty())
+            DocumentPage();
+        else {
+            m_documents.clear();
+            m_state = sNewsArea;
+            TakeCommand(line);
+        }
+        break;
+    case sMain:
+    case sNewsArea:
+        TakeCommand(line);
+        break;
+    case sSilent:
+        break;
+    }
+}
+
+void CTavixHost::TakeConnectionId(const std::string& line)
+{
+    if (line != "ＳＶＣ" && AsciiUpper(line) != "SVC") {
+        Prompt("connection", kConnectionPrompt);
+        return;
+    }
+    m_state = sUser;
+    Prompt("user", kUserPrompt);
+}
+
+void CTavixHost::TakeUserId(const std::string& line)
+{
+    if (line.empty()) {
+        Prompt("user", kUserPrompt);
+        return;
+    }
+    if (!m_fixture.FindUser(line)) {
+        Line(" User-ID Error");
+        Prompt("user", kUserPrompt);
+        return;
+    }
+    if (m_options.bCongestion) {
+        Line(kCongestion);
+        Close();
+        return;
+    }
+    m_strTrying = line;
+    m_state = sPassword;
+    Prompt("password", kPasswordPrompt);
+}
+
+void CTavixHost::TakePassword(const std::string& line)
+{
+    const CHostUser* user = m_fixture.FindUser(m_strTrying);
+    if (!user || user->password != line) {
+        Line(" Password ERROR");
+        m_state = sUser;
+        Prompt("user", kUserPrompt);
+        return;
+    }
+    if (m_options.bDoubleLogin) {
+        Line("◆二重ログインです◆");
+        Close();
+        return;
+    }
+    m_strUser = user->id;
+    m_bInCug = user->bCug;
+    Notices(*user);
+    if (!user->bNoNews && !m_fixture.news.empty()) {
+        Line("今週のお知らせ    NEW");
+        Line(kNewsRule);
+        m_nNextTitle = 0;
+        LoginNewsPage();
+        return;
+    }
+    m_state = sMain;
+    MainPrompt();
+}
+
+void CTavixHost::Notices(const CHostUser& user)
+{
+    if (user.bUnreadMail)
+        Line("－－メールが届いています－－");
+    else if (user.bReadMail)
+        Line("－メールボックスにメールがあります－");
+    if (user.bAbsence)
+        Line("－現在，不在通知が登録されています－");
+}
+
+void CTavixHost::LoginNewsPage()
+{
+    const std::vector<CNewsDocument>& news = m_fixture.news;
+    for (size_t shown = 0; shown < kPageLines && m_nNextTitle < news.size(); ++shown)
+        Line(TitleLine(news[m_nNextTitle++]));
+    if (m_nNextTitle < news.size()) {
+        Line("番号またはコマンド (改行で次頁)");
+        m_state = sLoginNewsPage;
+        Prompt("news-page", "＞");
+        return;
+    }
+    Line(kNewsRule);
+    m_state = sMain;
+    MainPrompt();
+}
+
+void CTavixHost::TakeCommand(const std::string& line)
+{
+    std::istringstream words(AsciiUpper(line));
+    std::string verb, argument;
+    words >> verb >> argument;
+    if (verb.empty()) {
+        MainPrompt();
+    } else if (verb == "BYE") {
+        Line(kFarewell);
+        Close();
+    } else if (verb == "LOG") {
+        m_strUser.clear();
+        m_state = sUser;
+        Prompt("user", kUserPrompt);
+    } else if (verb == "SET") {
+        const size_t at = line.find_first_not_of(' ', 3);
+        Set(at == std::string::npos ? std::string() : line.substr(at));
+    } else if (verb == "GO" && argument == "NEW") {
+        GoNew();
+    } else if (verb == "GO" && argument == "QVX" && m_bInCug) {
+        m_bInCug = false;
+        Line("1     TAVIX");
+        m_state = sCugMenu;
+        MainPrompt();
+    } else if (verb == "GO") {
+        Line("そのサービスはありません");
+        m_state = sMain;
+        MainPrompt();
+    } else if (m_state == sNewsArea && verb[0] >= '0' && verb[0] <= '9') {
+        TakeNumbers(line);
+    } else {
+        Line("コマンドが正しくありません");
+        MainPrompt();
+    }
+}
+
+void CTavixHost::Set(const std::string& arguments)
+{
+    std::istringstream words(AsciiUpper(arguments));
+    std::string name, value;
+    words >> name >> value;
+    m_settings[name] = value;
+    const CHostUser* user = m_fixture.FindUser(m_strUser);
+    // With its page control on, the host clears the screen before each prompt.
+    if (name == "DLM" && value == "ON" && user && user->bPageControl)
+        m_output += "\x1b[2J\x1b[1;1H";
+    MainPrompt();
+}
+
+void CTavixHost::GoNew()
+{
+    if (m_fixture.bNewsClosed || m_fixture.news.empty()) {
+        Line(m_fixture.bNewsClosed ? "－保守作業の為しばらくの間御利用頂けません－"
+                                   : "－現在情報はありません－");
+        m_state = sMain;
+        MainPrompt();
+        return;
+    }
+    Line("今週のお知らせ");
+    Line(kNewsRule);
+    for (const CNewsDocument& document : m_fixture.news)
+        Line(TitleLine(document));
+    m_state = sNewsArea;
+    MainPrompt();
+}
+
+// "3,5": the documents in the order asked; unknown numbers are passed over.
+void CTavixHost::TakeNumbers(const std::string& line)
+{
+    m_documents.clear();
+    std::istringstream numbers(line);
+    for (std::string item; std::getline(numbers, item, ',');) {
+        const int number = std::atoi(item.c_str());
+        for (const CNewsDocument& document : m_fixture.news)
+            if (document.number == number)
+                m_documents.push_back(&document);
+    }
+    if (m_documents.empty()) {
+        Line("番号が正しくありません");
+        MainPrompt();
+        return;
+    }
+    m_nNextLine = 0;
+    DocumentPage();
+}
+
+void CTavixHost::DocumentPage()
+{
+    const CNewsDocument& document = *m_documents.front();
+    for (size_t shown = 0; shown < kPageLines && m_nNextLine < document.lines.size(); ++shown)
+        Line(document.lines[m_nNextLine++]);
+    if (m_nNextLine < document.lines.size()) {
+        Line("続き (改行で次頁)");
+        m_state = sDocumentPage;
+        MainPrompt();
+        return;
+    }
+    m_documents.pop_front();
+    m_nNextLine = 0;
+    if (!m_documents.empty()) {
+        Line("続き (改行で次文書)");
+        m_state = sDocumentPage;
+        MainPrompt();
+        return;
+    }
+    Line("表示終了");
+    m_state = sNewsArea;
+    MainPrompt();
+}

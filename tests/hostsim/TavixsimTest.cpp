@@ -1,0 +1,179 @@
+// The program tavixsim itself: its command line, the port it prints, one whole session and the
+// record it leaves, and its refusal of a bad fixture.
+#include "tests/support/TestFolder.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr long kGiveUpMs = 5000;
+
+long NowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+std::string SourceRoot()
+{
+    const std::string file = __FILE__;
+    return file.substr(0, file.rfind("/tests/hostsim/"));
+}
+
+// The build puts the program beside the tests' folder.
+std::string ProgramPath()
+{
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? size_t(n) : 0);
+    return path.substr(0, path.rfind("/tests/")) + "/hostsim/tavixsim";
+}
+
+// tavixsim with its output on a pipe; killed when the test is over.
+class CTavixsim {
+public:
+    explicit CTavixsim(std::vector<std::string> arguments)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            std::vector<char*> argv;
+            const std::string program = ProgramPath();
+            argv.push_back(const_cast<char*>(program.c_str()));
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        m_out = out[0];
+    }
+    ~CTavixsim()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    // Its output until the text has come (or it ended, or the time is up).
+    std::string ReadUntil(const std::string& text)
+    {
+        const long giveUp = NowMs() + kGiveUpMs;
+        while (m_output.find(text) == std::string::npos && NowMs() < giveUp) {
+            pollfd ready{m_out, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0)
+                continue;
+            char buffer[512];
+            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            m_output.append(buffer, size_t(n));
+        }
+        return m_output;
+    }
+    // The exit code, or -1 when it did not end in time.
+    int Wait()
+    {
+        const long giveUp = NowMs() + kGiveUpMs;
+        int status = 0;
+        while (NowMs() < giveUp) {
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ::poll(nullptr, 0, 5);
+        }
+        return -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_output;
+};
+
+// Sends the line and reads until the text has come (empty: until the host closes).
+std::string Exchange(int fd, const std::string& line, const std::string& until)
+{
+    if (!line.empty()) {
+        EXPECT_EQ(::write(fd, line.data(), line.size()), ssize_t(line.size()));
+    }
+    std::string got;
+    const long giveUp = NowMs() + kGiveUpMs;
+    while ((until.empty() || got.find(until) == std::string::npos) && NowMs() < giveUp) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, size_t(n));
+    }
+    return got;
+}
+
+TEST(TavixsimTest, PrintsItsPortAndServesASessionWithTheDemoFixture)
+{
+    CTestFolder folder;
+    CTavixsim program({"--fixture", SourceRoot() + "/hostsim/fixtures/demo", "--port", "0", "--record",
+                       folder.Path("record.txt"), "--once"});
+    const std::string output = program.ReadUntil("\n");
+    unsigned port = 0;
+    ASSERT_EQ(std::sscanf(output.c_str(), "port %u\n", &port), 1) << output;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<unsigned short>(port));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(Exchange(fd, "", "--->"), " Enter Connection-ID  --->");
+    Exchange(fd, "ＳＶＣ\r", "User-ID  --->");
+    Exchange(fd, "QVX00002\r", "Password --->");
+    EXPECT_EQ(Exchange(fd, "demo5678\r", "＞"),
+              "\r\n－メールボックスにメールがあります－\r\n－現在，不在通知が登録されています－\r\n＞");
+    EXPECT_EQ(Exchange(fd, "BYE\r", ""), "BYE\r\n　ご利用誠にありがとうございました。\r\n");
+    ::close(fd);
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(folder.Read("record.txt"), "host: ＳＶＣ\nhost: QVX00002\nhost: (password)\nhost: BYE\n");
+}
+
+TEST(TavixsimTest, RefusesABadCommandLineOrFixture)
+{
+    CTestFolder folder;
+    folder.Write("users.txt", "QVX00001\n");
+    const struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--port", "1"}, "--fixture is required"},
+        {{"--fixture", folder.Root(), "--port", "70000"}, "bad value: --port 70000"},
+        {{"--fixture", folder.Root(), "--silent-after", "never"}, "bad value: --silent-after never"},
+        {{"--fixture", folder.Root(), "--dialect", "4"}, "bad value: --dialect 4"},
+        {{"--fixture", folder.Root()}, "users.txt:1: a user needs an ID and a password"},
+    };
+    for (const Case& c : cases) {
+        CTavixsim program(c.arguments);
+        EXPECT_NE(program.ReadUntil(c.message).find(c.message), std::string::npos) << c.message;
+        EXPECT_EQ(program.Wait(), 2) << c.message;
+    }
+}
+
+} // namespace
