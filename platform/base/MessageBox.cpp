@@ -103,3 +103,10 @@ int ShowMessageBox(UINT messageId, const char* text, UINT type, UINT helpId)
 {
     return Show(MakeRequest(messageId, text, type, helpId));
 }
+
+int MessageBox(HWND__*, const char* text, const char* caption, UINT type)
+{
+    MessageBoxRequest request = MakeRequest(0, text, type, 0);
+    request.caption = caption ? caption : "";
+    return Show(request);
+}

@@ -60,3 +60,6 @@ int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = UINT(-1));
 // A box whose text was built from a string-table message (its id kept for the responder).
 int ShowMessageBox(UINT messageId, const char* text, UINT type, UINT helpId);
+struct HWND__;
+// The Win32 box with a caption of its own (the owner only orders windows, which the handler does).
+int MessageBox(HWND__* owner, const char* text, const char* caption, UINT type);

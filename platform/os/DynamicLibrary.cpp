@@ -1,6 +1,7 @@
 #include "platform/os/DynamicLibrary.h"
 
 #include "platform/ras/Ras.h"
+#include "platform/tapi/Tapi.h"
 
 #include <strings.h>
 
@@ -9,7 +10,7 @@ namespace {
 // The modules this platform offers; each layer names its own exports.
 const std::vector<const BuiltInModule*>& Modules()
 {
-    static const std::vector<const BuiltInModule*> modules{&RasModule()};
+    static const std::vector<const BuiltInModule*> modules{&RasModule(), &TapiModule()};
     return modules;
 }
 

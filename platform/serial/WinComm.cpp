@@ -83,6 +83,24 @@ BOOL FailErrno(int error)
     return Fail(Win32ErrorFromErrno(error));
 }
 
+class CEvent : public CKernelObject {
+public:
+    CEvent(bool manualReset, bool signalled) : m_manualReset(manualReset), m_signalled(signalled) {}
+    bool m_manualReset;
+    bool m_signalled;
+};
+
+BOOL CompleteOverlapped(LPOVERLAPPED overlapped, BOOL done, DWORD count, LPDWORD transferred)
+{
+    overlapped->Internal = done ? 0 : GetLastError();
+    overlapped->InternalHigh = count;
+    if (CEvent* event = LookupKernelObjectAs<CEvent>(overlapped->hEvent))
+        event->m_signalled = true;
+    if (transferred)
+        *transferred = count;
+    return done;
+}
+
 CCommPort* Port(HANDLE handle)
 {
     CCommPort* port = LookupKernelObjectAs<CCommPort>(handle);
@@ -316,8 +334,11 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
 {
     if (bytesRead)
         *bytesRead = 0;
-    if (overlapped)
-        return Fail(ERROR_INVALID_PARAMETER);
+    if (overlapped) {
+        DWORD count = 0;
+        const BOOL done = ReadFile(file, buffer, bytesToRead, &count, nullptr);
+        return CompleteOverlapped(overlapped, done, count, bytesRead);
+    }
     CCommPort* port = Port(file);
     if (!port)
         return FALSE;
@@ -341,8 +362,11 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
 {
     if (bytesWritten)
         *bytesWritten = 0;
-    if (overlapped)
-        return Fail(ERROR_INVALID_PARAMETER);
+    if (overlapped) {
+        DWORD count = 0;
+        const BOOL done = WriteFile(file, buffer, bytesToWrite, &count, nullptr);
+        return CompleteOverlapped(overlapped, done, count, bytesWritten);
+    }
     CCommPort* port = Port(file);
     if (!port)
         return FALSE;
@@ -506,4 +530,48 @@ BOOL SetCommBreak(HANDLE file)
 BOOL ClearCommBreak(HANDLE file)
 {
     return EscapeCommFunction(file, CLRBREAK);
+}
+
+HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR)
+{
+    return RegisterKernelObject(std::make_unique<CEvent>(manualReset != FALSE, initialState != FALSE));
+}
+
+BOOL SetEvent(HANDLE event)
+{
+    CEvent* found = LookupKernelObjectAs<CEvent>(event);
+    if (!found)
+        return Fail(ERROR_INVALID_HANDLE);
+    found->m_signalled = true;
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE event)
+{
+    CEvent* found = LookupKernelObjectAs<CEvent>(event);
+    if (!found)
+        return Fail(ERROR_INVALID_HANDLE);
+    found->m_signalled = false;
+    return TRUE;
+}
+
+BOOL GetOverlappedResult(HANDLE file, LPOVERLAPPED overlapped, LPDWORD bytesTransferred, BOOL)
+{
+    if (bytesTransferred)
+        *bytesTransferred = 0;
+    if (!Port(file))
+        return FALSE;
+    if (!overlapped)
+        return Fail(ERROR_INVALID_PARAMETER);
+    if (bytesTransferred)
+        *bytesTransferred = DWORD(overlapped->InternalHigh);
+    if (overlapped->Internal != 0)
+        return Fail(DWORD(overlapped->Internal));
+    return TRUE;
+}
+
+int CommDescriptor(HANDLE file)
+{
+    CCommPort* port = LookupKernelObjectAs<CCommPort>(file);
+    return port ? port->m_fd : -1;
 }

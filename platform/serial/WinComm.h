@@ -18,8 +18,20 @@ constexpr DWORD OPEN_EXISTING = 3;
 // Only ever passed as null here.
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
-struct OVERLAPPED;
+
+// Overlapped reads and writes of a port complete before the call returns (Win32 allows that): the
+// count is in InternalHigh, Internal is 0 and the event, when given, is signalled.
+struct OVERLAPPED {
+    ULONG_PTR Internal = 0;
+    ULONG_PTR InternalHigh = 0;
+    DWORD Offset = 0;
+    DWORD OffsetHigh = 0;
+    HANDLE hEvent = nullptr;
+};
 using LPOVERLAPPED = OVERLAPPED*;
+
+constexpr DWORD ERROR_IO_INCOMPLETE = 996;
+constexpr DWORD ERROR_IO_PENDING = 997;
 
 constexpr BYTE NOPARITY = 0;
 constexpr BYTE ODDPARITY = 1;
@@ -123,7 +135,7 @@ std::string CommDevicePath(const char* portName);
 // Close it with CloseHandle.
 HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
-// Without overlapping only (a non-null OVERLAPPED fails with ERROR_INVALID_PARAMETER).
+// With an OVERLAPPED the call completes at once as well (see OVERLAPPED).
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped);
 // A write that runs out of time returns TRUE with the count written so far.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
@@ -149,3 +161,14 @@ BOOL ClearCommError(HANDLE file, LPDWORD errors, LPCOMSTAT stat);
 BOOL EscapeCommFunction(HANDLE file, DWORD function);
 BOOL SetCommBreak(HANDLE file);
 BOOL ClearCommBreak(HANDLE file);
+
+// Event objects, for the OVERLAPPED of the lines; close them with CloseHandle. Nothing here waits
+// on them across threads: a wait only looks at the state.
+HANDLE CreateEvent(LPSECURITY_ATTRIBUTES security, BOOL manualReset, BOOL initialState, LPCSTR name);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+// The result of the last overlapped read or write of the port through this OVERLAPPED.
+BOOL GetOverlappedResult(HANDLE file, LPOVERLAPPED overlapped, LPDWORD bytesTransferred, BOOL wait);
+// The descriptor of a port, for the message loop to watch (platform/win/Readiness.h); -1 for a
+// handle that is no port.
+int CommDescriptor(HANDLE file);
