@@ -6,10 +6,23 @@
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/ShareFile.h"
+#include "browser/SearchPattern.h"
+#include "comm/TerminalView.h"
+#include "platform/base/CTime.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
+#include "platform/win/CFileDialog.h"
+#include "platform/win/WinUser.h"
 #include "res/resource.h"
+#include "store/AutoDeleteDlg.h"
+#include "store/AutoDeleteList.h"
+#include "store/AutoDeleteListDlg.h"
+#include "store/DoneList.h"
+#include "store/FileExistsDlg.h"
+#include "store/RoomNameList.h"
+#include "store/SortedStringArray.h"
+#include "store/StoreSeams.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -49,12 +62,32 @@ BOOL FileExists(const CString& path)
     return CFile::GetStatus(path, status);
 }
 
+// Where the new articles begin: the last reset of the accumulated done list.
+std::int64_t DoneListTime()
+{
+    const CDoneList* list = GetStoreLists().pDoneList;
+    return list ? list->m_ListTime.GetTime() : 0;
+}
+
+int BrowseMode()
+{
+    CQuilvexApp* app = App();
+    return app ? app->ViewMode[0] : 0;
+}
+
 } // namespace
+
+IMPLEMENT_DYNAMIC(CArticleDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CArticleDoc, CDocument)
     ON_COMMAND(kCmdCompactTextFile, OnCompactTextFile)
     ON_COMMAND(kCmdSelectThread, OnSelectThread)
     ON_UPDATE_COMMAND_UI(kCmdSelectThread, OnUpdateSelectThread)
+    ON_COMMAND(kCmdChangeMarks, OnChangeMarks)
+    ON_COMMAND(kCmdSelectMarked, OnSelectMarked)
+    ON_COMMAND(kCmdSearchText, OnSearchText)
+    ON_COMMAND(kCmdAutoDeleteSettings, OnAutoDeleteSettings)
+    ON_COMMAND(kCmdWhosWho, OnWhosWho)
 END_MESSAGE_MAP()
 
 // ---- The class library's document operations ----
@@ -543,6 +576,7 @@ void CArticleDoc::DeleteSelectedRecords()
             count.Format("(%d)...", removed);
             ShowStatus(LoadStringResource(IDS_10082) + count);
         }
+        PollTerminalLine();
     }
     BuildThreadOrder();
     ShowStatus(savedStatus);
@@ -610,9 +644,467 @@ BOOL CArticleDoc::UsesRecordSeparators()
     return FALSE;
 }
 void CArticleDoc::OnBrowserOptionsChanged() {}
-void CArticleDoc::ApplyAutoDelete() {}
 void CArticleDoc::OnSenderNamesChanged() {}
 WORD CArticleDoc::GetLastArticleNumber()
 {
     return 0;
+}
+
+// ---- Navigation and marks ----
+
+BOOL CArticleDoc::IsNewRecord(int order, int index)
+{
+    return !(*GetRecordFlags(order, index) & kUndated) && *GetRecordTime(order, index) >= DoneListTime();
+}
+
+BOOL CArticleDoc::FindNext(int order, int& index)
+{
+    for (int i = std::max(index + 1, 0); i < GetRecordCount(); ++i) {
+        if (IsNewRecord(order, i)) {
+            index = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CArticleDoc::FindPrevious(int order, int& index)
+{
+    const int count = GetRecordCount();
+    for (int i = (index >= count ? count : index) - 1; i >= 0; --i) {
+        if (IsNewRecord(order, i)) {
+            index = i;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CArticleDoc::GetMarkFlags(WORD& mask, WORD& value)
+{
+    switch (BrowseMode()) {
+    case 0:
+        mask = value = kUnread;
+        return TRUE;
+    case 2:
+        mask = value = kFound;
+        return IsInFoundAreas();
+    case 3:
+        mask = value = kChecked;
+        return TRUE;
+    case 4:
+        mask = kAutoDelete;
+        value = 0;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CArticleDoc::ChangeMarks(int action, BOOL allArticles)
+{
+    struct Rule {
+        WORD mask;
+        WORD set;
+    };
+    static const Rule rules[] = {
+        {WORD(~kUnread), 0},  {0xFFFF, kUnread},       {0xFFFF, kChecked},
+        {WORD(~kChecked), 0}, {WORD(~kAutoDelete), 0}, {0xFFFF, kAutoDelete},
+    };
+    const int count = GetRecordCount();
+    if (action >= 0 && action < int(std::size(rules))) {
+        const Rule& rule = rules[action];
+        BOOL changed = FALSE;
+        for (int i = 0; i < count; ++i) {
+            WORD* flags = GetRecordFlags(0, i);
+            if (!allArticles && !(*flags & kSelected))
+                continue;
+            *flags = WORD((*flags & rule.mask) | rule.set);
+            changed = TRUE;
+        }
+        if (changed && (rule.set & kUnread))
+            AddToUnreadAreas();
+        if (changed && (rule.set & kChecked))
+            AddToCheckedAreas();
+    } else if (action == 6) {
+        // One second before the reset, so that the date condition passes them over.
+        const std::int64_t limit =
+            std::min<std::int64_t>(DoneListTime() - 1, CTime::GetCurrentTime().GetTime());
+        for (int i = 0; i < count; ++i) {
+            if (!allArticles && !(*GetRecordFlags(0, i) & kSelected))
+                continue;
+            LONG* time = GetRecordTime(0, i);
+            if (*time > limit)
+                *time = LONG(limit);
+        }
+    }
+    UpdateAllViews(nullptr);
+    SetModifiedFlag();
+}
+
+int CArticleDoc::SelectMarked(int kind, BOOL unmarked, BOOL add)
+{
+    const BOOL found = IsInFoundAreas();
+    int selected = 0;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        WORD* flags = GetRecordFlags(0, i);
+        if (!add)
+            *flags &= WORD(~kSelected);
+        BOOL marked = FALSE;
+        switch (kind) {
+        case 0:
+            marked = (*flags & kUnread) != 0;
+            break;
+        case 1:
+            marked = IsNewRecord(0, i);
+            break;
+        case 2:
+            marked = found && (*flags & kFound);
+            break;
+        case 3:
+            marked = (*flags & kChecked) != 0;
+            break;
+        case 4:
+            marked = !(*flags & kAutoDelete);
+            break;
+        default:
+            break;
+        }
+        if (unmarked ? !marked : marked)
+            *flags |= kSelected;
+        if (*flags & kSelected)
+            ++selected;
+    }
+    UpdateAllViews(nullptr);
+    SetModifiedFlag();
+    return selected;
+}
+
+// ---- The application's area lists ----
+
+BOOL CArticleDoc::IsInFoundAreas()
+{
+    const CFoundList* list = GetStoreLists().pFoundList;
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    return list && list->Contains(area, base);
+}
+
+void CArticleDoc::AddToUnreadAreas()
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    if (CUnReadList* list = GetStoreLists().pUnReadList)
+        list->AddUnique(area, base);
+}
+
+void CArticleDoc::AddToCheckedAreas()
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    if (CCheckedList* list = GetStoreLists().pCheckedList)
+        list->AddUnique(area, base);
+}
+
+void CArticleDoc::RemoveFromAreaLists()
+{
+    BOOL unread = FALSE, checked = FALSE;
+    for (int i = 0; i < GetRecordCount() && !(unread && checked); ++i) {
+        const WORD flags = *GetRecordFlags(0, i);
+        unread = unread || (flags & kUnread);
+        checked = checked || (flags & kChecked);
+    }
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    CStoreLists& lists = GetStoreLists();
+    if (!unread && lists.pUnReadList)
+        lists.pUnReadList->Remove(area, base);
+    if (!checked && lists.pCheckedList)
+        lists.pCheckedList->Remove(area, base);
+}
+
+void CArticleDoc::RegisterMarkedArea()
+{
+    CStoreLists& lists = GetStoreLists();
+    const BOOL wantUnread = lists.pUnReadList && lists.pUnReadList->m_nBuilt == 0;
+    const BOOL wantChecked = lists.pCheckedList && lists.pCheckedList->m_nBuilt == 0;
+    BOOL unread = FALSE, checked = FALSE;
+    for (int i = 0; i < GetRecordCount() && !(unread && checked); ++i) {
+        const WORD flags = *GetRecordFlags(0, i);
+        unread = unread || (flags & kUnread);
+        checked = checked || (flags & kChecked);
+    }
+    if (wantUnread && unread)
+        AddToUnreadAreas();
+    if (wantChecked && checked)
+        AddToCheckedAreas();
+}
+
+// ---- Search and export ----
+
+void CArticleDoc::SearchText(CSearchPattern* pattern, int mode, CSearchProgress* pProgress, BOOL selectedOnly)
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    CFoundList* foundList = GetStoreLists().pFoundList;
+    BOOL clear = FALSE;
+    if (mode == 0) {
+        if (foundList)
+            foundList->Remove(area, base);
+        clear = TRUE;
+    } else if (mode == 1) {
+        clear = !IsInFoundAreas();
+    } else if (!IsInFoundAreas()) {
+        return;
+    }
+
+    CString textPath;
+    GetTextFilePath(textPath);
+    CShareFile file;
+    if (!file.Open(textPath, CFile::modeRead | CFile::typeBinary))
+        return;
+    if (clear) {
+        for (int i = 0; i < GetRecordCount(); ++i)
+            *GetRecordFlags(0, i) &= WORD(~kFound);
+        SetModifiedFlag();
+    }
+
+    int found = 0, removed = 0;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        // One pending message a record keeps the progress box's Cancel button alive.
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (pProgress && pProgress->IsCancelled())
+            break;
+        WORD* flags = GetRecordFlags(0, i);
+        if ((selectedOnly && !(*flags & kSelected)) || (mode >= 2 && !(*flags & kFound)))
+            continue;
+        DWORD offset = 0, length = 0;
+        GetTextExtent(0, i, offset, length);
+        const BOOL match = pattern->SearchFileRange(&file, offset, length);
+        BOOL counted = FALSE;
+        if (match && mode != 3) {
+            *flags |= kFound;
+            counted = TRUE;
+        } else if ((match && mode == 3) || (!match && mode == 2)) {
+            *flags &= WORD(~kFound);
+            ++removed;
+        } else if (!match && mode == 3) {
+            counted = TRUE;
+        }
+        if (counted) {
+            ++found;
+            if (pProgress)
+                pProgress->CountFound();
+        }
+        if (pProgress)
+            pProgress->CountSearched();
+    }
+    file.Close();
+
+    if (found || removed)
+        SetModifiedFlag();
+    if (!found && mode >= 2 && foundList)
+        foundList->Remove(area, base);
+    if (found && foundList)
+        foundList->AddUnique(area, base);
+    if (pProgress)
+        pProgress->UpdateCounts();
+}
+
+void CArticleDoc::ExportSelected(int order, BOOL separators)
+{
+    // 1. The target.
+    const CString title = LoadStringResource(IDS_10155);
+    CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                       "ﾃｷｽﾄﾌｧｲﾙ (*.txt)|*.txt|すべてのﾌｧｲﾙ (*.*)|*.*||");
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString targetPath = dialog.GetPathName();
+    CString textPath;
+    GetTextFilePath(textPath);
+    // 2. Never into the area's own text file.
+    if (targetPath.CompareNoCase(textPath) == 0) {
+        AfxMessageBox(IDS_10336, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // 3. The texts.
+    CShareFile source;
+    if (!source.Open(textPath, CFile::modeRead | CFile::typeBinary))
+        return;
+    // 4, 5. Append to or overwrite what the target holds.
+    BOOL endsWithSeparator = HasRecordSeparators(targetPath);
+    CShareFile target;
+    if (target.Open(targetPath,
+                    CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::typeBinary)) {
+        const DWORD length = target.GetLength();
+        if (length > 0) {
+            if (CWnd* main = AfxGetMainWnd())
+                main->UpdateWindow();
+            CFileExistsDlg ask;
+            const INT_PTR answer = ask.DoModal();
+            if (answer == CFileExistsDlg::kAppend) {
+                BYTE last = 0;
+                target.Seek(LONG(length - 1), CFile::begin);
+                // A final end-of-file mark is overwritten by what follows.
+                if (target.Read(&last, 1) == 1 && last == 0x1A)
+                    target.Seek(LONG(length - 1), CFile::begin);
+                else
+                    target.SeekToEnd();
+            } else if (answer == CFileExistsDlg::kOverwrite) {
+                target.SeekToBegin();
+                target.SetLength(0);
+                endsWithSeparator = FALSE;
+            } else {
+                source.Close();
+                target.Close();
+                return;
+            }
+        }
+    } else if (!target.Open(targetPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+        source.Close();
+        AfxMessageBox(IDS_10123, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // 6-8. The selected texts, each followed by a separator when asked.
+    if (separators && !endsWithSeparator)
+        target.Write(RecordSeparator, kRecordSeparatorLength);
+    CQuilvexApp* app = App();
+    const CString savedStatus = app ? app->GetStatusPaneText() : CString();
+    ShowStatus(LoadStringResource(IDS_10157));
+    CCopyBuffer buffer;
+    int copied = 0;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        if (!(*GetRecordFlags(order, i) & kSelected))
+            continue;
+        DWORD offset = 0, length = 0;
+        GetTextExtent(order, i, offset, length);
+        buffer.Copy(&target, &source, offset, length);
+        if (separators)
+            target.Write(RecordSeparator, kRecordSeparatorLength);
+        if (++copied % 10 == 0)
+            PollTerminalLine();
+    }
+    // 9.
+    ShowStatus(savedStatus);
+    target.Close();
+    source.Close();
+}
+
+void CArticleDoc::GetActiveTitleText(CString& text)
+{
+    text = GetStoreDialogs()->GetActiveTitleText(this);
+}
+
+void CArticleDoc::PollTerminalLine()
+{
+    if (CQuilvexApp* app = App(); app && app->m_pTerminalView)
+        app->m_pTerminalView->PollLine();
+}
+
+// ---- Automatic deletion ----
+
+void CArticleDoc::ApplyAutoDelete()
+{
+    const CAutoDeleteList* list = GetStoreLists().pAutoDeleteList;
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    const CAutoDeleteData* setting = list ? list->Find(area, base, TRUE) : nullptr;
+    if (!setting || (setting->m_nTextDays < 0 && setting->m_nTitleOnlyDays < 0))
+        return;
+    // Records of older data without a time carry this one.
+    const std::int64_t placeholder = CTime(1980, 1, 1, 0, 0, 0).GetTime();
+    const std::int64_t now = CTime::GetCurrentTime().GetTime();
+    CQuilvexApp* app = App();
+    const CString savedStatus = app ? app->GetStatusPaneText() : CString();
+    ShowStatus(GetAreaDisplayName(area, base, 0) + " " + LoadStringResource(IDS_10156));
+    int visited = 0;
+    for (int i = GetRecordCount() - 1; i >= 0; --i) {
+        LONG* time = GetRecordTime(0, i);
+        WORD* flags = GetRecordFlags(0, i);
+        if (*time == placeholder) {
+            *time = LONG(now);
+            *flags |= kUndated;
+        }
+        // An unread article stays, however old.
+        if ((*flags & kAutoDelete) && !(*flags & kUnread)) {
+            const short days = (*flags & kTextPresent) ? setting->m_nTextDays : setting->m_nTitleOnlyDays;
+            if (days >= 0 && std::int64_t(*time) + std::int64_t(days) * 86400 < now)
+                RemoveRecord(i);
+        }
+        if (++visited % 1000 == 0)
+            PollTerminalLine();
+    }
+    BuildThreadOrder();
+    ShowStatus(savedStatus);
+    UpdateAllViews(nullptr);
+    SetModifiedFlag();
+}
+
+// ---- Commands of the marks ----
+
+void CArticleDoc::OnChangeMarks()
+{
+    int action = 0;
+    BOOL all = FALSE;
+    if (GetStoreDialogs()->ChangeMarks(this, action, all))
+        ChangeMarks(action, all);
+}
+
+void CArticleDoc::OnSelectMarked()
+{
+    int kind = 0;
+    BOOL unmarked = FALSE, add = FALSE;
+    if (!GetStoreDialogs()->SelectMarked(this, kind, unmarked, add))
+        return;
+    const int count = SelectMarked(kind, unmarked, add);
+    CString text;
+    text.Format("%ld ", LONG(count));
+    AfxMessageBox(text + LoadStringResource(IDS_10158), MB_OK, IDS_10158);
+}
+
+void CArticleDoc::OnSearchText()
+{
+    CString text;
+    GetActiveTitleText(text);
+    text.Remove('\r');
+    text.Remove('\n');
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    GetStoreDialogs()->SearchString(this, area, base, text, GetSingleSelection() == -2);
+}
+
+void CArticleDoc::OnWhosWho()
+{
+    CSortedStringArray ids;
+    GetSelectedSenderIDs(&ids);
+    GetStoreDialogs()->WhosWho(&ids);
+}
+
+void CArticleDoc::OnAutoDeleteSettings()
+{
+    CStoreLists& lists = GetStoreLists();
+    if (!lists.pAutoDeleteList)
+        return;
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    CAutoDeleteDlg dialog(lists.pAutoDeleteList);
+    dialog.Init(area, base);
+    if (dialog.DoModal() != IDOK || !dialog.m_bShowList)
+        return;
+    CAutoDeleteListDlg all(lists.pAutoDeleteList);
+    all.m_bShowHomeParty = lists.bHomePartyFolder;
+    all.DoModal();
 }

@@ -14,8 +14,11 @@ class CFile;
 class CView;
 class CSortedStringArray;
 class CMarkPainter;
+class CSearchPattern;
+class CSearchProgress;
 
 class CArticleDoc : public CDocument {
+    DECLARE_DYNAMIC(CArticleDoc)
 public:
     // Written at the start of every text file while AddTextFileWarning is on.
     static const char HeaderLineText[];
@@ -67,7 +70,7 @@ public:
     virtual BOOL UsesRecordSeparators();
     virtual void SaveIfImmediate();
     virtual void OnBrowserOptionsChanged();
-    // Runs the area's automatic deletion; the base has none to run.
+    // The deletion pass of the area's automatic-deletion setting, at the end of every opening.
     virtual void ApplyAutoDelete();
     virtual void OnSenderNamesChanged();
     virtual WORD GetLastArticleNumber();
@@ -88,11 +91,57 @@ public:
     // Removes every selected record, from the last down so that positions still to visit stay.
     virtual void DeleteSelectedRecords();
 
+    // ---- Navigation and marks ----
+    // The next (previous) record after (before) index that is new by the date condition.
+    BOOL FindNext(int order, int& index);
+    BOOL FindPrevious(int order, int& index);
+    // The date condition of the new-articles mode: dated, and not earlier than the accumulated done
+    // list's time.
+    BOOL IsNewRecord(int order, int index);
+    // The mask and value that the records of the current browse mode have; FALSE for the mode of new
+    // articles and for search results in an area without any.
+    BOOL GetMarkFlags(WORD& mask, WORD& value);
+    // Action 0-6 of the mark-change dialog on every record, or on the selected ones.
+    void ChangeMarks(int action, BOOL allArticles);
+    // Selects the records with (or without) the mark of kind 0-4; the count selected.
+    int SelectMarked(int kind, BOOL unmarked, BOOL add);
+
+    // ---- The application's area lists ----
+    void AddToUnreadAreas();
+    void AddToCheckedAreas();
+    // Drops the area from the unread (checked) areas when no record is unread (checked).
+    void RemoveFromAreaLists();
+    virtual void RegisterMarkedArea();
+    BOOL IsInFoundAreas();
+
+    // ---- Search and export ----
+    // mode 0 new search, 1 add to the results, 2 narrow them, 3 exclude from them.
+    virtual void SearchText(CSearchPattern* pattern, int mode, CSearchProgress* pProgress, BOOL selectedOnly);
+    virtual void ExportSelected(int order, BOOL separators);
+    void GetActiveTitleText(CString& text);
+
+    // Keeps the terminal's line running during long loops of the store.
+    static void PollTerminalLine();
+
     static constexpr WORD kSelected = 0x1000;
 
     // Menu commands of every area document.
     static constexpr UINT kCmdCompactTextFile = 32805;
     static constexpr UINT kCmdSelectThread = 32871;
+    static constexpr UINT kCmdChangeMarks = 32859;
+    static constexpr UINT kCmdSelectMarked = 32860;
+    static constexpr UINT kCmdSearchText = 32861;
+    static constexpr UINT kCmdAutoDeleteSettings = 32864;
+    static constexpr UINT kCmdWhosWho = 32885;
+
+    // The record flags of every area.
+    static constexpr WORD kTextPresent = 0x01;
+    static constexpr WORD kChecked = 0x04;
+    static constexpr WORD kNew = 0x08;
+    static constexpr WORD kFound = 0x10;
+    static constexpr WORD kAutoDelete = 0x20;
+    static constexpr WORD kUnread = 0x40;
+    static constexpr WORD kUndated = 0x80;
 
     // Area folder and base name of a document path: the components before and after the last
     // separator ("\" or "/"), stepping over the second byte of double-byte characters.
@@ -121,6 +170,11 @@ protected:
     afx_msg void OnCompactTextFile();
     afx_msg void OnSelectThread();
     afx_msg void OnUpdateSelectThread(CCmdUI* pCmdUI);
+    afx_msg void OnChangeMarks();
+    afx_msg void OnSelectMarked();
+    afx_msg void OnSearchText();
+    afx_msg void OnAutoDeleteSettings();
+    afx_msg void OnWhosWho();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,7 +1,8 @@
-// The journal records of the autopilots' list services, byte for byte, and when none are written.
-#include "autopilot/TwoMachineJournal.h"
+// The journal's record writers, byte for byte, and when none are written.
+#include "store/TwoMachineJournal.h"
 #include "app/QuilvexApp.h"
 #include "app/ShareFile.h"
+#include "store/LastRoomData.h"
 #include "tests/support/TestFolder.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@ protected:
 TEST_F(TwoMachineJournalTest, RecordsInTheirLayout)
 {
     const CTime time(2024, 3, 5, 10, 20, 30);
+    CLastRoomData room("FORUMX", "ROOM03");
+    room.m_wLastRead = 120;
+    room.m_strRoomListLine = "ROOM03 line";
     struct Case {
         std::function<void()> write;
         std::string bytes;
@@ -28,6 +32,10 @@ TEST_F(TwoMachineJournalTest, RecordsInTheirLayout)
         {[&] { JournalWriteLastDataDate("FORUMX", "L2", time); }, "\x05LFORUMX\\L2\\20240305102030\\"},
         {[&] { JournalWriteDoneItem("MAIL", "ABC12345"); }, "\x05RMAIL\\ABC12345\\"},
         {[&] { JournalWriteDoneItem("NEW", ""); }, "\x05RNEW\\\\"},
+        {[&] { JournalWriteDoneListReset(time); }, "\x05W20240305102030\\"},
+        {[&] { JournalWriteClipHolder("H01", "CLIP0003", "写真"); }, "\x05HH01\\CLIP0003\\写真\\"},
+        {[&] { JournalWriteBBSItem("BBS00012", "テーマ"); }, "\x05SBBS00012\\テーマ\x05"},
+        {[&] { JournalWriteRoomDBLine(&room); }, "\x05XFORUMX\\ROOM03\\" + room.Format().str() + "\x05"},
     };
     m_app.WhatsNew = TRUE;
     m_folder.Write("WHATSNEW.OUT", "earlier");
@@ -45,6 +53,11 @@ TEST_F(TwoMachineJournalTest, JournalOffWritesNothing)
     JournalWriteVisitTime("FORUMX", "ROOM03", CTime(2024, 3, 5, 10, 20, 30));
     JournalWriteLastDataDate("FORUMX", "L2", CTime(2024, 3, 5, 10, 20, 30));
     JournalWriteDoneItem("MAIL", "ABC12345");
+    JournalWriteDoneListReset(CTime(2024, 3, 5, 10, 20, 30));
+    JournalWriteClipHolder("H01", "CLIP0003", "x");
+    JournalWriteBBSItem("BBS00012", "x");
+    const CLastRoomData room("FORUMX", "ROOM03");
+    JournalWriteRoomDBLine(&room);
     EXPECT_FALSE(m_folder.Exists("WHATSNEW.OUT"));
 }
 

@@ -1,9 +1,10 @@
-#include "autopilot/TwoMachineJournal.h"
+#include "store/TwoMachineJournal.h"
 
 #include "app/Conversions.h"
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/ShareFile.h"
+#include "store/LastRoomData.h"
 #include <initializer_list>
 
 namespace {
@@ -11,8 +12,9 @@ namespace {
 constexpr char kRecordMark = 0x05;
 constexpr char kFieldEnd = '\\';
 
-// Through a CTextFile, so that an output file holding the journal open keeps it busy.
-void WriteRecord(char letter, std::initializer_list<CString> fields)
+// Through a CTextFile, so that an output file holding the journal open keeps it busy. Every field is
+// ended by "\"; a last field ended by 0x05 instead comes as lastField.
+void WriteRecord(char letter, std::initializer_list<CString> fields, const char* lastField = nullptr)
 {
     const CQuilvexApp* app = GetQuilvexApp();
     if (!app || !app->WhatsNew)
@@ -24,6 +26,10 @@ void WriteRecord(char letter, std::initializer_list<CString> fields)
         record += field;
         record += kFieldEnd;
     }
+    if (lastField) {
+        record += lastField;
+        record += kRecordMark;
+    }
     CTextFile file;
     if (!file.Open(MakePath(app->m_strDataFolder, "WHATSNEW.OUT"),
                    CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
@@ -34,6 +40,11 @@ void WriteRecord(char letter, std::initializer_list<CString> fields)
 }
 
 } // namespace
+
+void JournalWriteDoneListReset(CTime time)
+{
+    WriteRecord('W', {FormatTimeStamp14(time)});
+}
 
 void JournalWriteVisitTime(LPCSTR area, LPCSTR subArea, CTime time)
 {
@@ -48,4 +59,19 @@ void JournalWriteLastDataDate(LPCSTR forum, LPCSTR library, CTime date)
 void JournalWriteDoneItem(LPCSTR area, LPCSTR item)
 {
     WriteRecord('R', {area, item});
+}
+
+void JournalWriteClipHolder(LPCSTR id, LPCSTR fileName, LPCSTR holderName)
+{
+    WriteRecord('H', {id, fileName, holderName});
+}
+
+void JournalWriteBBSItem(LPCSTR logFileName, LPCSTR title)
+{
+    WriteRecord('S', {logFileName}, title);
+}
+
+void JournalWriteRoomDBLine(const CLastRoomData* room)
+{
+    WriteRecord('X', {room->m_strForum, room->m_strRoom}, room->Format());
 }

@@ -1,0 +1,245 @@
+// The message store at the size of a long-kept area: a 50 MB capture of 100,000 announcements
+// imported, its index opened and searched, each against a plain read of the same bytes (and grep -F
+// for the search) in the same run, and the heap that the open index takes against the raw size of
+// its records. QVX_BENCH_STORE_MESSAGES sets another count (about 524 bytes a message).
+#include "app/QuilvexApp.h"
+#include "bench/BenchRatio.h"
+#include "browser/SearchPattern.h"
+#include "store/AnnDoc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr char kWord[] = "ﾏｰｶｰ語";
+
+int MessageCount()
+{
+    const char* text = std::getenv("QVX_BENCH_STORE_MESSAGES");
+    const long value = text ? std::strtol(text, nullptr, 10) : 0;
+    return int(value > 0 && value <= 1000000 ? value : 100000);
+}
+
+// The data folder, removed at exit; the path lives in a plain array that outlasts the destructors.
+char g_dataFolder[] = "/tmp/qvx-bench-store-XXXXXX";
+
+std::string DataPath(const char* name)
+{
+    static const bool made = [] {
+        if (!mkdtemp(g_dataFolder)) {
+            std::fprintf(stderr, "store_bench: cannot make %s\n", g_dataFolder);
+            std::exit(1);
+        }
+        std::filesystem::create_directory(std::string(g_dataFolder) + "/FORUMX");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(g_dataFolder, ignored);
+        });
+        return true;
+    }();
+    (void)made;
+    return std::string(g_dataFolder) + "/" + name;
+}
+
+// Blocks of eight CP932 lines; one message in a thousand holds the search word.
+const std::string& Capture()
+{
+    static const std::string capture = [] {
+        std::mt19937 rng(9);
+        static const char* const pieces[] = {"TAVIX ", "お知らせ ", "ｶﾀｶﾅ ",     "フォーラム ", "No.1234 ",
+                                             "更新 ",  "ABC12345 ", "漢字の行 ", "OK "};
+        std::string text;
+        const int count = MessageCount();
+        text.reserve(size_t(count) * 540);
+        for (int i = 0; i < count; ++i) {
+            char marker[32];
+            std::snprintf(marker, sizeof marker, "/)$ANN(2026%02d%02d%02d%02d%02d\r\n", 1 + i % 12,
+                          1 + i % 28, i % 24, i % 60, i % 60);
+            text += marker;
+            for (int line = 0; line < 8; ++line) {
+                const size_t end = text.size() + 50 + rng() % 22;
+                if (line == 3 && i % 1000 == 7)
+                    text += kWord;
+                while (text.size() < end)
+                    text += pieces[rng() % std::size(pieces)];
+                text += "\r\n";
+            }
+        }
+        return text;
+    }();
+    return capture;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A read of the whole file in the copy size of the store, counting its line feeds.
+size_t PlainRead(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    std::vector<char> buffer(32768);
+    size_t lines = 0, got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+        for (const char* p = buffer.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(buffer.data() + got - p)))); ++p)
+            ++lines;
+    std::fclose(file);
+    return lines;
+}
+
+struct CBenchApp {
+    CBenchApp()
+    {
+        app.m_strDataFolder = g_dataFolder;
+        app.SaveOnUpdate = FALSE;
+    }
+    CQuilvexApp app;
+};
+
+// The area imported once: ANN.TXT and ANN.AIX for the open and search benchmarks.
+void ImportArea()
+{
+    std::error_code ignored;
+    std::filesystem::remove(DataPath("FORUMX/ANN.TXT"), ignored);
+    std::filesystem::remove(DataPath("FORUMX/ANN.AIX"), ignored);
+    WriteFile(DataPath("FORUMX/ANN.NE$"), Capture());
+}
+
+std::unique_ptr<CAnnDoc> OpenArea()
+{
+    auto doc = std::make_unique<CAnnDoc>();
+    doc->OnOpenDocument(DataPath("FORUMX/ANN.AIX").c_str());
+    return doc;
+}
+
+const bool g_areaReady = [] {
+    DataPath("");
+    CBenchApp app;
+    ImportArea();
+    auto doc = OpenArea();
+    doc->ImportCaptureFile();
+    doc->OnSaveDocument(DataPath("FORUMX/ANN.AIX").c_str());
+    return doc->GetRecordCount() == MessageCount();
+}();
+
+void BM_Import_ours(benchmark::State& state)
+{
+    CBenchApp app;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ignored;
+        std::filesystem::rename(DataPath("FORUMX/ANN.TXT"), DataPath("FORUMX/KEEP.TXT"), ignored);
+        std::filesystem::rename(DataPath("FORUMX/ANN.AIX"), DataPath("FORUMX/KEEP.AIX"), ignored);
+        WriteFile(DataPath("FORUMX/ANN.NE$"), Capture());
+        auto doc = OpenArea();
+        state.ResumeTiming();
+        doc->ImportCaptureFile();
+        state.PauseTiming();
+        state.counters["records"] = double(doc->GetRecordCount());
+        doc.reset();
+        std::filesystem::rename(DataPath("FORUMX/KEEP.TXT"), DataPath("FORUMX/ANN.TXT"), ignored);
+        std::filesystem::rename(DataPath("FORUMX/KEEP.AIX"), DataPath("FORUMX/ANN.AIX"), ignored);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Capture().size()));
+}
+
+void BM_Import_baseline(benchmark::State& state)
+{
+    WriteFile(DataPath("FORUMX/PLAIN.NE$"), Capture());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainRead(DataPath("FORUMX/PLAIN.NE$")));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Capture().size()));
+}
+
+void BM_OpenIndex_ours(benchmark::State& state)
+{
+    CBenchApp app;
+    for (auto _ : state) {
+        auto doc = OpenArea();
+        benchmark::DoNotOptimize(doc->GetRecordCount());
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenIndex_baseline(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainRead(DataPath("FORUMX/ANN.AIX")));
+}
+
+void BM_Search_ours(benchmark::State& state)
+{
+    CBenchApp app;
+    auto doc = OpenArea();
+    CSearchPattern pattern;
+    pattern.Compile(kWord, FALSE, FALSE, FALSE);
+    for (auto _ : state)
+        doc->SearchText(&pattern, 0, nullptr, FALSE);
+    int found = 0;
+    for (int i = 0; i < doc->GetRecordCount(); ++i)
+        found += (*doc->GetRecordFlags(0, i) & CArticleDoc::kFound) != 0;
+    state.counters["found"] = found;
+}
+
+void BM_Search_baseline(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainRead(DataPath("FORUMX/ANN.TXT")));
+}
+
+void BM_SearchGrep_baseline(benchmark::State& state)
+{
+    const std::string command =
+        "grep -F -c '" + std::string(kWord) + "' " + DataPath("FORUMX/ANN.TXT") + " >/dev/null";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+
+// The heap of an open index against its records' raw bytes (12 each).
+void BM_IndexMemory(benchmark::State& state)
+{
+    CBenchApp app;
+    double heap = 0;
+    int records = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto doc = OpenArea();
+        heap = double(mallinfo2().uordblks - before);
+        records = doc->GetRecordCount();
+    }
+    state.counters["heap_bytes"] = heap;
+    state.counters["raw_bytes"] = double(records) * 12;
+    state.counters["heap_per_raw"] = records ? heap / (double(records) * 12) : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Import_ours)->Name("Import/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Import_baseline)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenIndex_ours)->Name("OpenIndex/ours")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenIndex_baseline)->Name("OpenIndex/baseline")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Search_ours)->Name("Search/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Search_baseline)->Name("Search/baseline")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Search_ours)->Name("SearchGrep/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SearchGrep_baseline)->Name("SearchGrep/baseline")->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_IndexMemory)->Name("IndexMemory")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QVX_BENCHMARK_RATIO_MAIN();

@@ -1,0 +1,199 @@
+#include "store/AnnDoc.h"
+
+#include "app/BigDWordArray.h"
+#include "app/Conversions.h"
+#include "app/ShareFile.h"
+#include "platform/base/Mbcs.h"
+#include "platform/win/CDC.h"
+#include "store/AutoDeleteList.h"
+#include "store/CaptureImport.h"
+#include "store/StoreSeams.h"
+#include <cstddef>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CAnnDoc, CArticleDoc)
+
+namespace {
+
+constexpr char kMarker[] = "/)$ANN(";
+constexpr int kMarkerLength = sizeof(kMarker) - 1;
+constexpr WORD kImportedFlags = 0x49; // text present, unread, new
+
+// The table's records are 12 bytes from a block start, so the flags (at 4) are 2-aligned and the
+// time (at 0) 4-aligned.
+template <class T> T* Field(AIdxRecord* record, size_t offset)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(record) + offset);
+}
+
+} // namespace
+
+WORD* CAnnDoc::GetRecordFlags(int, int index)
+{
+    return Field<WORD>(m_Table.GetRecord(index), offsetof(AIdxRecord, wFlags));
+}
+
+LONG* CAnnDoc::GetRecordTime(int, int index)
+{
+    return Field<LONG>(m_Table.GetRecord(index), offsetof(AIdxRecord, lTime));
+}
+
+void CAnnDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
+{
+    const AIdxRecord* record = m_Table.GetRecord(index);
+    offset = record->dwTextOffset;
+    length = record->wTextLength;
+}
+
+int CAnnDoc::ConvertIndex(int, int index)
+{
+    return index;
+}
+
+void CAnnDoc::RemoveRecord(int index)
+{
+    m_Table.RemoveAt(index);
+}
+
+void CAnnDoc::ImportCaptureFile()
+{
+    ImportNeCapture([this](const CString& capture) { return ReadContents(capture, 0); });
+}
+
+BOOL CAnnDoc::ReadContents(const char* capturePath, WORD baseFlags)
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    const CAutoDeleteList* rules = GetStoreLists().pAutoDeleteList;
+    const CAutoDeleteData* setting = rules ? rules->Find(area, "ANN", TRUE) : nullptr;
+
+    CCaptureImport import(this);
+    if (!import.Open(capturePath))
+        return FALSE;
+    CString line;
+    BOOL atHand = import.ReadLine(line);
+    while (atHand) {
+        if (!import.IsMarkerLine() || std::strncmp(line, kMarker, kMarkerLength) != 0) {
+            import.CountUnit();
+            PollTerminalLine();
+            atHand = import.ReadLine(line);
+            continue;
+        }
+        AIdxRecord record{};
+        record.lTime = LONG(ParseTimeStamp14(line.Mid(kMarkerLength, 14)).GetTime());
+        WORD flags = WORD(baseFlags | kImportedFlags);
+        ApplyMarkRule(setting, flags);
+        record.wFlags = flags;
+        // An empty append gives the text file's end, where the block's text begins.
+        DWORD start = 0;
+        import.AppendText(CString(), start);
+        record.dwTextOffset = start;
+        LONG position = LONG(m_Table.GetCount());
+        m_Table.Add();
+        DWORD length = 0;
+        while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
+            const DWORD lineLength = DWORD(line.GetLength()) + 1; // its "\n" stored as CR LF
+            // What the 16-bit length cannot hold goes on in a further record of the same time,
+            // split at a line end (a line is at most 32000 characters).
+            if (length > 0 && length + lineLength > kMaxTextLength) {
+                record.wTextLength = WORD(length);
+                *m_Table.GetRecord(position) = record;
+                record.dwTextOffset += length;
+                length = 0;
+                position = LONG(m_Table.GetCount());
+                m_Table.Add();
+            }
+            DWORD at = 0;
+            length += import.AppendText(line, at);
+        }
+        record.wTextLength = WORD(length);
+        *m_Table.GetRecord(position) = record;
+    }
+    AddToUnreadAreas();
+    import.Finish();
+    return TRUE;
+}
+
+void CAnnDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
+                             int count, int width, COLORREF textColor, COLORREF, COLORREF selectedTextColor,
+                             CBrush* pSelectionBrush, int)
+{
+    CString path;
+    GetTextFilePath(path);
+    CTextFile file;
+    if (first < 0 || first >= GetRecordCount() || !file.Open(path, CFile::modeRead | CFile::typeText))
+        return;
+    for (int i = 0; i < count && first + i < GetRecordCount(); ++i) {
+        const AIdxRecord* record = m_Table.GetRecord(first + i);
+        const int y = origin.y + i * cell.cy;
+        const BOOL selected = (record->wFlags & kSelected) != 0;
+        if (selected && pSelectionBrush) {
+            const RECT band{origin.x, y, origin.x + width, y + cell.cy};
+            pDC->FillRect(&band, pSelectionBrush);
+        }
+        pDC->SetTextColor(selected ? selectedTextColor : textColor);
+        if (pPainter) {
+            const RECT cells{origin.x, y, origin.x + 5 * cell.cx, y + cell.cy};
+            pPainter->DrawMarks(pDC, cells, record->wFlags, record->lTime);
+        }
+        // The first line of the text, from its seventh character on. An empty text has no title
+        // line: what follows its offset belongs to the next record.
+        CString line;
+        if (record->wTextLength == 0)
+            continue;
+        file.Seek(LONG(record->dwTextOffset), CFile::begin);
+        if (!file.ReadLine(line, kMaxLineLength))
+            continue;
+        const char* text = line;
+        for (int skip = 0; skip < 6 && *text; ++skip)
+            text = _tcsinc(text);
+        CString title = text;
+        title.Remove('\n');
+        if (!title.IsEmpty())
+            pDC->TextOut(origin.x + 5 * cell.cx, y, title);
+    }
+    file.Close();
+}
+
+CString& CAnnDoc::GetArticleText(CString& text, CView*, int order, int index)
+{
+    return ReadArticleText(text, order, index);
+}
+
+int CAnnDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
+{
+    const int n = GetRecordCount();
+    offsets->SetSize(n);
+    lengths->SetSize(n);
+    for (int i = 0; i < n; ++i) {
+        offsets->ElementAt(i) = m_Table.GetRecord(i)->dwTextOffset;
+        lengths->ElementAt(i) = m_Table.GetRecord(i)->wTextLength;
+    }
+    return n;
+}
+
+DWORD CAnnDoc::GetCompactedTextSize()
+{
+    DWORD size = 0;
+    for (int i = 0; i < GetRecordCount(); ++i)
+        size += m_Table.GetRecord(i)->wTextLength;
+    return size;
+}
+
+void CAnnDoc::SetTextOffsets(CBigDWordArray* offsets)
+{
+    for (int i = 0; i < GetRecordCount(); ++i)
+        m_Table.GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    SetModifiedFlag();
+}
+
+void CAnnDoc::Serialize(CArchive& ar)
+{
+    SerializeIndex(ar, m_Table);
+}
+
+void CAnnDoc::DeleteContents()
+{
+    m_Table.RemoveAll();
+}
