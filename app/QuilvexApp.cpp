@@ -1,13 +1,23 @@
 #include "app/QuilvexApp.h"
 
+#include "app/HelperLink.h"
 #include "app/InternalNotification.h"
+#include "app/MainFrame.h"
 #include "app/WSData.h"
+#include "platform/serial/KernelHandle.h"
+#include "platform/win/CDC.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
+#include "store/BillList.h"
+#include "store/DoneList.h"
+#include "store/ForumList.h"
+#include "store/HPList.h"
+#include "store/KiosaList.h"
+#include "store/RoomNameList.h"
 
 WORD g_wKeptRecordFlags = 0x1004;
 
-CQuilvexApp::CQuilvexApp()
+CQuilvexApp::CQuilvexApp() : m_LastTimerTick(1987, 1, 1, 0, 0, 0)
 {
     SetDefaultSettings();
 }
@@ -15,14 +25,12 @@ CQuilvexApp::CQuilvexApp()
 CQuilvexApp::~CQuilvexApp()
 {
     DeleteNotifications();
-}
-
-BOOL CQuilvexApp::OnIdle(LONG lCount)
-{
-    if (m_bExiting)
-        return FALSE;
-    DeliverNotifications();
-    return CWinApp::OnIdle(lCount);
+    // A start that stopped before the exit ran: the helper is stopped and the block released here.
+    m_pHelperLink.reset();
+    if (m_hRunningMutex)
+        CloseHandle(m_hRunningMutex);
+    if (m_dialogFont && m_pDialogFont == m_dialogFont.get())
+        m_pDialogFont = nullptr;
 }
 
 void CQuilvexApp::PostNotification(int kind, UINT message, WPARAM wParam, LPARAM lParam)
@@ -88,7 +96,18 @@ void CQuilvexApp::ShowStatusText()
 
 CString CQuilvexApp::GetStatusPaneText()
 {
-    return CString();
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!frame || !frame->GetStatusBar().GetSafeHwnd())
+        return CString();
+    return frame->GetStatusBar().GetPaneText(0);
 }
 
-void CQuilvexApp::SetStatusPaneText(const char*) {}
+void CQuilvexApp::SetStatusPaneText(const char* text)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!frame || !frame->GetStatusBar().GetSafeHwnd())
+        return;
+    // Repainted at once: the program is busy reading or writing until it goes back to its loop.
+    frame->GetStatusBar().SetPaneText(0, text, TRUE);
+    frame->GetStatusBar().UpdateWindow();
+}

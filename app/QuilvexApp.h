@@ -10,8 +10,20 @@
 
 #include <memory>
 
+class CBillList;
+class CCheckedList;
+class CDocument;
+class CDoneList;
 class CFont;
+class CForumList;
+class CFoundList;
+class CFrameWnd;
+class CHelperLink;
+class CHPList;
+class CKiosaList;
+class CMultiDocTemplate;
 class CTerminalDoc;
+class CUnReadList;
 class CCommStatistics;
 class CWSList;
 class CTerminalView;
@@ -46,8 +58,36 @@ public:
     CQuilvexApp();
     ~CQuilvexApp() override;
 
+    // ---- Start-up and the end of the run ----
+    // The start-up steps in their order; FALSE ends the program before its loop runs.
+    BOOL InitInstance() override;
+    // Saves every list and SETTING.DAT, then lets go of everything the run made.
+    int ExitInstance() override;
+    // A document opened outside the restoring of the last run's windows shows its frame restored.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    void ShowFrame(CFrameWnd* frame);
+    // A new, visible terminal document; the index is not used.
+    void OpenTerminalWindow(int index);
+    void UpdateSelectorWindows();
+    void SetTerminalView(CTerminalView* view);
+
     // Idle time delivers what handlers asked to be done once they have returned.
     BOOL OnIdle(LONG lCount) override;
+    // A line is connected or an autopilot or a transfer runs in the terminal window.
+    BOOL IsBusy();
+    // Every persistent list and SETTING.DAT; nothing before every list was loaded. A list that
+    // cannot be written is reported and the next one is saved.
+    void SaveAll(BOOL bExit);
+    void DeleteObjects();
+
+    // ---- The command line and the accesses that start without a dialog ----
+    // Sets the command-line members from the text (tokens as GetNextToken splits them). The data
+    // folder it names is made absolute; start-up changes to it.
+    void ParseCommandLine(const char* commandLine);
+    void StartAutomaticAccess();
+    // The main frame's one-second tick: starts the timed access at the first tick of a listed minute.
+    void OnTimerTick();
+    virtual void StartTimedAccess();
     // Queues a notification for the next idle time; never delivers at once, so a handler may call
     // it for the very message it is handling.
     void PostNotification(int kind, UINT message, WPARAM wParam, LPARAM lParam);
@@ -264,6 +304,89 @@ public:
     BOOL m_bExiting = FALSE;
     // Set while the main frame answers Windows' query before it ends: documents then skip compaction.
     BOOL m_bWindowsEnding = FALSE;
+
+    // ---- Start-up state ----
+    // The class library's command line (CP932), read by ParseCommandLine at start-up.
+    CString m_strCmdLine;
+    // FALSE once start-up found no "HP" folder: the home-party area is left out.
+    BOOL m_bHomePartyEnabled = TRUE;
+    // Set once every persistent list is loaded. Nothing is saved before it: the main frame checks it
+    // too before it writes FRAME.DAT and WORKSPC.DAT, so a start that stops early leaves every data
+    // file as it was.
+    BOOL m_bListsLoaded = FALSE;
+    // Set by the last start-up step; the timed access waits for it.
+    BOOL m_bStartupComplete = FALSE;
+    // Texts gathered during start-up (bad command-line options), shown in one box at its end.
+    CString m_strStartupMessages;
+    // SETTING.DAT was missing: the first-run questions are asked.
+    BOOL m_bFirstRun = FALSE;
+    // Data files whose load failed in this run: they are not saved, so the exit cannot write an
+    // empty list over the data the user still has (names as given to SerializeDataFile).
+    CStringList m_DamagedLoads;
+
+    // The single-instance guard "QUILVEXISRUNNING", held from start-up to the destructor.
+    HANDLE m_hRunningMutex = nullptr;
+    // The helper program's shared block, process and window.
+    std::unique_ptr<CHelperLink> m_pHelperLink;
+
+    // ---- Command line (defaults as without options) ----
+    BOOL m_bAutoAccess = FALSE;
+    BOOL m_bAutoAccessPending = FALSE;
+    CString m_strAutoAccessGroup;
+    UINT m_nAutoAccessIDs = 0; // 0x02 user 1, 0x04 user 2, 0x08 user 3
+    BOOL m_bAutoMail = TRUE;
+    BOOL m_bAutoReservations = TRUE;
+    BOOL m_bAutoWalk = TRUE;
+    BOOL m_bAutoHangUp = TRUE;
+    BOOL m_bAutoClearNewMarks = TRUE;
+    BOOL m_bAutoReleaseHolds = FALSE;
+    BOOL m_bQuitWhenDone = FALSE;
+    BOOL m_bProbeRunningCopy = TRUE;
+    BOOL m_b3dControls = FALSE;
+
+    // ---- Idle processing ----
+    BOOL m_bDeferredSave = FALSE;
+    BOOL m_bMinimizeRequest = FALSE;
+    BOOL m_bReenableMainWindow = FALSE;
+    BOOL m_bQuitPending = FALSE;
+    BOOL m_bCallRunning = FALSE;
+    BOOL m_bEndingSession = FALSE;
+    UINT m_nAccessMinimizeMode = 0;
+
+    // ---- The timed access ----
+    CTime m_LastTimerTick;
+    int m_nTimerDepth = 0;
+
+    // ---- The persistent lists of this tree (null until start-up creates them) ----
+    std::unique_ptr<CForumList> m_pForumList;
+    std::unique_ptr<CDoneList> m_pDoneList;
+    std::unique_ptr<CDoneList> m_pSessionDoneList;
+    std::unique_ptr<CHPList> m_pHPList;
+    std::unique_ptr<CKiosaList> m_pKiosaList;
+    std::unique_ptr<CBillList> m_pBillList;
+    std::unique_ptr<CUnReadList> m_pUnReadList;
+    std::unique_ptr<CCheckedList> m_pCheckedList;
+    std::unique_ptr<CFoundList> m_pFoundList;
+
+    // ---- Fonts made at start-up ----
+    std::unique_ptr<CFont> m_pTitleFont;
+    std::unique_ptr<CFont> m_pTextFont;
+    std::unique_ptr<CFont> m_pMesEditFont;
+    std::unique_ptr<CFont> m_pTerminalFont;
+    std::unique_ptr<CFont> m_pSelectorFont;
+    // The first document template (the terminal window); the application owns every template.
+    CMultiDocTemplate* m_pTerminalTemplate = nullptr;
+
+protected:
+    // Start-up: the main frame, loaded and not yet shown; nullptr when it cannot be loaded. Tests
+    // give a stand-in frame.
+    virtual CFrameWnd* CreateMainFrame();
+    // Start-up: the helper program; tests run without it.
+    virtual void StartHelper();
+    // Start-up: the document templates.
+    virtual void RegisterDocTemplates();
+
+public:
     // The workspace records of the MDI windows (WORKSPC.DAT), most recently used first.
     std::unique_ptr<CWSList> m_pWorkspaceList;
     // Notifications waiting for idle time (CNotificationRecord, owned), first in first out.
@@ -281,6 +404,23 @@ public:
 
 private:
     void DeleteNotifications();
+    BOOL CheckClock();
+    BOOL RefuseNewerData();
+    BOOL RunFirstRun();
+    BOOL AskStartupPassword();
+    void MakeDataSubFolders();
+    void MoveOldIdMail();
+    void LoadLists();
+    void RestoreWorkspace();
+    void CreateViewFonts();
+    void DeleteFonts();
+    void StopHelperLink();
+    // Runs one list's load; an error leaves the list as the load left it and keeps its file out of
+    // this run's saves.
+    template <class Load> void LoadListStep(const char* fileName, Load load);
+    // Runs one list's save, reporting an error (10325 with the path and what the file holds).
+    template <class Save> void SaveListStep(const char* fileName, UINT contentId, Save save);
+    std::unique_ptr<CFont> m_dialogFont; // owns m_pDialogFont once start-up made it
     BOOL m_bDelivering = FALSE;
 };
 

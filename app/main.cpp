@@ -1,32 +1,43 @@
-// The client's entry point. Start-up grows with the application object; for now the program comes
-// up as far as its data services: it takes the data folder from the command line (or the current
-// folder), loads SETTING.DAT with its defaults and backups, and writes it back as the exit does.
+// The client's entry point: the application object's start-up, its message loop and its exit.
 #include "app/QuilvexApp.h"
-#include "platform/base/CFile.h"
 #include "platform/base/CodePage.h"
-#include "platform/base/PathResolve.h"
+#include "platform/win/CWnd.h"
+#include "platform/win/qt/QtSession.h"
 
-#include <cstdio>
+namespace {
+
+// The class library's command line: the arguments after the program, quoted where they hold
+// blanks, in CP932.
+CString JoinArguments(int argc, char** argv)
+{
+    CString line;
+    for (int i = 1; i < argc; ++i) {
+        CString token(Utf8ToCp932(argv[i]));
+        if (i > 1)
+            line += " ";
+        if (token.Find(' ') >= 0 || token.Find('\t') >= 0)
+            line += "\"" + token + "\"";
+        else
+            line += token;
+    }
+    return line;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // On a desktop the windows show through Qt; without a display the program runs headless.
+    std::unique_ptr<CQtSession> desktop = InstallQtBackendIfDisplay(argc, argv);
     CQuilvexApp app;
-    CString folder = GetCurrentDirectoryString();
-    // The last argument that names an existing folder is the data folder.
-    for (int i = 1; i < argc; ++i) {
-        CString token(Utf8ToCp932(argv[i]));
-        DWORD attributes = GetFileAttributes(token);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            folder = token;
+    app.m_strCmdLine = JoinArguments(argc, argv);
+    if (!app.InitInstance()) {
+        // As the class library does: the main window goes, then the exit runs.
+        if (app.m_pMainWnd && app.m_pMainWnd->GetSafeHwnd())
+            app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        return app.ExitInstance();
     }
-    if (!SetCurrentDirectory(folder)) {
-        std::fprintf(stderr, "quilvex: cannot use the data folder %s\n", Cp932ToUtf8(folder.str()).c_str());
-        return 1;
-    }
-    app.m_strDataFolder = GetCurrentDirectoryString();
-    BOOL loaded = app.LoadSettings();
-    app.SaveSettings();
-    std::printf("Quilvex: data folder %s, settings %s\n", Cp932ToUtf8(app.m_strDataFolder.str()).c_str(),
-                loaded ? "loaded" : "created (first run)");
-    return 0;
+    // The loop runs the exit when it ends.
+    return app.Run();
 }

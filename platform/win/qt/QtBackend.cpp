@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/win/CRect.h"
+#include "platform/win/CToolBar.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Readiness.h"
 #include "platform/win/WinGdi.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -22,6 +24,7 @@
 #include <QPolygon>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <poll.h>
@@ -196,6 +199,32 @@ protected:
         painter.fillRect(QRect(at, QSize(caret.size.cx, caret.size.cy)), Qt::white);
     }
 
+    // A toolbar with tool tips shows the tip of the button under the pointer.
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        auto* bar = IsWindow(m_hwnd) ? dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(m_hwnd)) : nullptr;
+        if (bar && (bar->GetBarStyle() & CBRS_TOOLTIPS)) {
+            const QPoint client = help->pos() - ClientOffsetHere();
+            const int index = bar->HitTest(CPoint(client.x(), client.y()));
+            const CString tip = index >= 0 ? bar->GetButtonTipText(index) : CString();
+            if (!tip.IsEmpty()) {
+                CRect item;
+                bar->GetItemRect(index, &item);
+                const QRect area(item.left + ClientOffsetHere().x(), item.top + ClientOffsetHere().y(),
+                                 item.Width(), item.Height());
+                QToolTip::showText(help->globalPos(), QString::fromStdString(Cp932ToUtf8(std::string(tip))),
+                                   this, area);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+
     void keyPressEvent(QKeyEvent* event) override { Key(event, true); }
     void keyReleaseEvent(QKeyEvent* event) override { Key(event, false); }
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -249,6 +278,10 @@ private:
     {
         const bool alt = (event->modifiers() & Qt::AltModifier) != 0 || event->key() == Qt::Key_Alt;
         const UINT vk = VirtualKeyOfQtKey(event->key());
+        if (vk != VK_SHIFT)
+            SyncModifier((event->modifiers() & Qt::ShiftModifier) != 0, VK_SHIFT);
+        if (vk != VK_CONTROL)
+            SyncModifier((event->modifiers() & Qt::ControlModifier) != 0, VK_CONTROL);
         if (vk) {
             MSG msg{};
             msg.message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
@@ -259,6 +292,19 @@ private:
             Characters(event->text());
         }
         event->accept();
+    }
+
+    // Shift and Ctrl as the key event says they are: their own presses may have gone to another
+    // window (or program), and GetKeyState must still see them with this key.
+    void SyncModifier(bool held, UINT vk)
+    {
+        if (((GetAsyncKeyState(int(vk)) & 0x8000) != 0) == held)
+            return;
+        MSG msg{};
+        msg.message = held ? WM_KEYDOWN : WM_KEYUP;
+        msg.wParam = vk;
+        msg.lParam = held ? 1 : LPARAM(0xC0000001);
+        Queue(msg);
     }
 
     // Text without a key of its own arrives as the characters' CP932 bytes, a double-byte character

@@ -28,7 +28,7 @@ void FillMenu(QMenu& qmenu, HMENU menu, HWND owner, UINT& chosen)
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
+        if (!(state & MF_POPUP) && (state & MF_SEPARATOR)) {
             qmenu.addSeparator();
             continue;
         }
@@ -85,7 +85,7 @@ void RebuildMenuBar(QMenuBar& bar, HWND hwnd)
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
-        if (state & MF_SEPARATOR)
+        if (!(state & MF_POPUP) && (state & MF_SEPARATOR))
             continue;
         QAction* title = bar.addAction(QtMenuText(ItemText(menu, i)));
         title->setEnabled(!(state & (MF_GRAYED | MF_DISABLED)));

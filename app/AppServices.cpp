@@ -1,0 +1,214 @@
+#include "app/AppServices.h"
+
+#include "app/AreaCodes.h"
+#include "app/EventSounds.h"
+#include "app/InternalNotification.h"
+#include "app/PathUtils.h"
+#include "app/QuilvexApp.h"
+#include "app/WSData.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/AfxControls.h"
+#include "platform/win/CDocument.h"
+#include "platform/win/CMDIFrameWnd.h"
+#include "res/resource.h"
+
+#include <cstring>
+
+namespace {
+
+BrowseListSource& ListSource()
+{
+    static BrowseListSource source;
+    return source;
+}
+
+BrowseList ListOfMode(int mode)
+{
+    const BrowseListSource& source = ListSource();
+    return source ? source(mode) : BrowseList();
+}
+
+BOOL HasList(int mode)
+{
+    return mode == kBrowseUnread || mode == kBrowseNew || mode == kBrowseFound || mode == kBrowseChecked;
+}
+
+BOOL StartsWith(const CString& text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Where (area, room) stands in the list; -1 when it is not in it.
+int IndexOf(const BrowseList& list, const CString& area, const CString& room)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].first == area && list[i].second == room)
+            return int(i);
+    }
+    return -1;
+}
+
+enum class WalkEnd { Shown, NoWindow, Exhausted };
+
+// Opens each candidate from first (stepping by step) until a window shows an article of the mode.
+WalkEnd WalkAreas(const BrowseList& list, int first, int step, LPARAM lParam)
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    for (int i = first; i >= 0 && i < int(list.size()); i += step) {
+        CDocument* document = OpenAreaIndex(list[size_t(i)].first, list[size_t(i)].second);
+        if (app->m_pWorkspaceList)
+            app->m_pWorkspaceList->RequestWindowLimit(nullptr);
+        if (!document)
+            return WalkEnd::NoWindow;
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+        CWnd* child = frame ? frame->MDIGetActive() : nullptr;
+        if (child && child->SendMessage(g_nInternalNotification, kNotifyShowFirstOrLast, lParam) != 0) {
+            PlayWindowSwitchSound();
+            return WalkEnd::Shown;
+        }
+    }
+    return WalkEnd::Exhausted;
+}
+
+template <class Control> void FillUserIds(Control* control, const char* id)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    control->ResetContent();
+    int selected = -1;
+    for (const CString* userId : {&app->TavixID, &app->TavixID2, &app->TavixID3}) {
+        if (userId->IsEmpty())
+            continue;
+        const int index = control->AddString(*userId);
+        if (selected < 0 && id && *userId == id)
+            selected = index;
+    }
+    if (selected < 0 && control->GetCount() > 0)
+        selected = 0;
+    if (selected >= 0)
+        control->SetCurSel(selected);
+}
+
+} // namespace
+
+void SetBrowseListSource(BrowseListSource source)
+{
+    ListSource() = std::move(source);
+}
+
+CString GetAreaIndexExtension(const CString& area, const CString& room)
+{
+    if (IsForumArea(area)) {
+        if (StartsWith(room, "ROOM"))
+            return ".IDX";
+        if (StartsWith(room, "L"))
+            return ".LIX";
+        if (StartsWith(room, "OR"))
+            return ".OIX";
+        if (room == "ANN")
+            return ".AIX";
+        if (room == "BUL")
+            return ".UIX";
+        return CString();
+    }
+    struct Fixed {
+        const char* area;
+        const char* extension;
+    };
+    static const Fixed fixed[] = {{"HP", ".HIX"},   {"MAIL", ".MIX"}, {"BILL", ".BIX"},   {"NEW", ".NIX"},
+                                  {"CLIP", ".CIX"}, {"BBS", ".SIX"},  {"PROFILE", ".FIX"}};
+    if (area == "KIOSA")
+        return StartsWith(room, "旧") ? ".OKX" : ".KIX"; // a closed KIOSA room keeps its own index
+    for (const Fixed& entry : fixed) {
+        if (area == entry.area)
+            return entry.extension;
+    }
+    return CString();
+}
+
+CDocument* OpenAreaIndex(const CString& area, const CString& room)
+{
+    const CString extension = GetAreaIndexExtension(area, room);
+    if (extension.IsEmpty())
+        return nullptr;
+    CQuilvexApp* app = GetQuilvexApp();
+    CDocument* document =
+        app->OpenDocumentFile(MakePath(app->m_strDataFolder, area + "/" + room + extension));
+    if (document)
+        document->SetTitle(GetAreaDisplayName(area, room, TRUE));
+    return document;
+}
+
+void ReportNoMoreArticles(BOOL bPrevious)
+{
+    PlayNoMoreArticleSound();
+    if (GetQuilvexApp()->NoArticleMessage)
+        AfxMessageBox(bPrevious ? IDS_10144 : IDS_10147, MB_OK | MB_ICONINFORMATION);
+}
+
+void GoToFirstArea()
+{
+    const int mode = GetQuilvexApp()->ViewMode[0];
+    if (!HasList(mode)) {
+        ReportNoMoreArticles(FALSE);
+        return;
+    }
+    if (WalkAreas(ListOfMode(mode), 0, 1, 0) == WalkEnd::Exhausted)
+        ReportNoMoreArticles(FALSE);
+}
+
+void GoToNextArea(const CString& area, const CString& room)
+{
+    const int mode = GetQuilvexApp()->ViewMode[0];
+    if (!HasList(mode)) {
+        ReportNoMoreArticles(FALSE);
+        return;
+    }
+    const BrowseList list = ListOfMode(mode);
+    const int current = IndexOf(list, area, room);
+    if (current < 0) {
+        // The new-articles list is walked only from where the user stands.
+        if (mode == kBrowseNew)
+            ReportNoMoreArticles(FALSE);
+        else
+            GoToFirstArea();
+        return;
+    }
+    if (WalkAreas(list, current + 1, 1, 0) != WalkEnd::Exhausted)
+        return;
+    if (mode == kBrowseUnread)
+        GoToFirstArea(); // the unread list wraps around
+    else
+        ReportNoMoreArticles(FALSE);
+}
+
+void GoToPreviousArea(const CString& area, const CString& room)
+{
+    const int mode = GetQuilvexApp()->ViewMode[0];
+    const BrowseList list = HasList(mode) ? ListOfMode(mode) : BrowseList();
+    const int current = IndexOf(list, area, room);
+    if (current < 0 || WalkAreas(list, current - 1, -1, 1) == WalkEnd::Exhausted)
+        ReportNoMoreArticles(TRUE);
+}
+
+void SetBrowseMode(int mode)
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    if (mode == -1 || mode == app->ViewMode[0])
+        return;
+    app->ViewMode[0] = mode;
+    if (mode != app->ViewMode[1]) {
+        app->ViewMode[2] = app->ViewMode[1];
+        app->ViewMode[1] = mode;
+    }
+    app->PostNotification(kNotifyAllChildren, g_nInternalNotification, kNotifyBrowseMode, 0);
+}
+
+void FillUserIdCombo(CComboBox* combo, const char* id)
+{
+    FillUserIds(combo, id);
+}
+
+void FillUserIdList(CListBox* list, const char* id)
+{
+    FillUserIds(list, id);
+}

@@ -1,0 +1,3 @@
+#include "app/FirstRunDlg.h"
+
+CFirstRunDlg::CFirstRunDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}

@@ -1,0 +1,162 @@
+// Idle processing, the busy test, the saving of every list and the end of the run.
+#include "app/DataFile.h"
+#include "app/PathUtils.h"
+#include "app/QuilvexApp.h"
+#include "app/StartupSeams.h"
+#include "app/WSData.h"
+#include "comm/CommLine.h"
+#include "comm/TerminalDoc.h"
+#include "comm/TerminalView.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/CDC.h"
+#include "platform/win/CWnd.h"
+#include "res/resource.h"
+#include "store/BillList.h"
+#include "store/DoneList.h"
+#include "store/ForumList.h"
+#include "store/HPList.h"
+#include "store/KiosaList.h"
+#include "store/RoomNameList.h"
+
+namespace {
+
+constexpr char kSettingFile[] = "SETTING.DAT";
+
+} // namespace
+
+BOOL CQuilvexApp::OnIdle(LONG lCount)
+{
+    if (m_bExiting)
+        return FALSE;
+    PollExternalEditFiles(*this);
+    if (m_bReenableMainWindow) {
+        m_bReenableMainWindow = FALSE;
+        if (m_pMainWnd && m_pMainWnd->m_hWnd)
+            m_pMainWnd->EnableWindow(TRUE);
+    }
+    if (m_bDeferredSave && !IsBusy()) {
+        m_bDeferredSave = FALSE;
+        if (SaveAllSettingsOnDisconnect)
+            SaveAll(FALSE);
+    }
+    if (m_bMinimizeRequest) {
+        m_bMinimizeRequest = FALSE;
+        if (IsBusy() && m_pMainWnd && m_pMainWnd->m_hWnd) {
+            WINDOWPLACEMENT placement;
+            m_pMainWnd->GetWindowPlacement(&placement);
+            placement.showCmd = SW_MINIMIZE;
+            m_pMainWnd->SetWindowPlacement(&placement);
+        }
+    }
+    DeliverNotifications();
+    // Posted again at every idle call until the program ends.
+    if (m_bQuitPending && !IsBusy() && m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->PostMessage(WM_CLOSE);
+    return CWinApp::OnIdle(lCount);
+}
+
+BOOL CQuilvexApp::IsBusy()
+{
+    if (!m_pTerminalView)
+        return FALSE;
+    CTerminalDoc* doc = m_pTerminalView->GetDocument();
+    if (!doc)
+        return FALSE;
+    if (doc->GetBusyCount() != 0)
+        return TRUE;
+    CCommLine* line = *doc->GetLineSlot();
+    return line && line->IsConnected();
+}
+
+template <class Save> void CQuilvexApp::SaveListStep(const char* fileName, UINT contentId, Save save)
+{
+    // A list whose file was damaged at its load is empty now; its file stays as the user left it.
+    for (POSITION pos = m_DamagedLoads.GetHeadPosition(); pos;)
+        if (m_DamagedLoads.GetNext(pos).CompareNoCase(fileName) == 0)
+            return;
+    const CString path = MakePath(m_strDataFolder, CString(fileName));
+    if (IsDataFileDamaged(path))
+        return;
+    try {
+        save();
+    } catch (CArchiveException&) {
+        AfxMessageBox(BuildDataFileMessage(IDS_10325, path, contentId), MB_OK | MB_ICONEXCLAMATION,
+                      IDS_10325);
+    } catch (CFileException&) {
+        AfxMessageBox(BuildDataFileMessage(IDS_10325, path, contentId), MB_OK | MB_ICONEXCLAMATION,
+                      IDS_10325);
+    }
+}
+
+void CQuilvexApp::SaveAll(BOOL bExit)
+{
+    if (!m_bListsLoaded)
+        return;
+    SaveAccessRunLists(*this, bExit);
+    if (m_pUnReadList && m_pSessionDoneList)
+        m_pUnReadList->AddList(*m_pSessionDoneList);
+    if (m_pDoneList) {
+        if (m_pSessionDoneList)
+            m_pDoneList->MergeFrom(m_pSessionDoneList.get());
+        SaveListStep("DONELIST.DAT", IDS_10170, [this] { m_pDoneList->Save(); });
+    }
+    if (m_pForumList)
+        SaveListStep("FORUMDB.DAT", IDS_10166, [this] { m_pForumList->Save(); });
+    if (m_pHPList)
+        SaveListStep("HPDB.DAT", IDS_10173, [this] { m_pHPList->Save(); });
+    if (m_pKiosaList)
+        SaveListStep("KIOSADB.DAT", IDS_10174, [this] { m_pKiosaList->Save(); });
+    if (m_pBillList)
+        SaveListStep("BILLDB.DAT", IDS_10178, [this] { m_pBillList->LoadSave(TRUE); });
+    SaveRemainingLists(*this);
+    if (m_pUnReadList)
+        SaveListStep("UNREAD.DAT", IDS_10180, [this] { m_pUnReadList->LoadSave(TRUE); });
+    if (m_pCheckedList)
+        SaveListStep("CHECKED.DAT", IDS_10181, [this] { m_pCheckedList->LoadSave(TRUE); });
+    if (m_pFoundList)
+        SaveListStep("FOUND.DAT", IDS_10182, [this] { m_pFoundList->LoadSave(TRUE); });
+    SaveRemainingListsAfterFound(*this);
+    SaveListStep(kSettingFile, 0, [this] { SaveSettings(); });
+}
+
+int CQuilvexApp::ExitInstance()
+{
+    ShutdownTapi(*this);
+    EmptyExternalEditFiles(*this);
+    SaveAll(TRUE);
+    DeleteObjects();
+    DeleteNotifications();
+    DeleteFonts();
+    DeleteConnectionStats(*this);
+    StopHelperLink();
+    return CWinApp::ExitInstance();
+}
+
+void CQuilvexApp::DeleteObjects()
+{
+    m_bExiting = TRUE;
+    m_pSessionDoneList.reset();
+    m_pDoneList.reset();
+    m_pForumList.reset();
+    m_pHPList.reset();
+    m_pKiosaList.reset();
+    m_pBillList.reset();
+    m_pWorkspaceList.reset();
+    m_pUnReadList.reset();
+    m_pCheckedList.reset();
+    m_pFoundList.reset();
+    DeleteRemainingLists(*this);
+}
+
+void CQuilvexApp::DeleteFonts()
+{
+    m_pTitleFont.reset();
+    m_pTextFont.reset();
+    m_pMesEditFont.reset();
+    m_pTerminalFont.reset();
+    m_pSelectorFont.reset();
+    if (m_dialogFont && m_pDialogFont == m_dialogFont.get())
+        m_pDialogFont = nullptr;
+    m_dialogFont.reset();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What the tests of the application's own dialogs share: a run on the manual clock with an
+// application object, and a person's clicks and typing handled at once, so a test can look at the
+// dialog between two of them.
+#include "app/QuilvexApp.h"
+#include "platform/os/Clock.h"
+#include "platform/win/Controls.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/testing/DialogResponder.h"
+#include "platform/win/testing/MessageBoxResponder.h"
+#include "platform/win/testing/WindowHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The click, and whatever it leads to (message boxes, dialogs over this one), handled now.
+inline void ClickNow(HWND dialog, int id)
+{
+    Click(dialog, id);
+    PumpPending();
+}
+
+// The control's text replaced as a person would: select all, type over it.
+inline void TypeInto(HWND dialog, int id, const char* text)
+{
+    HWND control = GetDlgItem(dialog, id);
+    SetFocus(control);
+    SendMessage(control, EM_SETSEL, 0, -1);
+    if (*text)
+        TypeKeys(text);
+    else
+        PressKey(VK_BACK);
+    PumpPending();
+}
+
+inline bool IsShown(HWND dialog, int id)
+{
+    return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE;
+}
+
+inline std::string ControlText(HWND dialog, int id)
+{
+    return std::string(WindowText(GetDlgItem(dialog, id)));
+}
+
+// The message ids of the boxes shown, in order.
+inline std::vector<UINT> MessageIds(const CMessageBoxResponder& boxes)
+{
+    std::vector<UINT> ids;
+    for (const MessageBoxRequest& request : boxes.Shown())
+        ids.push_back(request.messageId);
+    return ids;
+}
+
+class AppDialogTest : public ::testing::Test {
+protected:
+    void TearDown() override { DiscardPendingMessages(); }
+
+    CManualClock m_clock{1000};
+    CScopedClock m_scopedClock{m_clock};
+    CQuilvexApp m_app;
+    CLoopClockDriver m_driver{60000};
+};

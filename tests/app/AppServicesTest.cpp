@@ -1,0 +1,226 @@
+// The application's services: the index of an area's room, the browse mode and its memory, the
+// user-ID controls, and next-article browsing across the windows of the mode's list.
+#include "app/AppServices.h"
+
+#include "../support/TestFolder.h"
+#include "TestMainFrame.h"
+#include "app/InternalNotification.h"
+#include "app/QuilvexApp.h"
+#include "platform/win/AfxControls.h"
+#include "platform/win/HeadlessBackend.h"
+#include "platform/win/testing/MessageBoxResponder.h"
+#include "res/resource.h"
+
+namespace {
+
+class AppServicesTest : public ::testing::Test {
+protected:
+    CManualClock m_clock{1000};
+    CScopedClock m_scopedClock{m_clock};
+    CQuilvexApp m_app;
+};
+
+} // namespace
+
+TEST_F(AppServicesTest, EachRoomHasTheIndexOfItsKind)
+{
+    struct Case {
+        const char* area;
+        const char* room;
+        const char* extension;
+    } cases[] = {
+        {"FGAME", "ROOM01", ".IDX"}, {"FGAME", "L03", ".LIX"},  {"FGAME", "OR123456", ".OIX"},
+        {"FGAME", "ANN", ".AIX"},    {"FGAME", "BUL", ".UIX"},  {"FGAME", "ANNEX", ""},
+        {"FGAME", "X1", ""},         {"HP", "ABC", ".HIX"},     {"KIOSA", "旧ROOM", ".OKX"},
+        {"KIOSA", "ROOM旧", ".KIX"}, {"MAIL", "ABC01", ".MIX"}, {"BILL", "BILL", ".BIX"},
+        {"NEW", "NEW", ".NIX"},      {"CLIP", "C1", ".CIX"},    {"BBS", "B1", ".SIX"},
+        {"PROFILE", "P", ".FIX"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetAreaIndexExtension(c.area, c.room), c.extension) << c.area << " " << c.room;
+    EXPECT_EQ(OpenAreaIndex("FGAME", "X1"), nullptr);
+}
+
+TEST_F(AppServicesTest, TheBrowseModeRemembersTheModeChosenBefore)
+{
+    struct Case {
+        std::vector<int> chosen;
+        int expected[3];
+        int notifications;
+    } cases[] = {
+        {{3, 0}, {0, 0, 3}, 2}, {{-1}, {0, 0, 1}, 0},      {{0}, {0, 0, 1}, 0},
+        {{2}, {2, 2, 0}, 1},    {{2, 2, 4}, {4, 4, 2}, 2},
+    };
+    for (const Case& c : cases) {
+        m_app.ViewMode[0] = 0;
+        m_app.ViewMode[1] = 0;
+        m_app.ViewMode[2] = 1;
+        m_app.DeliverNotifications();
+        for (int mode : c.chosen)
+            SetBrowseMode(mode);
+        EXPECT_EQ(std::vector<int>(m_app.ViewMode, m_app.ViewMode + 3),
+                  std::vector<int>(c.expected, c.expected + 3))
+            << c.chosen.size();
+        EXPECT_EQ(m_app.m_Notifications.GetCount(), c.notifications);
+    }
+    m_app.DeliverNotifications();
+    // The mode chosen last differs from the mode in force after a mode that was not chosen again.
+    m_app.ViewMode[0] = 1;
+    m_app.ViewMode[1] = 3;
+    m_app.ViewMode[2] = 0;
+    SetBrowseMode(3);
+    EXPECT_EQ(std::vector<int>(m_app.ViewMode, m_app.ViewMode + 3), (std::vector<int>{3, 3, 0}));
+    m_app.DeliverNotifications();
+}
+
+TEST_F(AppServicesTest, TheUserIdControlsListTheIdsThatAreSet)
+{
+    auto* frame = new CFrameWnd; // a frame deletes itself when its window is destroyed
+    ASSERT_TRUE(frame->Create(nullptr, "ids"));
+    CFrameWnd& parent = *frame;
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 100), &parent, 1));
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LBS_HASSTRINGS, CRect(0, 0, 100, 100), &parent, 2));
+    struct Case {
+        const char* ids[3];
+        const char* select;
+        int count;
+        int selected;
+    } cases[] = {
+        {{"", "", ""}, "A", 0, -1},   {{"A", "B", "C"}, "B", 3, 1}, {{"A", "", "C"}, "C", 2, 1},
+        {{"A", "B", "C"}, "b", 3, 0}, {{"A", "B", ""}, "Z", 2, 0},  {{"", "B", "C"}, nullptr, 2, 0},
+        {{"AB", "A", ""}, "A", 2, 1},
+    };
+    for (const Case& c : cases) {
+        m_app.TavixID = c.ids[0];
+        m_app.TavixID2 = c.ids[1];
+        m_app.TavixID3 = c.ids[2];
+        combo.AddString("stale");
+        combo.SetCurSel(0);
+        FillUserIdCombo(&combo, c.select);
+        EXPECT_EQ(combo.GetCount(), c.count);
+        EXPECT_EQ(combo.GetCurSel(), c.selected) << c.select;
+        list.AddString("stale");
+        FillUserIdList(&list, c.select);
+        EXPECT_EQ(list.GetCount(), c.count);
+        EXPECT_EQ(list.GetCurSel(), c.selected) << c.select;
+    }
+    parent.DestroyWindow();
+}
+
+namespace {
+
+// Area windows already open, each answering "an article is shown" or not; the browse lists are the
+// test's.
+class AreaBrowsingTest : public AppWindowTest {
+protected:
+    void SetUp() override
+    {
+        AppWindowTest::SetUp();
+        m_app->m_strDataFolder = m_folder.Root().c_str();
+        m_app->NoArticleMessage = TRUE;
+        m_app->BeepOnWindowSwitch = 1;
+        m_app->BeepOnNoMoreArticle = 1;
+        SetBrowseListSource([this](int mode) { return m_lists[mode]; });
+        HeadlessBackend().ClearBeeps();
+    }
+    void TearDown() override
+    {
+        SetBrowseListSource(nullptr);
+        AppWindowTest::TearDown();
+    }
+    // The room's window, open, answering code 2 with answer.
+    void OpenRoom(const char* area, const char* room, LRESULT answer)
+    {
+        m_folder.MakeFolder(area);
+        const std::string name = std::string(area) + "/" + room;
+        m_folder.Write(name + ".IDX", "");
+        CTestChildFrame::s_strNextName = name;
+        CDocument* document = OpenAreaIndex(area, room);
+        ASSERT_NE(document, nullptr) << name;
+        POSITION pos = document->GetFirstViewPosition();
+        auto* frame = dynamic_cast<CTestChildFrame*>(document->GetNextView(pos)->GetParentFrame());
+        ASSERT_NE(frame, nullptr);
+        frame->m_answers = {{kNotifyShowFirstOrLast, answer}};
+    }
+    // Who was asked for an article, with the lParam of each question.
+    std::vector<ReceivedNotification> Asked()
+    {
+        std::vector<ReceivedNotification> asked;
+        for (const ReceivedNotification& n : ReceivedNotifications())
+            if (n.code == kNotifyShowFirstOrLast)
+                asked.push_back(n);
+        ReceivedNotifications().clear();
+        return asked;
+    }
+
+    CTestFolder m_folder;
+    BrowseList m_lists[4];
+};
+
+} // namespace
+
+TEST_F(AreaBrowsingTest, NextAndPreviousWalkTheModesListUntilAWindowShowsAnArticle)
+{
+    OpenRoom("FA", "ROOM01", 1);
+    OpenRoom("FB", "ROOM01", 0);
+    OpenRoom("FC", "ROOM02", 1);
+    const BrowseList all = {{"FA", "ROOM01"}, {"FB", "ROOM01"}, {"FC", "ROOM02"}};
+    for (BrowseList& list : m_lists)
+        list = all;
+    ReceivedNotifications().clear();
+    struct Case {
+        const char* name;
+        int mode;
+        bool previous;
+        const char* area;
+        const char* room;
+        std::vector<ReceivedNotification> asked;
+        std::vector<UINT> messages;
+    } cases[] = {
+        {"unread, on", 0, false, "FA", "ROOM01", {{"FB/ROOM01", 2, 0}, {"FC/ROOM02", 2, 0}}, {}},
+        {"unread wraps", 0, false, "FC", "ROOM02", {{"FA/ROOM01", 2, 0}}, {}},
+        {"unread, not listed", 0, false, "FX", "ROOM01", {{"FA/ROOM01", 2, 0}}, {}},
+        {"checked ends", 3, false, "FC", "ROOM02", {}, {IDS_10147}},
+        {"found, not listed", 2, false, "FX", "ROOM01", {{"FA/ROOM01", 2, 0}}, {}},
+        {"new, not listed", 1, false, "FX", "ROOM01", {}, {IDS_10147}},
+        {"new ends", 1, false, "FB", "ROOM01", {{"FC/ROOM02", 2, 0}}, {}},
+        {"saved has no list", 4, false, "FA", "ROOM01", {}, {IDS_10147}},
+        {"previous", 0, true, "FC", "ROOM02", {{"FB/ROOM01", 2, 1}, {"FA/ROOM01", 2, 1}}, {}},
+        {"previous at the start", 0, true, "FA", "ROOM01", {}, {IDS_10144}},
+        {"previous, not listed", 3, true, "FX", "ROOM01", {}, {IDS_10144}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->ViewMode[0] = c.mode;
+        CMessageBoxResponder boxes;
+        boxes.OnMessage(IDS_10147, IDOK).OnMessage(IDS_10144, IDOK);
+        HeadlessBackend().ClearBeeps();
+        if (c.previous)
+            GoToPreviousArea(c.area, c.room);
+        else
+            GoToNextArea(c.area, c.room);
+        EXPECT_EQ(Asked(), c.asked);
+        std::vector<UINT> messages;
+        for (const MessageBoxRequest& r : boxes.Shown())
+            messages.push_back(r.messageId);
+        EXPECT_EQ(messages, c.messages);
+        // One beep: the window switch, or no more articles.
+        EXPECT_EQ(HeadlessBackend().Beeps(), std::vector<UINT>{0});
+        PumpPending();
+    }
+}
+
+TEST_F(AreaBrowsingTest, ARoomWithoutAWindowEndsTheWalkSilently)
+{
+    OpenRoom("FA", "ROOM01", 0);
+    m_lists[0] = {{"FA", "ROOM01"}, {"FB", "X9"}, {"FC", "ROOM01"}};
+    m_app->ViewMode[0] = 0;
+    ReceivedNotifications().clear();
+    CMessageBoxResponder boxes;
+    GoToFirstArea();
+    EXPECT_EQ(Asked(), (std::vector<ReceivedNotification>{{"FA/ROOM01", 2, 0}}));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(HeadlessBackend().Beeps().empty());
+}
