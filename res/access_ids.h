@@ -3,3 +3,5 @@
 #define IDD_METHOD_NAME 354
 #define IDD_SCRIPT_CRYPT 365
 #define IDD_SCRIPT_KEY 366
+// The reservation confirmation dialog.
+#define IDD_RESERVE_CONFIRM 216
