@@ -4,10 +4,15 @@
 #include "app/InternalNotification.h"
 #include "app/MainFrame.h"
 #include "app/WSData.h"
+#include "autopilot/AccessMethod.h"
+#include "autopilot/AccessPoint.h"
+#include "autopilot/AccessRestriction.h"
+#include "comm/CommLine.h"
 #include "platform/serial/KernelHandle.h"
 #include "platform/win/CDC.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
+#include "store/AutoDeleteList.h"
 #include "store/BillList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
@@ -25,6 +30,7 @@ CQuilvexApp::CQuilvexApp() : m_LastTimerTick(1987, 1, 1, 0, 0, 0)
 CQuilvexApp::~CQuilvexApp()
 {
     DeleteNotifications();
+    UnregisterListsFromStore();
     // A start that stopped before the exit ran: the helper is stopped and the block released here.
     m_pHelperLink.reset();
     if (m_hRunningMutex)

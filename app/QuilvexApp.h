@@ -10,6 +10,9 @@
 
 #include <memory>
 
+class CAccessMethodList;
+class CAPSet;
+class CAutoDeleteList;
 class CBillList;
 class CCheckedList;
 class CDocument;
@@ -22,6 +25,7 @@ class CHelperLink;
 class CHPList;
 class CKiosaList;
 class CMultiDocTemplate;
+class CRestrictionList;
 class CTerminalDoc;
 class CUnReadList;
 class CCommStatistics;
@@ -70,6 +74,8 @@ public:
     void OpenTerminalWindow(int index);
     void UpdateSelectorWindows();
     void SetTerminalView(CTerminalView* view);
+    // The File menu's text-file code conversion: JIS or EUC to Shift-JIS and CR LF line ends.
+    void ConvertTextFiles();
 
     // Idle time delivers what handlers asked to be done once they have returned.
     BOOL OnIdle(LONG lCount) override;
@@ -296,6 +302,11 @@ public:
     BOOL m_bErrorsLogged = FALSE;
     // The service ID of the last successful login.
     CString m_strCurrentID;
+    // The access network of the running connection, which decides how the logoff takes it down.
+    CString m_strCurrentNetwork;
+    // Set while the running connection may take another ID's login (every network but Torvanzia,
+    // whose dial-up login is the service ID).
+    BOOL m_bLineUp = FALSE;
     // TRUE only while start-up reopens the windows of the last run.
     BOOL m_bRestoringWorkspace = FALSE;
     // Set once the socket layer has started, at the first telnet dial; never cleared in the run.
@@ -367,6 +378,10 @@ public:
     std::unique_ptr<CUnReadList> m_pUnReadList;
     std::unique_ptr<CCheckedList> m_pCheckedList;
     std::unique_ptr<CFoundList> m_pFoundList;
+    std::unique_ptr<CAccessMethodList> m_pAccessMethods;
+    std::unique_ptr<CAPSet> m_pAccessPoints;
+    std::unique_ptr<CRestrictionList> m_pRestrictionList;
+    std::unique_ptr<CAutoDeleteList> m_pAutoDeleteList;
 
     // ---- Fonts made at start-up ----
     std::unique_ptr<CFont> m_pTitleFont;
@@ -420,8 +435,20 @@ private:
     template <class Load> void LoadListStep(const char* fileName, Load load);
     // Runs one list's save, reporting an error (10325 with the path and what the file holds).
     template <class Save> void SaveListStep(const char* fileName, UINT contentId, Save save);
+    // The store's and the browser's hold on the lists, set once they are loaded.
+    void RegisterListsWithStore();
+    void UnregisterListsFromStore();
+    // The menu commands the application handles.
+    afx_msg void OnUpdateNotBusy(CCmdUI* pCmdUI); // enabled while not busy
+    afx_msg void OnUserInfo();
+    afx_msg void OnFileOptions();
+    afx_msg void OnSounds();
     std::unique_ptr<CFont> m_dialogFont; // owns m_pDialogFont once start-up made it
+    std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
+    BOOL m_bListsRegistered = FALSE;
     BOOL m_bDelivering = FALSE;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 inline CQuilvexApp* GetQuilvexApp()

@@ -1,9 +1,11 @@
 // The accesses that start without a dialog: the command line's automatic access and the timed
 // access of the timer list.
+#include "app/AppServices.h"
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/StartupSeams.h"
 #include "app/TimeList.h"
+#include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLog.h"
 #include "comm/TerminalFrame.h"
 #include "platform/base/MessageBox.h"
@@ -14,6 +16,23 @@ namespace {
 BOOL EnoughDiskFree(const CQuilvexApp& app)
 {
     return GetDiskFreeBytes() >= app.DiskFreeLowThreshold * 1048576.0;
+}
+
+// The index of the access-point group of that name; -1 when there is none.
+int FindAccessPointGroup(const CQuilvexApp& app, const char* name)
+{
+    if (!app.m_pAccessPoints)
+        return -1;
+    int index = 0;
+    for (POSITION pos = app.m_pAccessPoints->m_groups.GetHeadPosition(); pos; ++index)
+        if (static_cast<const CAPGroup*>(app.m_pAccessPoints->m_groups.GetNext(pos))->m_strName == name)
+            return index;
+    return -1;
+}
+
+int AccessPointGroupCount(const CQuilvexApp& app)
+{
+    return app.m_pAccessPoints ? int(app.m_pAccessPoints->m_groups.GetCount()) : 0;
 }
 
 } // namespace
@@ -51,7 +70,7 @@ void CQuilvexApp::StartAutomaticAccess()
         AfxMessageBox(IDS_10200);
         return;
     }
-    SetBrowseModeAtAccess(*this, ViewModeSwitch);
+    SetBrowseMode(ViewModeSwitch);
     if (m_pTerminalFrame)
         ShowFrame(m_pTerminalFrame);
     else
@@ -114,7 +133,7 @@ void CQuilvexApp::StartTimedAccess()
         AfxMessageBox(IDS_10200);
         return;
     }
-    SetBrowseModeAtAccess(*this, ViewModeSwitch);
+    SetBrowseMode(ViewModeSwitch);
     if (m_pTerminalFrame)
         ShowFrame(m_pTerminalFrame);
     else

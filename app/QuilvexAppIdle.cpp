@@ -4,7 +4,11 @@
 #include "app/QuilvexApp.h"
 #include "app/StartupSeams.h"
 #include "app/WSData.h"
+#include "autopilot/AccessMethod.h"
+#include "autopilot/AccessPoint.h"
+#include "autopilot/AccessRestriction.h"
 #include "comm/CommLine.h"
+#include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalView.h"
 #include "platform/base/Exceptions.h"
@@ -12,6 +16,7 @@
 #include "platform/win/CDC.h"
 #include "platform/win/CWnd.h"
 #include "res/resource.h"
+#include "store/AutoDeleteList.h"
 #include "store/BillList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
@@ -107,6 +112,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("HPDB.DAT", IDS_10173, [this] { m_pHPList->Save(); });
     if (m_pKiosaList)
         SaveListStep("KIOSADB.DAT", IDS_10174, [this] { m_pKiosaList->Save(); });
+    if (m_pRestrictionList)
+        SaveListStep("RESTRICT.DAT", IDS_10177, [this] { m_pRestrictionList->LoadSave(TRUE); });
     if (m_pBillList)
         SaveListStep("BILLDB.DAT", IDS_10178, [this] { m_pBillList->LoadSave(TRUE); });
     SaveRemainingLists(*this);
@@ -116,19 +123,26 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("CHECKED.DAT", IDS_10181, [this] { m_pCheckedList->LoadSave(TRUE); });
     if (m_pFoundList)
         SaveListStep("FOUND.DAT", IDS_10182, [this] { m_pFoundList->LoadSave(TRUE); });
-    SaveRemainingListsAfterFound(*this);
+    if (m_pAutoDeleteList)
+        SaveListStep("AUTODEL.DAT", IDS_10164, [this] { m_pAutoDeleteList->LoadSave(TRUE); });
+    SaveRemainingListsAfterAutoDelete(*this);
+    if (m_pAccessMethods)
+        SaveListStep("ACCESSM2.DAT", IDS_10405, [this] { m_pAccessMethods->Save(); });
+    if (m_pAccessPoints)
+        SaveListStep("ACCESSST.DAT", IDS_10409, [this] { m_pAccessPoints->Save(); });
     SaveListStep(kSettingFile, 0, [this] { SaveSettings(); });
 }
 
 int CQuilvexApp::ExitInstance()
 {
-    ShutdownTapi(*this);
+    TapiShutdown();
     EmptyExternalEditFiles(*this);
     SaveAll(TRUE);
     DeleteObjects();
     DeleteNotifications();
     DeleteFonts();
-    DeleteConnectionStats(*this);
+    m_pConnectionStats = nullptr;
+    m_connectionStats.reset();
     StopHelperLink();
     return CWinApp::ExitInstance();
 }
@@ -136,16 +150,22 @@ int CQuilvexApp::ExitInstance()
 void CQuilvexApp::DeleteObjects()
 {
     m_bExiting = TRUE;
+    // Nothing may reach a list while it goes.
+    UnregisterListsFromStore();
     m_pSessionDoneList.reset();
     m_pDoneList.reset();
     m_pForumList.reset();
     m_pHPList.reset();
     m_pKiosaList.reset();
+    m_pRestrictionList.reset();
     m_pBillList.reset();
     m_pWorkspaceList.reset();
     m_pUnReadList.reset();
     m_pCheckedList.reset();
     m_pFoundList.reset();
+    m_pAutoDeleteList.reset();
+    m_pAccessMethods.reset();
+    m_pAccessPoints.reset();
     DeleteRemainingLists(*this);
 }
 

@@ -1,4 +1,5 @@
 // Start-up: the steps of InitInstance in their order, each of which goes on, or reports and stops.
+#include "app/AppServices.h"
 #include "app/DataFile.h"
 #include "app/FirstRunDlg.h"
 #include "app/HelperLink.h"
@@ -9,7 +10,12 @@
 #include "app/QuilvexApp.h"
 #include "app/StartupSeams.h"
 #include "app/WSData.h"
+#include "autopilot/AccessMethod.h"
+#include "autopilot/AccessPoint.h"
+#include "autopilot/AccessRestriction.h"
+#include "comm/CommLine.h"
 #include "comm/RasApi.h"
+#include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalFrame.h"
 #include "comm/TerminalView.h"
@@ -22,12 +28,14 @@
 #include "platform/win/CDocument.h"
 #include "platform/win/CView.h"
 #include "res/resource.h"
+#include "store/AutoDeleteList.h"
 #include "store/BillList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
 #include "store/RoomNameList.h"
+#include "store/StoreSeams.h"
 
 #include <cstdlib>
 #include <vector>
@@ -110,7 +118,8 @@ BOOL CQuilvexApp::InitInstance()
     m_pDialogFont = m_dialogFont.get();
 
     CreateViewFonts();
-    CreateConnectionStats(*this);
+    m_connectionStats = std::make_unique<CCommStatistics>();
+    m_pConnectionStats = m_connectionStats.get();
     RegisterDocTemplates();
 
     if (m_bProbeRunningCopy && !ProbeRunningCopy()) {
@@ -133,12 +142,18 @@ BOOL CQuilvexApp::InitInstance()
 
     CString paneText = GetStatusPaneText();
     SetStatusPaneText(LoadStringResource(IDS_10417));
-    InitializeTapi(*this);
+    TapiInitialize(m_pMainWnd->GetSafeHwnd());
     SetStatusPaneText(paneText);
 
-    LoadAccessLists(*this);
+    m_pAccessMethods = std::make_unique<CAccessMethodList>();
+    LoadListStep("ACCESSM2.DAT", [this] { m_pAccessMethods->Load(); });
+    m_pAccessPoints = std::make_unique<CAPSet>();
+    LoadListStep("ACCESSST.DAT", [this] { m_pAccessPoints->Load(); });
+    if (!m_pAccessMethods->m_bLoaded && !m_pAccessPoints->m_bLoaded)
+        ConvertOldAccessFiles(*this);
     m_pForumList = std::make_unique<CForumList>();
     LoadListStep("FORUMDB.DAT", [this] { m_pForumList->Load(); });
+    LoadReservationLists(*this);
 
     if (m_strDataFolder.Find('.') >= 0) {
         AfxMessageBox(IDS_10130);
@@ -163,6 +178,7 @@ BOOL CQuilvexApp::InitInstance()
     LoadLists();
     CreateExternalEditFiles(*this);
     m_bListsLoaded = TRUE;
+    RegisterListsWithStore();
 
     if (!m_bAutoAccess) {
         if (LastRunVersion.Compare("0.40") < 0) {
@@ -332,6 +348,8 @@ void CQuilvexApp::LoadLists()
     LoadListStep("HPDB.DAT", [this] { m_pHPList->Load(); });
     m_pKiosaList = std::make_unique<CKiosaList>();
     LoadListStep("KIOSADB.DAT", [this] { m_pKiosaList->Load(); });
+    m_pRestrictionList = std::make_unique<CRestrictionList>();
+    LoadListStep("RESTRICT.DAT", [this] { m_pRestrictionList->LoadSave(FALSE); });
     m_pBillList = std::make_unique<CBillList>();
     LoadListStep("BILLDB.DAT", [this] { m_pBillList->LoadSave(FALSE); });
     LoadListsBeforeWorkspace(*this);
@@ -343,7 +361,55 @@ void CQuilvexApp::LoadLists()
     LoadListStep("CHECKED.DAT", [this] { m_pCheckedList->LoadSave(FALSE); });
     m_pFoundList = std::make_unique<CFoundList>();
     LoadListStep("FOUND.DAT", [this] { m_pFoundList->LoadSave(FALSE); });
-    LoadRemainingListsAfterFound(*this);
+    m_pAutoDeleteList = std::make_unique<CAutoDeleteList>();
+    LoadListStep("AUTODEL.DAT", [this] { m_pAutoDeleteList->LoadSave(FALSE); });
+    LoadRemainingListsAfterAutoDelete(*this);
+}
+
+void CQuilvexApp::RegisterListsWithStore()
+{
+    CStoreLists& lists = GetStoreLists();
+    lists.pUnReadList = m_pUnReadList.get();
+    lists.pCheckedList = m_pCheckedList.get();
+    lists.pFoundList = m_pFoundList.get();
+    lists.pDoneList = m_pDoneList.get();
+    lists.pAutoDeleteList = m_pAutoDeleteList.get();
+    lists.bHomePartyFolder = m_bHomePartyEnabled;
+    // Read at every call: the unread rebuild and the exit replace or delete the lists.
+    SetBrowseListSource([this](int mode) {
+        BrowseList places;
+        if (mode == kBrowseNew) {
+            if (m_pDoneList)
+                for (POSITION pos = m_pDoneList->GetHeadPosition(); pos;) {
+                    const auto* item = static_cast<const CDoneItem*>(m_pDoneList->GetNext(pos));
+                    places.emplace_back(item->m_strArea, item->m_strItem);
+                }
+            return places;
+        }
+        const CRoomNameList* list = nullptr;
+        if (mode == kBrowseUnread)
+            list = m_pUnReadList.get();
+        else if (mode == kBrowseFound)
+            list = m_pFoundList.get();
+        else if (mode == kBrowseChecked)
+            list = m_pCheckedList.get();
+        if (list)
+            for (POSITION pos = list->GetHeadPosition(); pos;) {
+                const auto* room = static_cast<const CRoomNameData*>(list->GetNext(pos));
+                places.emplace_back(room->m_strArea, room->m_strName);
+            }
+        return places;
+    });
+    m_bListsRegistered = TRUE;
+}
+
+void CQuilvexApp::UnregisterListsFromStore()
+{
+    if (!m_bListsRegistered)
+        return;
+    m_bListsRegistered = FALSE;
+    GetStoreLists() = CStoreLists();
+    SetBrowseListSource(nullptr);
 }
 
 void CQuilvexApp::RestoreWorkspace()

@@ -9,25 +9,20 @@ class CQuilvexApp;
 
 // The rich edit library (loaded once, its result unchecked).
 void LoadRichEditLibrary();
-// TAPI, with the main window as owner, and its shut-down at exit.
-void InitializeTapi(CQuilvexApp& app);
-void ShutdownTapi(CQuilvexApp& app);
-// The record of the last connection's statistics.
-void CreateConnectionStats(CQuilvexApp& app);
-void DeleteConnectionStats(CQuilvexApp& app);
 // The document templates other than the terminal's (area windows, selectors, editor, icon
 // command window).
 void RegisterAreaDocTemplates(CQuilvexApp& app);
-// Access methods, access points (with the conversion of older access files) and the reservation,
-// run and returned lists.
-void LoadAccessLists(CQuilvexApp& app);
+// The access files of older versions, converted when neither ACCESSM2.DAT nor ACCESSST.DAT was read.
+void ConvertOldAccessFiles(CQuilvexApp& app);
+// The reservation list (loaded), the run and returned lists (empty).
+void LoadReservationLists(CQuilvexApp& app);
 // The lists of the later start-up step that have no class yet, in their order around the ones
-// that have: walk, date (before the done list), restriction, mail, clipping, BBS, icon array
-// (before the workspace list), automatic deletion, one-key data, reply-title formats, editor keys,
-// Who's Who (after the found list); and the external-editor file list.
+// that have: walk, date (before the done list), mail, clipping, BBS, icon array (after the bill
+// list, before the workspace list), one-key data, reply-title formats, editor keys, Who's Who
+// (after the automatic-deletion list); and the external-editor file list.
 void LoadWalkAndDateLists(CQuilvexApp& app);
 void LoadListsBeforeWorkspace(CQuilvexApp& app);
-void LoadRemainingListsAfterFound(CQuilvexApp& app);
+void LoadRemainingListsAfterAutoDelete(CQuilvexApp& app);
 void CreateExternalEditFiles(CQuilvexApp& app);
 // The reservation list's stored paths after the data folder moved.
 void ReplaceReservationPaths(CQuilvexApp& app, const char* oldFolder, const char* newFolder);
@@ -45,20 +40,15 @@ void EmptyExternalEditFiles(CQuilvexApp& app);
 // lists moved back into the reservations, and the reservations (with the upload files no
 // reservation refers to, at exit).
 void SaveAccessRunLists(CQuilvexApp& app, BOOL bExit);
-// Restriction, mail, clipping and BBS lists and the icon array (after the bill list); automatic
-// deletion, one-key data, reply-title formats, editor keys, Who's Who, access methods and access
-// points (after the found list).
+// Mail, clipping and BBS lists and the icon array (after the bill list); one-key data, reply-title
+// formats, editor keys, Who's Who (after the automatic-deletion list).
 void SaveRemainingLists(CQuilvexApp& app);
-void SaveRemainingListsAfterFound(CQuilvexApp& app);
+void SaveRemainingListsAfterAutoDelete(CQuilvexApp& app);
 void DeleteRemainingLists(CQuilvexApp& app);
-// The automatic and timed accesses: the access-point groups, the walk and reservation holds, the
-// due walk items, and the call autopilot handed to the terminal document.
-int FindAccessPointGroup(CQuilvexApp& app, const char* name); // -1: none
-int AccessPointGroupCount(CQuilvexApp& app);
+// The automatic and timed accesses: the walk and reservation holds, the due walk items, and the
+// call autopilot handed to the terminal document.
 void ReleaseNextTimerHolds(CQuilvexApp& app);
 void MarkSpecialReservations(CQuilvexApp& app);
 // TRUE when the call was started.
 BOOL StartCallAutoPilot(CQuilvexApp& app, int group, BOOL mail, BOOL reservations, BOOL walk, BOOL hangUp,
                         BOOL clearNewMarks, BOOL takeDueWalkItems, const CStringList& ids);
-// The browse mode the access runs in.
-void SetBrowseModeAtAccess(CQuilvexApp& app, int mode);

@@ -1,9 +1,16 @@
 // Saving every list at the exit: a list whose file was damaged at its load is not written over its
 // file, a list that cannot be written is reported and the exit goes on, and nothing is written
 // before every list was loaded.
+#include "autopilot/AccessMethod.h"
+#include "autopilot/AccessPoint.h"
+#include "autopilot/AccessRestriction.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "store/AutoDeleteList.h"
+#include "store/DoneList.h"
 #include "store/ForumList.h"
+#include "store/RoomNameList.h"
+#include "store/StoreSeams.h"
 #include "tests/app/StartupFixture.h"
 
 namespace {
@@ -43,6 +50,95 @@ TEST_F(SaveAllTest, DamagedLoadLeavesTheFileAndItsBackup)
     // The other lists and the settings were saved all the same.
     EXPECT_TRUE(m_folder.Exists("data/DONELIST.DAT"));
     EXPECT_TRUE(m_folder.Exists("data/SETTING.DAT"));
+}
+
+TEST_F(SaveAllTest, DamagedAccessAndDeletionListsKeepTheirFiles)
+{
+    struct Case {
+        const char* file;
+        std::function<void(CQuilvexApp&, int run)> add; // one entry more in every good run
+        std::function<bool(CQuilvexApp&)> isEmpty;
+    } cases[] = {
+        {"ACCESSST.DAT",
+         [](CQuilvexApp& app, int run) {
+             auto* group = new CAPGroup;
+             group->m_strName = run == 0 ? "FIRST" : "SECOND";
+             app.m_pAccessPoints->m_groups.AddTail(group);
+         },
+         [](CQuilvexApp& app) { return app.m_pAccessPoints->m_groups.IsEmpty() != 0; }},
+        {"ACCESSM2.DAT",
+         [](CQuilvexApp& app, int run) {
+             auto method = std::make_unique<CAccessMethod>();
+             method->m_strName = run == 0 ? "*FIRST" : "*SECOND";
+             ASSERT_TRUE(app.m_pAccessMethods->AddSorted(method.get()));
+             method.release();
+         },
+         // Only the built-in methods: the user's are gone with the file.
+         [](CQuilvexApp& app) {
+             return !app.m_pAccessMethods->Find("*FIRST") && !app.m_pAccessMethods->m_bLoaded;
+         }},
+        {"RESTRICT.DAT",
+         [](CQuilvexApp& app, int run) {
+             auto* pattern = new CRestrictionData;
+             pattern->m_strName = run == 0 ? "FIRST" : "SECOND";
+             app.m_pRestrictionList->AddTail(pattern);
+         },
+         [](CQuilvexApp& app) { return app.m_pRestrictionList->IsEmpty() != 0; }},
+        {"AUTODEL.DAT",
+         [](CQuilvexApp& app, int run) {
+             auto* setting = new CAutoDeleteData;
+             setting->m_strArea = "FORUM";
+             setting->m_strName = run == 0 ? "FIRST" : "SECOND";
+             app.m_pAutoDeleteList->AddTail(setting);
+         },
+         [](CQuilvexApp& app) { return app.m_pAutoDeleteList->FindArea("FORUM", "FIRST") == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = std::string("data/") + c.file;
+        const std::string old = file.substr(0, file.size() - 3) + "OLD";
+        WriteSettings([](CQuilvexApp&) {});
+        for (int run = 0; run < 2; ++run) {
+            NewApp();
+            ASSERT_TRUE(StartAndExit([&c, run](CStartupTestApp& app) { c.add(app, run); }));
+        }
+        const std::string backup = m_folder.Read(old);
+        ASSERT_FALSE(backup.empty());
+        const std::string damaged = "\x05\x00 not an archive";
+        m_folder.Write(file, damaged);
+        CMessageBoxResponder boxes;
+        boxes.OnMessage(IDS_10115, IDOK);
+        NewApp();
+        ASSERT_TRUE(StartAndExit([&c](CStartupTestApp& app) { EXPECT_TRUE(c.isEmpty(app)); }));
+        EXPECT_EQ(boxes.UnusedRules(), 0);
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(m_folder.Read(file), damaged);
+        EXPECT_EQ(m_folder.Read(old), backup);
+        EXPECT_TRUE(m_folder.Exists("data/FORUMDB.DAT"));
+        std::filesystem::current_path(m_oldCwd);
+        std::filesystem::remove_all(m_data);
+        std::filesystem::create_directory(m_data);
+    }
+}
+
+TEST_F(SaveAllTest, TheStoreSeesTheListsWhileTheRunLasts)
+{
+    WriteSettings([](CQuilvexApp&) {});
+    NewApp();
+    ASSERT_TRUE(StartAndExit([](CStartupTestApp& app) {
+        const CStoreLists& lists = GetStoreLists();
+        EXPECT_EQ(lists.pUnReadList, app.m_pUnReadList.get());
+        EXPECT_EQ(lists.pCheckedList, app.m_pCheckedList.get());
+        EXPECT_EQ(lists.pFoundList, app.m_pFoundList.get());
+        EXPECT_EQ(lists.pDoneList, app.m_pDoneList.get());
+        EXPECT_EQ(lists.pAutoDeleteList, app.m_pAutoDeleteList.get());
+        EXPECT_NE(lists.pAutoDeleteList, nullptr);
+        EXPECT_EQ(lists.bHomePartyFolder, app.m_bHomePartyEnabled);
+    }));
+    const CStoreLists& lists = GetStoreLists();
+    EXPECT_EQ(lists.pUnReadList, nullptr);
+    EXPECT_EQ(lists.pDoneList, nullptr);
+    EXPECT_EQ(lists.pAutoDeleteList, nullptr);
 }
 
 TEST_F(SaveAllTest, FailingSaveIsReportedAndTheExitGoesOn)

@@ -1,6 +1,9 @@
 // The timed access: the time list's matcher and the once-a-minute check of the main frame's tick on
 // the manual clock.
 #include "app/TimeList.h"
+#include "autopilot/AccessPoint.h"
+#include "platform/win/testing/MessageBoxResponder.h"
+#include "res/resource.h"
 #include "tests/app/StartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +125,46 @@ TEST_F(TimedAccessTest, HeldBack)
         SetLocalTime(10, 5, 0);
         app.OnTimerTick();
         EXPECT_EQ(app.m_nTimedAccesses, 0);
+    }
+}
+
+TEST_F(TimedAccessTest, TheGroupComesFromTheAccessPointsAndTheBrowseModeSwitches)
+{
+    struct Case {
+        const char* name;
+        const char* group; // TimerAccessPoint
+        bool idListed;     // the first user's ID is among TimerIDs
+        bool noIdMessage;  // 10200 shown
+        bool switchedMode; // the browse mode went to ViewModeSwitch
+    } cases[] = {
+        {"no such group", "DAY", true, false, false},
+        {"group, no listed ID", "NIGHT", false, true, false},
+        {"group and ID", "NIGHT", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStartupTestApp& app = NewApp();
+        app.m_pAccessPoints = std::make_unique<CAPSet>();
+        for (const char* name : {"MORNING", "NIGHT"}) {
+            auto* group = new CAPGroup;
+            group->m_strName = name;
+            app.m_pAccessPoints->m_groups.AddTail(group);
+        }
+        app.TimerAccessPoint = c.group;
+        app.Timer = CQuilvexApp::kTimerArmed | CQuilvexApp::kTimerEveryDay;
+        app.DiskFreeLowThreshold = 0;
+        app.TavixID = "AB12345";
+        if (c.idListed)
+            app.TimerIDs.AddTail("AB12345");
+        app.ViewMode[0] = app.ViewMode[1] = 0;
+        app.ViewModeSwitch = 1;
+        CMessageBoxResponder boxes;
+        if (c.noIdMessage)
+            boxes.OnMessage(IDS_10200, IDOK);
+        app.StartTimedAccess();
+        EXPECT_EQ(boxes.UnusedRules(), 0);
+        EXPECT_EQ(boxes.Shown().size(), c.noIdMessage ? 1u : 0u);
+        EXPECT_EQ(app.ViewMode[0], c.switchedMode ? 1 : 0);
     }
 }
 
