@@ -44,26 +44,6 @@ std::map<const void*, size_t>& Views()
     return views;
 }
 
-bool IsPlainName(const char* name)
-{
-    if (!name || !*name || *name == '.')
-        return false;
-    size_t length = 0;
-    for (const char* p = name; *p; ++p, ++length) {
-        const char c = *p;
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-' || c == '.'))
-            return false;
-    }
-    return length <= 100;
-}
-
-std::string BlockPath(const char* name)
-{
-    const std::string folder = GetRuntimeFolder();
-    return folder.empty() ? folder : folder + "/mapping-" + name;
-}
-
 bool IsOurPlainFile(int fd, struct stat& status)
 {
     return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
@@ -74,7 +54,7 @@ bool IsOurPlainFile(int fd, struct stat& status)
 HANDLE CreateFileMapping(HANDLE file, void*, DWORD protect, DWORD maximumSizeHigh, DWORD maximumSizeLow,
                          LPCSTR name)
 {
-    const std::string path = IsPlainName(name) ? BlockPath(name) : std::string();
+    const std::string path = RuntimeObjectPath("mapping-", name);
     if (file != INVALID_HANDLE_VALUE || maximumSizeHigh != 0 || maximumSizeLow == 0 || path.empty() ||
         (protect != PAGE_READWRITE && protect != PAGE_READONLY)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -107,7 +87,7 @@ HANDLE CreateFileMapping(HANDLE file, void*, DWORD protect, DWORD maximumSizeHig
 
 HANDLE OpenFileMapping(DWORD desiredAccess, BOOL, LPCSTR name)
 {
-    const std::string path = IsPlainName(name) ? BlockPath(name) : std::string();
+    const std::string path = RuntimeObjectPath("mapping-", name);
     if (path.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

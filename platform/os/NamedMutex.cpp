@@ -21,27 +21,6 @@ public:
     bool m_held = false;
 };
 
-// Names become file names in the runtime folder: nothing that could leave it or hide a file.
-bool IsPlainName(const char* name)
-{
-    if (!name || !*name || *name == '.')
-        return false;
-    size_t length = 0;
-    for (const char* p = name; *p; ++p, ++length) {
-        const char c = *p;
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-' || c == '.'))
-            return false;
-    }
-    return length <= 100;
-}
-
-std::string LockPath(const char* name)
-{
-    const std::string folder = GetRuntimeFolder();
-    return folder.empty() ? folder : folder + "/mutex-" + name;
-}
-
 // The lock file must be a plain file of this user's: a link or someone else's file is refused.
 int OpenLockFile(const std::string& path, int flags)
 {
@@ -67,7 +46,7 @@ bool TryLock(int fd)
 
 HANDLE CreateMutex(void*, BOOL, LPCSTR name)
 {
-    const std::string path = IsPlainName(name) ? LockPath(name) : std::string();
+    const std::string path = RuntimeObjectPath("mutex-", name);
     if (path.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -86,7 +65,7 @@ HANDLE CreateMutex(void*, BOOL, LPCSTR name)
 
 HANDLE OpenMutex(DWORD, BOOL, LPCSTR name)
 {
-    const std::string path = IsPlainName(name) ? LockPath(name) : std::string();
+    const std::string path = RuntimeObjectPath("mutex-", name);
     if (path.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -41,3 +41,29 @@ std::string GetRuntimeFolder()
         return {};
     return folder;
 }
+
+namespace {
+
+bool IsPlainObjectName(const char* name)
+{
+    if (!name || !*name || *name == '.')
+        return false;
+    size_t length = 0;
+    for (const char* p = name; *p; ++p, ++length) {
+        const char c = *p;
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-' || c == '.'))
+            return false;
+    }
+    return length <= 100;
+}
+
+} // namespace
+
+std::string RuntimeObjectPath(const char* prefix, const char* name)
+{
+    if (!IsPlainObjectName(name))
+        return std::string();
+    const std::string folder = GetRuntimeFolder();
+    return folder.empty() ? folder : folder + "/" + prefix + name;
+}
