@@ -7,35 +7,6 @@
 #include "platform/win/testing/MessageBoxResponder.h"
 #include <string>
 
-// The class library's string form (short strings: one length byte).
-inline Bytes Str(const std::string& text)
-{
-    Bytes bytes{BYTE(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
-inline Bytes W(WORD v)
-{
-    return Bytes{BYTE(v), BYTE(v >> 8)};
-}
-
-inline Bytes D(DWORD v)
-{
-    return W(WORD(v)) + W(WORD(v >> 16));
-}
-
-// A new class with schema 0 (it takes the next object index), and a reference to an earlier one.
-inline Bytes NewClass(const std::string& name)
-{
-    return Hex("FFFF 0000") + W(WORD(name.size())) + Bytes(name.begin(), name.end());
-}
-
-inline Bytes ClassRef(WORD index)
-{
-    return W(WORD(0x8000 | index));
-}
-
 class StoreListTest : public ::testing::Test {
 protected:
     StoreListTest() { m_app.m_strDataFolder = m_folder.Root().c_str(); }

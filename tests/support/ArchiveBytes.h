@@ -45,6 +45,43 @@ inline Bytes Hex(const char* text)
     return bytes;
 }
 
+// The pieces of the class library's stored forms: a short string (one length byte), a WORD and a
+// DWORD little-endian, a new class with schema 0 (it takes the next object index) and a
+// reference to an earlier one.
+inline Bytes Str(const std::string& text)
+{
+    Bytes bytes{BYTE(text.size())};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+inline Bytes W(WORD v)
+{
+    return Bytes{BYTE(v), BYTE(v >> 8)};
+}
+
+inline Bytes D(DWORD v)
+{
+    Bytes bytes = W(WORD(v));
+    const Bytes high = W(WORD(v >> 16));
+    bytes.insert(bytes.end(), high.begin(), high.end());
+    return bytes;
+}
+
+inline Bytes NewClass(const std::string& name)
+{
+    Bytes bytes = Hex("FFFF 0000");
+    const Bytes length = W(WORD(name.size()));
+    bytes.insert(bytes.end(), length.begin(), length.end());
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    return bytes;
+}
+
+inline Bytes ClassRef(WORD index)
+{
+    return W(WORD(0x8000 | index));
+}
+
 inline Bytes& operator+=(Bytes& a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
