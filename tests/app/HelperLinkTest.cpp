@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WindowProcess.h"
 
 #include <csignal>
 #include <cstring>
@@ -71,64 +72,28 @@ protected:
 };
 
 // Another main program: one top-level window that answers code 22 with the given value.
-class CFakeMainProgram {
+LRESULT g_probeAnswer = 0;
+UINT g_notification = 0;
+
+LRESULT CALLBACK FakeMainFrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == g_notification)
+        return wParam == kNotifyProbeRunning ? g_probeAnswer : 0;
+    return ::DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+class CFakeMainProgram : public CWindowProcess {
 public:
     explicit CFakeMainProgram(LRESULT answer)
+        : CWindowProcess("QuilvexTestMainFrame", "Quilvex", FakeMainFrameProc, [answer] {
+              g_probeAnswer = answer;
+              g_notification = RegisterCrossProcessMessage(kNotificationName);
+          })
     {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0)
-            Run(answer, ready[1]);
-        ::close(ready[1]);
-        char byte = 0;
-        if (::read(ready[0], &byte, 1) != 1)
-            ADD_FAILURE() << "the other main program did not come up";
-        ::close(ready[0]);
     }
-    ~CFakeMainProgram() { Kill(); }
-    void Kill()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
-    }
-
-private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == s_message)
-            return wParam == kNotifyProbeRunning ? s_answer : 0;
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
-    }
-    [[noreturn]] static void Run(LRESULT answer, int ready)
-    {
-        CloseCrossProcessChannel(); // the test's own, inherited
-        s_answer = answer;
-        s_message = RegisterCrossProcessMessage(kNotificationName);
-        WNDCLASS wndClass;
-        wndClass.lpfnWndProc = WndProc;
-        wndClass.lpszClassName = "QuilvexTestMainFrame";
-        ::RegisterClass(&wndClass);
-        ::CreateWindowEx(0, "QuilvexTestMainFrame", "Quilvex", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                         nullptr, nullptr, nullptr);
-        AcceptCrossProcessMessages();
-        if (::write(ready, "y", 1) != 1)
-            ::_exit(1);
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0) > 0)
-            ::DispatchMessage(&msg);
-        ::_exit(0);
-    }
-    static inline LRESULT s_answer = 0;
-    static inline UINT s_message = 0;
-    pid_t m_pid = -1;
+    void Kill() { Signal(SIGKILL); }
 };
 
-// Runs body in a forked process (not the helper's parent) and returns the number it reports.
 template <class Body> LRESULT InOtherProcess(Body body)
 {
     int pipeFds[2];

@@ -2,6 +2,7 @@
 
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WindowProcess.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -15,64 +16,25 @@ constexpr char kLocalOnly[] = "QVXTESTLOCALONLY";
 
 // Another program with one top-level window: code 1 answers with the sender's process id, any
 // other code with twice the code plus lParam.
-class CWindowProcess {
-public:
-    CWindowProcess()
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0)
-            Run(ready[1]);
-        ::close(ready[1]);
-        char byte = 0;
-        if (::read(ready[0], &byte, 1) != 1)
-            ADD_FAILURE() << "the other program did not come up";
-        ::close(ready[0]);
-    }
-    ~CWindowProcess() { Signal(SIGKILL); }
-    DWORD Id() const { return DWORD(m_pid); }
-    void Signal(int signal)
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, signal);
-        if (signal == SIGKILL) {
-            ::waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
+UINT g_crossing = 0;
+UINT g_localOnly = 0;
 
-private:
-    static LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK RemoteWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == g_crossing || message == g_localOnly)
+        return wParam == 1 ? LRESULT(GetCrossProcessSender()) : LRESULT(2 * wParam) + lParam;
+    return ::DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+class CRemoteProgram : public CWindowProcess {
+public:
+    CRemoteProgram()
+        : CWindowProcess("QvxTestRemoteClass", "Remote", RemoteWndProc, [] {
+              g_crossing = RegisterCrossProcessMessage(kCrossing);
+              g_localOnly = ::RegisterWindowMessage(kLocalOnly);
+          })
     {
-        if (message == s_crossing || message == s_localOnly)
-            return wParam == 1 ? LRESULT(GetCrossProcessSender()) : LRESULT(2 * wParam) + lParam;
-        return ::DefWindowProc(hWnd, message, wParam, lParam);
     }
-    [[noreturn]] static void Run(int ready)
-    {
-        CloseCrossProcessChannel();
-        s_crossing = RegisterCrossProcessMessage(kCrossing);
-        s_localOnly = ::RegisterWindowMessage(kLocalOnly);
-        WNDCLASS wndClass;
-        wndClass.lpfnWndProc = WndProc;
-        wndClass.lpszClassName = "QvxTestRemoteClass";
-        ::RegisterClass(&wndClass);
-        ::CreateWindowEx(0, "QvxTestRemoteClass", "Remote", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
-                         nullptr, nullptr, nullptr);
-        AcceptCrossProcessMessages();
-        if (::write(ready, "y", 1) != 1)
-            ::_exit(1);
-        MSG msg;
-        while (::GetMessage(&msg, nullptr, 0, 0) > 0)
-            ::DispatchMessage(&msg);
-        ::_exit(0);
-    }
-    static inline UINT s_crossing = 0;
-    static inline UINT s_localOnly = 0;
-    pid_t m_pid = -1;
 };
 
 class CrossProcessTest : public ::testing::Test {
@@ -85,7 +47,7 @@ protected:
 
 TEST_F(CrossProcessTest, AWindowOfAnotherProcessIsFoundAndAnswers)
 {
-    CWindowProcess other;
+    CRemoteProgram other;
     const UINT crossing = RegisterCrossProcessMessage(kCrossing);
     ASSERT_TRUE(WaitForCrossProcessChannel(other.Id(), 2000));
 
@@ -119,7 +81,7 @@ TEST_F(CrossProcessTest, AWindowOfAnotherProcessIsFoundAndAnswers)
 
 TEST_F(CrossProcessTest, NoAnswerWithinTheBoundOrFromAnEndedProcessCountsAsZero)
 {
-    CWindowProcess other;
+    CRemoteProgram other;
     const UINT crossing = RegisterCrossProcessMessage(kCrossing);
     ASSERT_TRUE(WaitForCrossProcessChannel(other.Id(), 2000));
     const CRemoteWnd window = FindRemoteWindow("QvxTestRemoteClass", nullptr);
