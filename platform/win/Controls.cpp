@@ -261,12 +261,24 @@ void PaintButton(HWND hwnd, ButtonState* state)
         return;
     }
     const bool push = !HasCheck(type) && type != BS_GROUPBOX;
-    Paint(hwnd, push ? UINT(WM_CTLCOLORBTN) : UINT(WM_CTLCOLORSTATIC), [&](HDC dc, RECT client) {
+    // A group box lies over the controls it groups: it paints its frame and caption only, never
+    // its inside.
+    const UINT ctlColor = type == BS_GROUPBOX ? 0u : push ? UINT(WM_CTLCOLORBTN) : UINT(WM_CTLCOLORSTATIC);
+    Paint(hwnd, ctlColor, [&](HDC dc, RECT client) {
         if (type == BS_GROUPBOX) {
             RECT frame = client;
             frame.top += kRowHeight / 2;
             Frame(dc, frame);
             RECT caption{client.left + 8, client.top, client.right - 8, client.top + kRowHeight};
+            if (!text.empty()) {
+                SIZE extent{};
+                GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &extent);
+                RECT behind{caption.left - 2, caption.top,
+                            std::min(caption.right, caption.left + extent.cx + 2), caption.bottom};
+                if (HBRUSH brush = ControlColors(hwnd, dc, WM_CTLCOLORSTATIC))
+                    FillRect(dc, &behind, brush);
+                SetBkMode(dc, TRANSPARENT);
+            }
             PaintText(dc, text, caption, DT_LEFT | DT_SINGLELINE);
         } else if (HasCheck(type)) {
             const int top = (client.top + client.bottom - kCheckSize) / 2;
@@ -1020,6 +1032,7 @@ struct ItemList : FontHolder {
     int current = -1; // the selection of a single-selection list, the caret item of a multiple one
     int anchor = -1;
     int top = 0;
+    int itemHeight = kRowHeight; // the rows' height: LB_SETITEMHEIGHT or the owner's WM_MEASUREITEM
     std::vector<int> tabStops;
 
     int Count() const { return int(items.size()); }
@@ -1107,7 +1120,8 @@ int VisibleRows(HWND hwnd)
 {
     RECT client;
     GetClientRect(hwnd, &client);
-    return std::max(1, int(client.bottom - client.top) / kRowHeight);
+    const ListState* list = StateOf<ListState>(hwnd);
+    return std::max(1, int(client.bottom - client.top) / (list ? list->itemHeight : kRowHeight));
 }
 
 void ScrollIntoView(HWND hwnd, ItemList* list, int index)
@@ -1186,15 +1200,15 @@ int RowAt(ItemList* list, int y, int top)
 {
     if (y < top)
         return -1;
-    int index = list->top + (y - top) / kRowHeight;
+    int index = list->top + (y - top) / list->itemHeight;
     return index < list->Count() ? index : -1;
 }
 
 void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ownerDraw, UINT ctlType)
 {
-    for (int i = list->top, y = area.top; i < list->Count() && y < area.bottom; ++i, y += kRowHeight) {
+    for (int i = list->top, y = area.top; i < list->Count() && y < area.bottom; ++i, y += list->itemHeight) {
         const Item& item = list->items[size_t(i)];
-        RECT row{area.left, y, area.right, y + kRowHeight};
+        RECT row{area.left, y, area.right, y + list->itemHeight};
         const bool selected = multi ? item.selected : i == list->current;
         if (ownerDraw) {
             DRAWITEMSTRUCT draw{};
@@ -1292,6 +1306,23 @@ bool ScrollListByMessage(HWND hwnd, ItemList* list, UINT message, WPARAM wParam)
 }
 
 LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The owner of an owner-drawn fixed list says once how tall the rows are; a height of 0 keeps
+// the list's own.
+void MeasureFixedRows(HWND hwnd, ListState& list)
+{
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_LISTBOX;
+    measure.CtlID = UINT(GetDlgCtrlID(hwnd));
+    RECT client;
+    GetClientRect(hwnd, &client);
+    measure.itemWidth = UINT(std::max<LONG>(0, client.right));
+    measure.itemHeight = UINT(list.itemHeight);
+    if (HWND parent = GetParent(hwnd))
+        SendMessage(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    if (measure.itemHeight > 0 && measure.itemHeight <= 255)
+        list.itemHeight = int(measure.itemHeight);
+}
 
 LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -1425,8 +1456,20 @@ LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         list->tabStops.assign(stops, stops + (stops ? int(wParam) : 0));
         return TRUE;
     }
+    case WM_CREATE:
+        if (style & LBS_OWNERDRAWFIXED)
+            MeasureFixedRows(hwnd, *list);
+        return 0;
     case LB_GETITEMHEIGHT:
-        return kRowHeight;
+        return list->itemHeight;
+    case LB_SETITEMHEIGHT:
+        // Every row of a fixed list has the one height, whatever the index.
+        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255)
+            return LB_ERR;
+        list->itemHeight = LOWORD(lParam);
+        ScrollIntoView(hwnd, list, list->current);
+        Redraw(hwnd);
+        return LB_OKAY;
     case WM_KEYDOWN: {
         const int count = list->Count();
         if (count == 0)

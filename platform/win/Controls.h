@@ -101,6 +101,7 @@ enum : UINT {
     LB_SETTOPINDEX = 0x0197,
     LB_GETITEMDATA = 0x0199,
     LB_SETITEMDATA = 0x019A,
+    LB_SETITEMHEIGHT = 0x01A0,
     LB_GETITEMHEIGHT = 0x01A1,
     LB_FINDSTRINGEXACT = 0x01A2,
 };
@@ -216,6 +217,16 @@ struct DRAWITEMSTRUCT {
     ULONG_PTR itemData;
 };
 using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+// An owner-drawn fixed list box asks its parent once, while it is created, how tall its rows are.
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 namespace wintable {
 // Registers the control class of this name (or dialog-template ordinal 0x0080..0x0085) when it is

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QToolTip>
@@ -139,24 +140,34 @@ public:
     }
     QMenuBar* MenuBar() const { return m_menuBar; }
     // What BeginPaint is about to paint shows the parent again first: the erase of a window
-    // whose class has no brush.
+    // whose class has no brush. A child with a caption (an MDI child) is a window of its own over
+    // its siblings and shows the window colour there instead.
     void ClearForPaint(const RECT& clip)
     {
         if (!parentWidget())
             return;
         QPainter painter(&m_image);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
         const QPoint offset = ClientOffsetHere();
-        painter.fillRect(
-            QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)).translated(offset),
-            Qt::transparent);
+        const QRect area =
+            QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)).translated(offset);
+        if (IsOpaqueChild()) {
+            painter.fillRect(area, SysColor(COLOR_WINDOW));
+            return;
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(area, Qt::transparent);
+    }
+    bool IsOpaqueChild() const
+    {
+        return parentWidget() && IsWindow(m_hwnd) &&
+               (DWORD(GetWindowLong(m_hwnd, GWL_STYLE)) & WS_CAPTION) == WS_CAPTION;
     }
     void Resize(QSize size)
     {
         if (m_image.size() == size)
             return;
         QImage next(size, QImage::Format_ARGB32_Premultiplied);
-        if (parentWidget())
+        if (parentWidget() && !IsOpaqueChild())
             next.fill(Qt::transparent);
         else
             next.fill(SysColor(COLOR_WINDOW));
@@ -397,6 +408,8 @@ private:
             painter.setPen(SysColor(COLOR_BTNHIGHLIGHT));
             painter.drawLine(all.bottomLeft(), all.bottomRight());
             painter.drawLine(all.topRight(), all.bottomRight());
+        } else if ((style & WS_CAPTION) == WS_CAPTION) {
+            PaintCaptionFrame(painter, style);
         } else if (style & WS_BORDER) {
             painter.setPen(SysColor(COLOR_WINDOWFRAME));
             painter.drawRect(all.adjusted(0, 0, -1, -1));
@@ -405,6 +418,136 @@ private:
             ScrollBarParts parts;
             if (GetScrollBarParts(m_hwnd, bar, &parts))
                 PaintScrollBar(painter, parts, bar == SB_VERT);
+        }
+    }
+
+    // Whether the child's caption shows active: an MDI child while it is the active one, any other
+    // window while it is the active window.
+    bool IsCaptionActive() const
+    {
+        const HWND parent = GetParent(m_hwnd);
+        char className[16] = {};
+        if (parent && GetClassName(parent, className, sizeof className) &&
+            QString::fromLatin1(className).compare(u"MDICLIENT", Qt::CaseInsensitive) == 0)
+            return reinterpret_cast<HWND>(SendMessage(parent, WM_MDIGETACTIVE, 0, 0)) == m_hwnd;
+        return GetActiveWindow() == m_hwnd;
+    }
+
+    // The raised frame of a child with a caption (an MDI child), its caption bar in the active or
+    // inactive colours with the title, and the caption's buttons.
+    void PaintCaptionFrame(QPainter& painter, DWORD style)
+    {
+        const DisplayMetrics& display = GetDisplayMetrics();
+        const QRect all(QPoint(0, 0), size());
+        // The frame parts only: the client area is what the window painted there.
+        RECT clientRect;
+        GetClientRect(m_hwnd, &clientRect);
+        const QRegion frameParts =
+            QRegion(all) - QRegion(QRect(ClientOffsetHere(), QSize(clientRect.right, clientRect.bottom)));
+        painter.save();
+        painter.setClipRegion(frameParts);
+        painter.fillRect(all, SysColor(COLOR_BTNFACE));
+        painter.restore();
+        PaintRaisedEdge(painter, all);
+        const int frame = FrameThickness(style);
+        const QRect caption(frame, frame, std::max(0, width() - 2 * frame), display.captionHeight - 1);
+        const bool active = IsCaptionActive();
+        painter.fillRect(caption, SysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+
+        // The buttons from the right: close, then maximise (or restore) and minimise.
+        const int buttonHeight = caption.height() - 4;
+        const int buttonWidth = buttonHeight + 2;
+        int right = caption.right() - 1;
+        int textRight = caption.right();
+        if (style & WS_SYSMENU) {
+            PaintCaptionButton(painter,
+                               QRect(right - buttonWidth + 1, caption.top() + 2, buttonWidth, buttonHeight),
+                               CaptionGlyph::Close);
+            right -= buttonWidth + 2;
+            if (style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+                PaintCaptionButton(
+                    painter, QRect(right - buttonWidth + 1, caption.top() + 2, buttonWidth, buttonHeight),
+                    IsZoomed(m_hwnd) || IsIconic(m_hwnd) ? CaptionGlyph::Restore : CaptionGlyph::Maximize);
+                right -= buttonWidth;
+                PaintCaptionButton(
+                    painter, QRect(right - buttonWidth + 1, caption.top() + 2, buttonWidth, buttonHeight),
+                    IsIconic(m_hwnd) ? CaptionGlyph::Restore : CaptionGlyph::Minimize);
+                right -= buttonWidth;
+            }
+            textRight = right - 2;
+        }
+
+        LOGFONT logFont{};
+        logFont.lfHeight = -12;
+        logFont.lfWeight = FW_BOLD;
+        painter.setFont(QtFontOf(logFont));
+        painter.setPen(SysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        const QRect textArea(caption.left() + 4, caption.top(), std::max(0, textRight - caption.left() - 4),
+                             caption.height());
+        const QString title =
+            painter.fontMetrics().elidedText(TextOf(m_hwnd), Qt::ElideRight, textArea.width());
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    }
+
+    // The frame around the caption and client area, as the window system measures it.
+    int FrameThickness(DWORD style) const
+    {
+        const DisplayMetrics& display = GetDisplayMetrics();
+        int frame = display.borderSize + display.edgeSize;
+        if (style & WS_THICKFRAME)
+            frame += display.frameSize - display.dialogFrameSize;
+        return frame;
+    }
+
+    void PaintRaisedEdge(QPainter& painter, const QRect& box)
+    {
+        painter.setPen(SysColor(COLOR_3DLIGHT));
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(SysColor(COLOR_3DDKSHADOW));
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+        const QRect inner = box.adjusted(1, 1, -1, -1);
+        painter.setPen(SysColor(COLOR_BTNHIGHLIGHT));
+        painter.drawLine(inner.topLeft(), inner.topRight());
+        painter.drawLine(inner.topLeft(), inner.bottomLeft());
+        painter.setPen(SysColor(COLOR_BTNSHADOW));
+        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomRight());
+    }
+
+    enum class CaptionGlyph { Minimize, Maximize, Restore, Close };
+
+    void PaintCaptionButton(QPainter& painter, const QRect& box, CaptionGlyph glyph)
+    {
+        painter.fillRect(box, SysColor(COLOR_BTNFACE));
+        PaintRaisedEdge(painter, box);
+        painter.setPen(SysColor(COLOR_BTNTEXT));
+        const QRect g = box.adjusted(3, 2, -4, -3);
+        switch (glyph) {
+        case CaptionGlyph::Minimize:
+            painter.fillRect(QRect(g.left() + 1, g.bottom() - 1, g.width() - 2, 2), SysColor(COLOR_BTNTEXT));
+            break;
+        case CaptionGlyph::Maximize:
+            painter.drawRect(g);
+            painter.drawLine(g.left(), g.top() + 1, g.right(), g.top() + 1);
+            break;
+        case CaptionGlyph::Restore: {
+            const int d = std::max(2, g.width() / 3);
+            const QRect back(g.left() + d, g.top(), g.width() - d, g.height() - d);
+            const QRect front(g.left(), g.top() + d, g.width() - d, g.height() - d);
+            painter.drawRect(back);
+            painter.fillRect(front, SysColor(COLOR_BTNFACE));
+            painter.drawRect(front);
+            painter.drawLine(front.left(), front.top() + 1, front.right(), front.top() + 1);
+            break;
+        }
+        case CaptionGlyph::Close:
+            painter.drawLine(g.topLeft(), g.bottomRight());
+            painter.drawLine(g.topLeft() + QPoint(1, 0), g.bottomRight() + QPoint(1, 0));
+            painter.drawLine(g.bottomLeft(), g.topRight());
+            painter.drawLine(g.bottomLeft() + QPoint(1, 0), g.topRight() + QPoint(1, 0));
+            break;
         }
     }
 

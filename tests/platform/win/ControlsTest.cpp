@@ -578,4 +578,57 @@ TEST_F(ControlsTest, OwnerDrawListAsksTheParentToDrawEachRow)
     EXPECT_EQ(drawn, (std::vector<ULONG_PTR>{11, 22 | 0x100}));
 }
 
+// The owner says how tall the rows of an owner-drawn fixed list are, once, while the list is made;
+// drawing, clicks and LB_SETITEMHEIGHT then go by that height.
+TEST_F(ControlsTest, OwnerDrawFixedListRowsHaveTheHeightTheOwnerGives)
+{
+    int measured = 0;
+    std::vector<RECT> rows;
+    SetMessageAnswer([&](HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+        if (hwnd != m_parent)
+            return false;
+        if (message == WM_MEASUREITEM) {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            EXPECT_EQ(measure->CtlType, UINT(ODT_LISTBOX));
+            EXPECT_EQ(measure->CtlID, 7u);
+            ++measured;
+            measure->itemHeight = 24;
+        } else if (message == WM_DRAWITEM) {
+            rows.push_back(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->rcItem);
+        } else {
+            return false;
+        }
+        result = TRUE;
+        return true;
+    });
+    HWND list = Make("LISTBOX", LBS_OWNERDRAWFIXED | LBS_NOTIFY, 7, "", RECT{10, 10, 210, 110});
+    EXPECT_EQ(measured, 1);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), 24);
+    for (ULONG_PTR data : {11, 22, 33})
+        SendMessage(list, LB_ADDSTRING, 0, LPARAM(data));
+    UpdateWindow(list);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].top, 24);
+    EXPECT_EQ(rows[1].bottom, 48);
+
+    Click(list, POINT{20, 30});
+    PumpPending();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1) << "the second row, by the owner's height";
+
+    struct Case {
+        LPARAM height;
+        LRESULT result;
+        LRESULT after;
+    } cases[] = {{10, LB_OKAY, 10}, {0, LB_ERR, 10}, {256, LB_ERR, 10}, {18, LB_OKAY, 18}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessage(list, LB_SETITEMHEIGHT, 0, c.height), c.result) << c.height;
+        EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), c.after) << c.height;
+    }
+    rows.clear();
+    UpdateWindow(list);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].top, 36);
+    EXPECT_EQ(measured, 1);
+}
+
 } // namespace

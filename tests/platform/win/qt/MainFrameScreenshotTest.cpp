@@ -5,9 +5,12 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameSeams.h"
 #include "app/QuilvexApp.h"
+#include "app/UserInfoDlg.h"
 #include "platform/base/CodePage.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/Controls.h"
 #include "platform/win/qt/QtBackend.h"
+#include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
 #include "tests/platform/win/qt/QtTestSupport.h"
@@ -173,3 +176,91 @@ TEST_F(MainFrameScreenshotTest, FrameBarsAndChildOnScreen)
 }
 
 } // namespace
+
+// A modal dialog over the main frame: the frame is disabled while the dialog's loop runs in Qt's.
+TEST_F(MainFrameScreenshotTest, ModalDialogOverTheFrameIsAnsweredAndGrabbed)
+{
+    CUserInfoDlg dialog(m_frame);
+    dialog.m_strTavixID = "QVX01234";
+    QImage shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CUserInfoDlg::IDD, [&](HWND hwnd) {
+        EXPECT_FALSE(::IsWindowEnabled(m_frame->m_hWnd));
+        PumpSettled();
+        shot = m_backend.Grab(hwnd);
+        HWND ok = ::GetDlgItem(hwnd, IDOK);
+        RECT rect;
+        ::GetClientRect(ok, &rect);
+        QTest::mouseClick(m_backend.WidgetOf(ok), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rect.right / 2, rect.bottom / 2));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(::IsWindowEnabled(m_frame->m_hWnd));
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(shot.save(QDir::temp().filePath("quilvex-user-info-over-frame.png")));
+}
+
+// Ctrl+F from the keyboard, as Qt delivers it to the frame's widget: the keys arrive as the
+// headless loop takes them (Ctrl held while F goes down, to the focus window), so the frame's
+// accelerator table turns them into the forum command, which the active child answers.
+TEST_F(MainFrameScreenshotTest, AcceleratorKeyOnTheFrameWidgetReachesTheCommand)
+{
+    ::SetFocus(m_child->m_hEdit);
+    PumpSettled();
+    QTest::keyClick(m_backend.WidgetOf(m_frame->m_hWnd), Qt::Key_F, Qt::ControlModifier);
+    MSG msg;
+    bool ctrlHeldAtF = false;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == 'F') {
+            ctrlHeldAtF = ::GetKeyState(VK_CONTROL) < 0;
+            EXPECT_EQ(msg.hwnd, m_child->m_hEdit);
+        }
+        if (!::TranslateAccelerator(m_frame->m_hWnd, m_frame->m_hAccelTable, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    PumpSettled();
+    // The menu update made temporary CMenu objects for the frame's pop-ups; they outlive the test
+    // and, destroyed at exit, would destroy their handles again. Detached, they hold nothing.
+    HMENU menu = ::GetMenu(m_frame->m_hWnd);
+    for (int i = 0, count = ::GetMenuItemCount(menu); i < count; ++i)
+        if (HMENU popup = ::GetSubMenu(menu, i); popup && !CMenu::FromHandlePermanent(popup))
+            CMenu::FromHandle(popup)->Detach();
+    EXPECT_TRUE(ctrlHeldAtF);
+    EXPECT_EQ(::GetKeyState(VK_CONTROL) < 0, false) << "Ctrl is up again";
+    EXPECT_EQ(Commands(), (std::vector<UINT>{IDM_FORUM}));
+    EXPECT_STREQ(WindowText(m_child->m_hEdit), "") << "the key became the command, not a character";
+}
+
+// The MDI children show their captions: the active one in the active caption colour, the others
+// in the inactive one, each with its title, and the colours follow activation.
+TEST_F(MainFrameScreenshotTest, ChildCaptionsShowActiveAndInactiveColours)
+{
+    auto* second = new CShotChild;
+    ASSERT_TRUE(second->Create(nullptr, Utf8ToCp932("メール").c_str(),
+                               WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(200, 120, 640, 360),
+                               m_frame));
+    m_frame->MDIActivate(second);
+    PumpSettled();
+    auto captionColour = [this](CWnd* child) {
+        const QImage shot = m_backend.Grab(child->m_hWnd);
+        const QRgb pixel = shot.pixel(shot.width() / 2, 5);
+        return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    };
+    auto titlePainted = [this](CWnd* child) {
+        const QImage shot = m_backend.Grab(child->m_hWnd);
+        return PaintedSomething(shot, QRect(8, 6, 60, 12));
+    };
+    EXPECT_EQ(captionColour(second), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(captionColour(m_child), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_TRUE(titlePainted(second));
+    EXPECT_TRUE(titlePainted(m_child));
+
+    m_frame->MDIActivate(m_child);
+    PumpSettled();
+    EXPECT_EQ(captionColour(m_child), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(captionColour(second), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_EQ(::GetWindow(m_frame->m_hWndMDIClient, GW_CHILD), m_child->m_hWnd) << "the active child on top";
+    ASSERT_TRUE(m_backend.Grab(m_frame->m_hWnd).save(QDir::temp().filePath("quilvex-mdi-captions.png")));
+}

@@ -2,6 +2,14 @@
 // selection, grabbed to a PNG for the eye. This file is UTF-8; the terminal's texts are CP932.
 #include "comm/TerminalView.h"
 
+#include "app/QuilvexApp.h"
+#include "comm/TerminalFrame.h"
+#include "platform/base/MessageBox.h"
+#include "platform/os/Clock.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CMDIFrameWnd.h"
+#include "tests/support/TestFolder.h"
+
 #include "platform/base/CodePage.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/qt/QtBackend.h"
@@ -12,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QWidget>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -74,6 +84,115 @@ TEST_F(TerminalViewScreenshotTest, RowsSelectionAndWrappedLinesOnScreen)
     std::printf("screenshot: %s\n", path.toUtf8().constData());
     EXPECT_EQ(m_doc->GetRowCount(), 6);
     EXPECT_TRUE(PaintedSomething(shot, QRect(10, 2, 200, 12))) << "the first row";
+}
+
+// The whole terminal window as the program opens it in the main window: the view over the one-line
+// send bar, the latest-line bar while the view is scrolled back, and the status line.
+class TerminalFrameScreenshotTest : public ::testing::Test {
+protected:
+    static constexpr UINT kTemplateId = 29102;
+
+    void SetUp() override
+    {
+        m_previous = SetWindowBackend(&m_backend);
+        m_app.m_strDataFolder = m_folder.Root().c_str();
+        m_app.KeepRawLog = FALSE;
+        m_app.m_pWorkspaceList = std::make_unique<CWSList>();
+        m_previousHandler = SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+        auto* docTemplate =
+            new CMultiDocTemplate(kTemplateId, RUNTIME_CLASS(CTerminalDoc), RUNTIME_CLASS(CTerminalFrame),
+                                  RUNTIME_CLASS(CTerminalView));
+        m_app.AddDocTemplate(docTemplate);
+        m_main = new CMDIFrameWnd;
+        ASSERT_TRUE(m_main->LoadFrame(kTemplateId, WS_OVERLAPPEDWINDOW));
+        m_app.m_pMainWnd = m_main;
+        m_main->MoveWindow(0, 0, 820, 600);
+        m_main->ShowWindow(SW_SHOW);
+        m_doc = static_cast<CTerminalDoc*>(docTemplate->OpenDocumentFile(nullptr));
+        ASSERT_NE(m_doc, nullptr);
+        m_frame = m_app.m_pTerminalFrame;
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->MoveWindow(10, 10, 760, 460);
+        m_line = new CMemoryLine;
+        *m_doc->GetLineSlot() = m_line;
+        PumpSettled();
+    }
+    void TearDown() override
+    {
+        if (m_app.m_pMainWnd)
+            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+        PumpSettled();
+        DiscardPendingMessages();
+        SetMessageBoxHandler(m_previousHandler);
+        SetWindowBackend(m_previous);
+    }
+
+    CQtBackend m_backend;
+    IWindowBackend* m_previous = nullptr;
+    CTestFolder m_folder;
+    CManualClock m_clock{100000};
+    CScopedClock m_scopedClock{m_clock};
+    CQuilvexApp m_app;
+    MessageBoxHandler m_previousHandler;
+    CMDIFrameWnd* m_main = nullptr;
+    CTerminalDoc* m_doc = nullptr;
+    CTerminalFrame* m_frame = nullptr;
+    CMemoryLine* m_line = nullptr;
+};
+
+TEST_F(TerminalFrameScreenshotTest, SendBarLatestLineBarAndStatusLineOnScreen)
+{
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += Utf8ToCp932("会議室 ") + std::to_string(i) + Utf8ToCp932(" の発言です ｶﾅ\r\n");
+    text += Utf8ToCp932("コマンド? ");
+    m_line->Feed(text);
+    m_clock.Advance(10);
+    m_doc->PollGuarded();
+    m_frame->SetStatusLine("COM1 9600bps");
+    m_app.OneLineMode = TRUE;
+    m_frame->UpdateDialogBar();
+    PumpSettled();
+    // A line typed into the send bar through an input method.
+    HWND input = ::GetDlgItem(m_frame->GetSendBar().m_hWnd, CTerminalDialogBar::kInputEditId);
+    ASSERT_NE(input, nullptr);
+    ::SetFocus(input);
+    QInputMethodEvent japanese;
+    japanese.setCommitString(QString::fromUtf8("ＴＡＶＩＸ へ送る行"));
+    QCoreApplication::sendEvent(m_backend.WidgetOf(m_main->m_hWnd), &japanese);
+    PumpSettled();
+    EXPECT_STREQ(WindowText(input), Utf8ToCp932("ＴＡＶＩＸ へ送る行").c_str());
+
+    // Each bar painted where it lies in the frame.
+    auto barsPainted = [this](const char* name, std::initializer_list<CWnd*> bars) {
+        const QImage shot = m_backend.Grab(m_frame->m_hWnd);
+        const QString path = QDir::temp().filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(shot.save(path));
+        std::printf("screenshot: %s\n", path.toUtf8().constData());
+        CRect frameRect;
+        m_frame->GetWindowRect(&frameRect);
+        for (CWnd* bar : bars) {
+            EXPECT_TRUE(bar->IsWindowVisible()) << bar->GetDlgCtrlID();
+            CRect rect;
+            bar->GetWindowRect(&rect);
+            rect.OffsetRect(-frameRect.left, -frameRect.top);
+            EXPECT_TRUE(PaintedSomething(
+                shot, QRect(rect.left + 2, rect.top + 2, rect.Width() - 4, rect.Height() - 4)))
+                << bar->GetDlgCtrlID();
+        }
+    };
+    barsPainted("quilvex-terminal-frame.png", {&m_frame->GetSendBar(), &m_frame->GetStatusLine()});
+    EXPECT_FALSE(m_frame->GetLatestLineBar().IsWindowVisible());
+
+    // Scrolled back: the latest-line bar in place of the send bar.
+    CTerminalView* view = m_frame->GetTerminalView();
+    ASSERT_NE(view, nullptr);
+    view->LeaveFollowMode();
+    m_frame->UpdateDialogBar();
+    PumpSettled();
+    barsPainted("quilvex-terminal-frame-scrolled.png",
+                {&m_frame->GetLatestLineBar(), &m_frame->GetStatusLine()});
+    EXPECT_FALSE(m_frame->GetSendBar().IsWindowVisible());
 }
 
 } // namespace
