@@ -52,6 +52,8 @@ public:
 
     const CString& GetNumber() const { return m_strNumber; }
     void SetNumber(const char* number) { m_strNumber = number; }
+    // What the line is doing, shown between the device and the number in its description.
+    void SetStatusText(const char* text) { m_strStatusText = text; }
     const CString& GetDevice() const { return m_strDevice; }
 
 protected:

@@ -1,0 +1,60 @@
+#pragma once
+// Runs the run list of a call item by item, unattended: logs in again for an item of another ID,
+// then hands the item to the branch of its area. Finished items leave the run list; failed,
+// skipped and unhandled ones stay, so the end of the access returns the user's to the reservations.
+#include "autopilot/AutoPilot.h"
+#include "autopilot/ToDoList.h"
+#include "platform/base/Collections.h"
+#include <functional>
+
+class CToDoAP : public CStepAutoPilot<CToDoAP> {
+    DECLARE_DYNAMIC(CToDoAP)
+public:
+    // Makes the child that logs in with the given service ID; it ends with 0 or aborts the run.
+    using LoginFactory = std::function<CAutoPilot*(const CString& userId)>;
+
+    // Walks runList from its first item. Without a login factory an item of another ID cannot run
+    // and stays in the list.
+    explicit CToDoAP(CToDoList* runList, LoginFactory login = {});
+    ~CToDoAP() override;
+
+    AutoPilotResult FirstStep() override;
+
+    // A failed entry into the current item's place: it and every following item of its ID and
+    // area (with sameRoomOnly, also of its sub-area) get an error-log entry and stay; the run goes
+    // on with the first item that differs.
+    void FailItem(BOOL sameRoomOnly, UINT messageId);
+    // The done pairs of the access so far go to the unread list and the accumulated done list.
+    void MoveFinishedToDoneList();
+
+    const CString& GetCurrentArea() const { return m_strCurrentArea; }
+    const CString& GetCurrentSubArea() const { return m_strCurrentSubArea; }
+
+protected:
+    AutoPilotResult NextItemStep();
+    AutoPilotResult GoNext();
+    AutoPilotResult LoggedInStep();
+    AutoPilotResult DispatchStep();
+    AutoPilotResult ForumStep();
+    // The current item is finished: out of the run list, then the next item.
+    AutoPilotResult ItemDoneStep();
+    // Done when the child succeeded; otherwise the item stays (the child has logged why).
+    AutoPilotResult ChildResultStep();
+
+    CToDoList* m_pRunList;
+    POSITION m_posNext = nullptr;
+    POSITION m_posCurrent = nullptr;
+    CToDoItem* m_pCurrentItem = nullptr;
+    CString m_strCurrentArea;
+    CString m_strCurrentSubArea;
+    // By room number: -1 no such room, 0 nothing unread, above 0 unread articles.
+    LONG m_nRoomStates[100] = {};
+    LONG m_nKiosaUnread = 0;
+    CStringList m_ClipHolders;
+    LONG m_nClipState = 0;
+    BOOL m_bNewMember = FALSE;
+    BOOL m_bSavedChildResult = FALSE;
+
+private:
+    LoginFactory m_login;
+};
