@@ -293,7 +293,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    return CWnd::PreTranslateMessage(pMsg);
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    return pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
+           ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
 }
 
 void CFrameWnd::PostNcDestroy()

@@ -551,3 +551,24 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (CMDIFrameWnd* frame = GetMDIFrame())
         frame->OnUpdateFrameTitle(TRUE);
 }
+
+// ---- Accelerators ----
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->PreTranslateMessage(pMsg))
+        return TRUE;
+    return pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
+           ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
+}
+
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    CMDIFrameWnd* frame = GetMDIFrame();
+    return pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable && frame &&
+           ::TranslateAccelerator(frame->m_hWnd, m_hAccelTable, pMsg);
+}

@@ -69,6 +69,8 @@ public:
     // The active child (its view, document, template, itself) first, then this frame.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The active child's accelerators first, then this frame's.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -97,6 +99,8 @@ public:
     // Through the client, so the activation order is kept.
     BOOL DestroyWindow() override;
     void ActivateFrame(int nCmdShow = -1) override; // and MDIActivate
+    // Its accelerators work in the MDI frame's context: the commands go where the menu's would.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
     HMENU m_hMenuShared = nullptr;

@@ -16,9 +16,20 @@ std::unordered_map<HMENU, CMenu*>& PermanentMap()
     return map;
 }
 
-std::unordered_map<HMENU, std::unique_ptr<CMenu>>& TemporaryMap()
+// A temporary object only names a menu someone else owns: it goes without destroying it (also at
+// the program's end, when the menus themselves may be gone already).
+struct TemporaryMenuDeleter {
+    void operator()(CMenu* menu) const
+    {
+        menu->m_hMenu = nullptr;
+        delete menu;
+    }
+};
+using TemporaryMenu = std::unique_ptr<CMenu, TemporaryMenuDeleter>;
+
+std::unordered_map<HMENU, TemporaryMenu>& TemporaryMap()
 {
-    static std::unordered_map<HMENU, std::unique_ptr<CMenu>> map;
+    static std::unordered_map<HMENU, TemporaryMenu> map;
     return map;
 }
 
@@ -33,9 +44,7 @@ void AfxMenuHandleDestroyed(HMENU menu)
     }
     auto temporary = TemporaryMap().find(menu);
     if (temporary != TemporaryMap().end()) {
-        std::unique_ptr<CMenu> object = std::move(temporary->second);
         TemporaryMap().erase(temporary);
-        object->m_hMenu = nullptr; // its destructor must not destroy the menu again
     }
 }
 
@@ -50,10 +59,8 @@ BOOL CMenu::Attach(HMENU hMenu)
         return FALSE;
     // A temporary object of the handle gives way to the permanent one.
     auto temporary = TemporaryMap().find(hMenu);
-    if (temporary != TemporaryMap().end()) {
-        temporary->second->m_hMenu = nullptr;
+    if (temporary != TemporaryMap().end())
         TemporaryMap().erase(temporary);
-    }
     m_hMenu = hMenu;
     PermanentMap()[hMenu] = this;
     return TRUE;
@@ -85,9 +92,9 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
         return permanent;
     if (!::IsMenu(hMenu))
         return nullptr;
-    std::unique_ptr<CMenu>& slot = TemporaryMap()[hMenu];
+    TemporaryMenu& slot = TemporaryMap()[hMenu];
     if (!slot) {
-        slot = std::make_unique<CMenu>();
+        slot.reset(new CMenu);
         slot->m_hMenu = hMenu;
     }
     return slot.get();

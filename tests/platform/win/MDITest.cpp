@@ -2,11 +2,13 @@
 // and tile arrangements, commands routed to the active child, and closing the active child.
 #include "WindowTestSupport.h"
 
+#include "platform/base/Resources.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/CView.h"
 #include "platform/win/CWinApp.h"
+#include "platform/win/testing/WindowHarness.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -261,3 +263,27 @@ TEST_F(MDITest, OpeningAnOpenDocumentAgainActivatesItsChild)
 }
 
 } // namespace
+
+// Ctrl+M of the main frame's table, typed in a child's view, reaches the view as the menu's would.
+const BYTE g_mdiAccelerators[] = {0x80 | FVIRTKEY | FCONTROL, 0, 'M', 0, ID_MDI_VIEW_COMMAND & 0xFF,
+                                  ID_MDI_VIEW_COMMAND >> 8,   0, 0};
+const ResourceEntry g_mdiAcceleratorResource[] = {
+    {WORD(RT_ACCELERATOR), 29003, g_mdiAccelerators, sizeof g_mdiAccelerators}};
+const bool g_mdiAcceleratorsRegistered = (RegisterResources(g_mdiAcceleratorResource, 1), true);
+
+TEST_F(MDITest, TheFramesAcceleratorsWorkInTheActiveChild)
+{
+    ASSERT_TRUE(g_mdiAcceleratorsRegistered);
+    ASSERT_TRUE(m_main->LoadAccelTable(29003));
+    CMdiChild* child = Open();
+    ASSERT_NE(child, nullptr);
+    PumpPending();
+    child->GetActiveView()->SetFocus();
+    PressKey('M', kControl);
+    PumpPending();
+    EXPECT_EQ(g_mdiLog,
+              (std::vector<std::string>{"view " + std::string(child->GetActiveDocument()->GetTitle())}));
+    PressKey('M');
+    PumpPending();
+    EXPECT_EQ(g_mdiLog.size(), 1u); // without Ctrl the key is the view's own
+}

@@ -208,26 +208,7 @@ TEST_F(MainFrameScreenshotTest, AcceleratorKeyOnTheFrameWidgetReachesTheCommand)
     ::SetFocus(m_child->m_hEdit);
     PumpSettled();
     QTest::keyClick(m_backend.WidgetOf(m_frame->m_hWnd), Qt::Key_F, Qt::ControlModifier);
-    MSG msg;
-    bool ctrlHeldAtF = false;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_KEYDOWN && msg.wParam == 'F') {
-            ctrlHeldAtF = ::GetKeyState(VK_CONTROL) < 0;
-            EXPECT_EQ(msg.hwnd, m_child->m_hEdit);
-        }
-        if (!::TranslateAccelerator(m_frame->m_hWnd, m_frame->m_hAccelTable, &msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
     PumpSettled();
-    // The menu update made temporary CMenu objects for the frame's pop-ups; they outlive the test
-    // and, destroyed at exit, would destroy their handles again. Detached, they hold nothing.
-    HMENU menu = ::GetMenu(m_frame->m_hWnd);
-    for (int i = 0, count = ::GetMenuItemCount(menu); i < count; ++i)
-        if (HMENU popup = ::GetSubMenu(menu, i); popup && !CMenu::FromHandlePermanent(popup))
-            CMenu::FromHandle(popup)->Detach();
-    EXPECT_TRUE(ctrlHeldAtF);
     EXPECT_EQ(::GetKeyState(VK_CONTROL) < 0, false) << "Ctrl is up again";
     EXPECT_EQ(Commands(), (std::vector<UINT>{IDM_FORUM}));
     EXPECT_STREQ(WindowText(m_child->m_hEdit), "") << "the key became the command, not a character";
