@@ -580,9 +580,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         ::SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
         INT_PTR handled = state->proc(dialog, message, wParam, lParam);
         state = StateOf(dialog);
-        if (message == WM_INITDIALOG || message == WM_GETDLGCODE ||
-            (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_COMPAREITEM ||
+        if (message == WM_INITDIALOG || message == WM_GETDLGCODE || message == WM_COMPAREITEM ||
             message == WM_VKEYTOITEM || message == WM_CHARTOITEM)
+            return handled;
+        // A colour message the procedure leaves gets the default colours.
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC && handled)
             return handled;
         if (handled)
             return ::IsWindow(dialog) ? ::GetWindowLongPtr(dialog, DWLP_MSGRESULT) : 0;
@@ -590,6 +592,18 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     switch (message) {
+    case WM_ERASEBKGND: {
+        // The background is the brush the dialog's owner code answers WM_CTLCOLORDLG with.
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        HBRUSH brush = reinterpret_cast<HBRUSH>(
+            ::SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+        if (!brush)
+            return 0;
+        RECT client;
+        ::GetClientRect(dialog, &client);
+        ::FillRect(dc, &client, brush);
+        return 1;
+    }
     case DM_GETDEFID:
         return state && state->defId ? MAKELRESULT(state->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:

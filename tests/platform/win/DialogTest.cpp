@@ -7,6 +7,7 @@
 #include "platform/win/CDialog.h"
 #include "platform/win/DialogTemplateBuilder.h"
 #include "platform/win/GdiText.h"
+#include "platform/win/RecordingDC.h"
 #include "platform/win/WindowBackend.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/MessageBoxResponder.h"
@@ -890,3 +891,31 @@ TEST_F(DialogTest, ModalDialogsFromResourcesAnswerByTemplateId)
 }
 
 } // namespace
+
+// A dialog's background is the brush its procedure answers WM_CTLCOLORDLG with: the 3-D face
+// colour by default.
+INT_PTR CALLBACK RedBackgroundDlgProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    return message == WM_CTLCOLORDLG ? reinterpret_cast<INT_PTR>(red) : message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, TheBackgroundIsTheDialogColourBrush)
+{
+    struct Case {
+        DLGPROC proc;
+        COLORREF expected;
+    } cases[] = {{LoggingDlgProc, GetSysColor(COLOR_3DFACE)}, {RedBackgroundDlgProc, RGB(255, 0, 0)}};
+    for (const Case& c : cases) {
+        TemplateBuilder t = FullTemplate();
+        HWND dialog = CreateDialogIndirectParam(nullptr, t.Get(), nullptr, c.proc, 0);
+        ASSERT_NE(dialog, nullptr);
+        HDC dc = CreateRecordingDC(400, 300);
+        EXPECT_EQ(SendMessage(dialog, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+        std::vector<const DrawRecord*> fills = GetRecording(dc)->OfKind(DrawKind::FillRect);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0]->color, c.expected);
+        DeleteDC(dc);
+        DestroyWindow(dialog);
+    }
+}
