@@ -15,6 +15,7 @@ class CAPSet;
 class CAutoDeleteList;
 class CBillList;
 class CCheckedList;
+class CDateList;
 class CDocument;
 class CDoneList;
 class CFont;
@@ -24,12 +25,15 @@ class CFrameWnd;
 class CHelperLink;
 class CHPList;
 class CKiosaList;
+class CMailList;
 class CMultiDocTemplate;
 class CRestrictionList;
 class CTerminalDoc;
+class CToDoList;
 class CUnReadList;
 class CCommStatistics;
 class CWSList;
+class CWalkList;
 class CTerminalView;
 class CTerminalFrame;
 class CForumSelectFrame;
@@ -94,6 +98,8 @@ public:
     // The main frame's one-second tick: starts the timed access at the first tick of a listed minute.
     void OnTimerTick();
     virtual void StartTimedAccess();
+    // Hold state 2 of the walk and reservation lists, at the start of an automatic access.
+    void ReleaseNextTimerHolds();
     // Queues a notification for the next idle time; never delivers at once, so a handler may call
     // it for the very message it is handling.
     void PostNotification(int kind, UINT message, WPARAM wParam, LPARAM lParam);
@@ -382,6 +388,14 @@ public:
     std::unique_ptr<CAPSet> m_pAccessPoints;
     std::unique_ptr<CRestrictionList> m_pRestrictionList;
     std::unique_ptr<CAutoDeleteList> m_pAutoDeleteList;
+    // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the
+    // application object, which only points at them from start-up on.
+    CToDoList* m_pReservationList = nullptr;
+    CToDoList* m_pRunList = nullptr;
+    CToDoList* m_pReturnedList = nullptr;
+    std::unique_ptr<CWalkList> m_pWalkList;
+    std::unique_ptr<CDateList> m_pDateList;
+    std::unique_ptr<CMailList> m_pMailList;
 
     // ---- Fonts made at start-up ----
     std::unique_ptr<CFont> m_pTitleFont;

@@ -7,6 +7,8 @@
 #include "app/TimeList.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLog.h"
+#include "autopilot/ToDoList.h"
+#include "autopilot/WalkList.h"
 #include "comm/TerminalFrame.h"
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"
@@ -37,6 +39,14 @@ int AccessPointGroupCount(const CQuilvexApp& app)
 
 } // namespace
 
+void CQuilvexApp::ReleaseNextTimerHolds()
+{
+    if (m_pWalkList)
+        m_pWalkList->ClearHoldState(kHoldNextTimer);
+    if (m_pReservationList)
+        m_pReservationList->ClearHoldState(kHoldNextTimer);
+}
+
 void CQuilvexApp::StartAutomaticAccess()
 {
     // The request is used up here, also when a check below stops it.
@@ -56,7 +66,7 @@ void CQuilvexApp::StartAutomaticAccess()
         return;
     }
     if (m_bAutoReleaseHolds)
-        ReleaseNextTimerHolds(*this);
+        ReleaseNextTimerHolds();
     MarkSpecialReservations(*this);
     const UINT chosen = m_nAutoAccessIDs != 0
                             ? m_nAutoAccessIDs
@@ -114,7 +124,7 @@ void CQuilvexApp::StartTimedAccess()
             Timer &= ~UINT(kTimerArmed);
         return;
     }
-    ReleaseNextTimerHolds(*this);
+    ReleaseNextTimerHolds();
     if (!everyDay)
         Timer &= ~UINT(kTimerArmed);
     const BOOL walk = (Timer & kTimerWalk) != 0;

@@ -7,10 +7,13 @@
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessRestriction.h"
+#include "autopilot/ToDoList.h"
+#include "autopilot/WalkList.h"
 #include "comm/CommLine.h"
 #include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalView.h"
+#include "mail/MailDB.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CDC.h"
@@ -18,6 +21,7 @@
 #include "res/resource.h"
 #include "store/AutoDeleteList.h"
 #include "store/BillList.h"
+#include "store/DateList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
@@ -98,7 +102,25 @@ void CQuilvexApp::SaveAll(BOOL bExit)
 {
     if (!m_bListsLoaded)
         return;
-    SaveAccessRunLists(*this, bExit);
+    if (m_pWalkList)
+        SaveListStep("WALKLST2.DAT", IDS_10167, [this] { m_pWalkList->LoadSave(TRUE); });
+    if (m_pDateList)
+        SaveListStep("DATELIST.DAT", IDS_10175, [this] { m_pDateList->LoadSave(TRUE); });
+    if (m_pRunList && m_pReservationList && m_pReturnedList) {
+        // A call cut short by the exit: the user's items go back, held ones included.
+        m_pRunList->MoveMatching(m_pReservationList, FALSE, TRUE, nullptr);
+        m_pReturnedList->MoveMatching(m_pReservationList, TRUE, TRUE, nullptr);
+    }
+    if (m_pReservationList) {
+        SaveListStep("TODOLST2.DAT", IDS_10168, [this] { m_pReservationList->Save(); });
+        // With an unreadable TODOLST2.DAT the empty list knows none of the files its items name.
+        BOOL damaged = m_pReservationList->IsDamaged();
+        for (POSITION pos = m_DamagedLoads.GetHeadPosition(); pos;)
+            if (m_DamagedLoads.GetNext(pos).CompareNoCase("TODOLST2.DAT") == 0)
+                damaged = TRUE;
+        if (bExit && !damaged)
+            m_pReservationList->DeleteOrphanUploadFiles(DeleteStxFile, TRUE);
+    }
     if (m_pUnReadList && m_pSessionDoneList)
         m_pUnReadList->AddList(*m_pSessionDoneList);
     if (m_pDoneList) {
@@ -116,6 +138,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("RESTRICT.DAT", IDS_10177, [this] { m_pRestrictionList->LoadSave(TRUE); });
     if (m_pBillList)
         SaveListStep("BILLDB.DAT", IDS_10178, [this] { m_pBillList->LoadSave(TRUE); });
+    if (m_pMailList)
+        SaveListStep("MAILDB.DAT", IDS_10185, [this] { m_pMailList->LoadSave(TRUE); });
     SaveRemainingLists(*this);
     if (m_pUnReadList)
         SaveListStep("UNREAD.DAT", IDS_10180, [this] { m_pUnReadList->LoadSave(TRUE); });
@@ -152,6 +176,15 @@ void CQuilvexApp::DeleteObjects()
     m_bExiting = TRUE;
     // Nothing may reach a list while it goes.
     UnregisterListsFromStore();
+    m_pWalkList.reset();
+    m_pDateList.reset();
+    // The to-do lists belong to the program: emptied here, never deleted.
+    for (CToDoList* list : {m_pRunList, m_pReturnedList, m_pReservationList})
+        if (list)
+            list->DeleteAll();
+    m_pRunList = nullptr;
+    m_pReturnedList = nullptr;
+    m_pReservationList = nullptr;
     m_pSessionDoneList.reset();
     m_pDoneList.reset();
     m_pForumList.reset();
@@ -159,6 +192,7 @@ void CQuilvexApp::DeleteObjects()
     m_pKiosaList.reset();
     m_pRestrictionList.reset();
     m_pBillList.reset();
+    m_pMailList.reset();
     m_pWorkspaceList.reset();
     m_pUnReadList.reset();
     m_pCheckedList.reset();

@@ -13,12 +13,15 @@
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessRestriction.h"
+#include "autopilot/ToDoList.h"
+#include "autopilot/WalkList.h"
 #include "comm/CommLine.h"
 #include "comm/RasApi.h"
 #include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalFrame.h"
 #include "comm/TerminalView.h"
+#include "mail/MailDB.h"
 #include "platform/base/CFile.h"
 #include "platform/base/FormatArgs.h"
 #include "platform/base/MessageBox.h"
@@ -30,6 +33,7 @@
 #include "res/resource.h"
 #include "store/AutoDeleteList.h"
 #include "store/BillList.h"
+#include "store/DateList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
@@ -153,7 +157,12 @@ BOOL CQuilvexApp::InitInstance()
         ConvertOldAccessFiles(*this);
     m_pForumList = std::make_unique<CForumList>();
     LoadListStep("FORUMDB.DAT", [this] { m_pForumList->Load(); });
-    LoadReservationLists(*this);
+    m_pReservationList = GetReservationList();
+    m_pRunList = GetRunList();
+    m_pReturnedList = GetSideList();
+    m_pRunList->DeleteAll();
+    m_pReturnedList->DeleteAll();
+    LoadListStep("TODOLST2.DAT", [this] { m_pReservationList->Load(); });
 
     if (m_strDataFolder.Find('.') >= 0) {
         AfxMessageBox(IDS_10130);
@@ -162,7 +171,7 @@ BOOL CQuilvexApp::InitInstance()
 
     if (!m_strRecordedDataFolder.IsEmpty() && !m_strDataFolder.IsEmpty() &&
         !ComparePathsNoCase(m_strRecordedDataFolder, m_strDataFolder)) {
-        ReplaceReservationPaths(*this, m_strRecordedDataFolder, m_strDataFolder);
+        m_pReservationList->ReplacePathPrefix(m_strRecordedDataFolder, m_strDataFolder);
         for (CString* path :
              {&EditorCommandLine, &WaveFileAPEnd, &WaveFileWindowSwitch, &WaveFileNoMoreArticle})
             ReplacePathPrefix(*path, m_strRecordedDataFolder, m_strDataFolder);
@@ -340,7 +349,13 @@ void CQuilvexApp::MoveOldIdMail()
 
 void CQuilvexApp::LoadLists()
 {
-    LoadWalkAndDateLists(*this);
+    m_pWalkList = std::make_unique<CWalkList>();
+    SetWalkList(m_pWalkList.get());
+    LoadListStep("WALKLST2.DAT", [this] { m_pWalkList->LoadSave(FALSE); });
+    // Missing dates are built from the walk list, so it comes first.
+    m_pDateList = std::make_unique<CDateList>();
+    SetDateList(m_pDateList.get());
+    LoadListStep("DATELIST.DAT", [this] { m_pDateList->LoadSave(FALSE); });
     m_pDoneList = std::make_unique<CDoneList>();
     LoadListStep("DONELIST.DAT", [this] { m_pDoneList->Load(); });
     m_pSessionDoneList = std::make_unique<CDoneList>();
@@ -352,6 +367,9 @@ void CQuilvexApp::LoadLists()
     LoadListStep("RESTRICT.DAT", [this] { m_pRestrictionList->LoadSave(FALSE); });
     m_pBillList = std::make_unique<CBillList>();
     LoadListStep("BILLDB.DAT", [this] { m_pBillList->LoadSave(FALSE); });
+    m_pMailList = std::make_unique<CMailList>();
+    SetMailList(m_pMailList.get());
+    LoadListStep("MAILDB.DAT", [this] { m_pMailList->LoadSave(FALSE); });
     LoadListsBeforeWorkspace(*this);
     m_pWorkspaceList = std::make_unique<CWSList>();
     LoadListStep("WORKSPC.DAT", [this] { m_pWorkspaceList->LoadSave(FALSE); });
@@ -405,6 +423,12 @@ void CQuilvexApp::RegisterListsWithStore()
 
 void CQuilvexApp::UnregisterListsFromStore()
 {
+    if (GetWalkList() && GetWalkList() == m_pWalkList.get())
+        SetWalkList(nullptr);
+    if (GetDateList() && GetDateList() == m_pDateList.get())
+        SetDateList(nullptr);
+    if (GetMailList() && GetMailList() == m_pMailList.get())
+        SetMailList(nullptr);
     if (!m_bListsRegistered)
         return;
     m_bListsRegistered = FALSE;

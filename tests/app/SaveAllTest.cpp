@@ -4,9 +4,13 @@
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessRestriction.h"
+#include "autopilot/ToDoList.h"
+#include "autopilot/WalkList.h"
+#include "mail/MailDB.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
 #include "store/AutoDeleteList.h"
+#include "store/DateList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
 #include "store/RoomNameList.h"
@@ -14,6 +18,24 @@
 #include "tests/app/StartupFixture.h"
 
 namespace {
+
+CToDoItem* NewItem(const char* area, int autoMade, int hold)
+{
+    auto* item = new CToDoItem;
+    item->m_strArea = area;
+    item->m_nOpCode = 0x100;
+    item->m_bAuto = autoMade;
+    item->m_nHoldState = hold;
+    return item;
+}
+
+BOOL HoldsArea(const CToDoList& list, const char* area)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        if (static_cast<const CToDoItem*>(list.GetNext(pos))->m_strArea == area)
+            return TRUE;
+    return FALSE;
+}
 
 class SaveAllTest : public StartupFixture {
 protected:
@@ -84,6 +106,16 @@ TEST_F(SaveAllTest, DamagedAccessAndDeletionListsKeepTheirFiles)
              app.m_pRestrictionList->AddTail(pattern);
          },
          [](CQuilvexApp& app) { return app.m_pRestrictionList->IsEmpty() != 0; }},
+        {"TODOLST2.DAT",
+         [](CQuilvexApp& app, int run) {
+             app.m_pReservationList->AddSorted(NewItem(run == 0 ? "FIRST" : "SECOND", 0, kHoldNone));
+         },
+         [](CQuilvexApp& app) { return app.m_pReservationList->IsEmpty() != 0; }},
+        {"WALKLST2.DAT",
+         [](CQuilvexApp& app, int run) {
+             app.m_pWalkList->FindOrAddRoom(run == 0 ? "FIRST" : "SECOND", "1");
+         },
+         [](CQuilvexApp& app) { return app.m_pWalkList->m_ForumList.IsEmpty() != 0; }},
         {"AUTODEL.DAT",
          [](CQuilvexApp& app, int run) {
              auto* setting = new CAutoDeleteData;
@@ -134,7 +166,15 @@ TEST_F(SaveAllTest, TheStoreSeesTheListsWhileTheRunLasts)
         EXPECT_EQ(lists.pAutoDeleteList, app.m_pAutoDeleteList.get());
         EXPECT_NE(lists.pAutoDeleteList, nullptr);
         EXPECT_EQ(lists.bHomePartyFolder, app.m_bHomePartyEnabled);
+        EXPECT_EQ(GetWalkList(), app.m_pWalkList.get());
+        EXPECT_EQ(GetDateList(), app.m_pDateList.get());
+        EXPECT_EQ(GetMailList(), app.m_pMailList.get());
+        EXPECT_NE(GetMailList(), nullptr);
+        EXPECT_EQ(app.m_pReservationList, GetReservationList());
     }));
+    EXPECT_EQ(GetWalkList(), nullptr);
+    EXPECT_EQ(GetDateList(), nullptr);
+    EXPECT_EQ(GetMailList(), nullptr);
     const CStoreLists& lists = GetStoreLists();
     EXPECT_EQ(lists.pUnReadList, nullptr);
     EXPECT_EQ(lists.pDoneList, nullptr);
@@ -159,6 +199,53 @@ TEST_F(SaveAllTest, FailingSaveIsReportedAndTheExitGoesOn)
     EXPECT_EQ(m_folder.Read("data/FORUMDB.OLD"), backup);
     // The lists after it were written.
     EXPECT_TRUE(m_folder.Exists("data/BILLDB.DAT"));
+}
+
+TEST_F(SaveAllTest, CallCutShortByTheExitReturnsItsItems)
+{
+    WriteSettings([](CQuilvexApp&) {});
+    NewApp();
+    ASSERT_TRUE(StartAndExit([](CStartupTestApp& app) {
+        app.m_pRunList->AddSorted(NewItem("RUNUSER", 0, kHoldNone));
+        app.m_pRunList->AddSorted(NewItem("RUNHELD", 0, kHoldUntilReleased));
+        app.m_pRunList->AddSorted(NewItem("RUNAUTO", 1, kHoldNone));
+        app.m_pReturnedList->AddSorted(NewItem("SIDEAUTO", 1, kHoldNextAccess));
+    }));
+    EXPECT_TRUE(GetRunList()->IsEmpty());
+    EXPECT_TRUE(GetSideList()->IsEmpty());
+    EXPECT_TRUE(GetReservationList()->IsEmpty());
+    NewApp();
+    ASSERT_TRUE(StartAndExit([](CStartupTestApp& app) {
+        const CToDoList& reservations = *app.m_pReservationList;
+        EXPECT_EQ(reservations.GetCount(), 3);
+        EXPECT_TRUE(HoldsArea(reservations, "RUNUSER"));
+        EXPECT_TRUE(HoldsArea(reservations, "RUNHELD"));
+        EXPECT_TRUE(HoldsArea(reservations, "SIDEAUTO"));
+        EXPECT_FALSE(HoldsArea(reservations, "RUNAUTO"));
+    }));
+}
+
+TEST_F(SaveAllTest, ExitKeepsUploadFilesOfAnUnreadableReservationList)
+{
+    struct Case {
+        const char* name;
+        bool damaged;
+    } cases[] = {{"good list", false}, {"damaged list", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings([](CQuilvexApp&) {});
+        NewApp();
+        ASSERT_TRUE(StartAndExit());
+        if (c.damaged)
+            m_folder.Write("data/TODOLST2.DAT", std::string("\x05\x00 not an archive"));
+        m_folder.Write("data/UPLOAD/A.ST$", "flags");
+        CMessageBoxResponder boxes;
+        boxes.OnMessage(IDS_10115, IDOK, CMessageBoxResponder::Repeat::Always);
+        NewApp();
+        ASSERT_TRUE(StartAndExit());
+        EXPECT_EQ(m_folder.Exists("data/UPLOAD/A.ST$"), c.damaged);
+        EXPECT_EQ(!boxes.Shown().empty(), c.damaged);
+    }
 }
 
 TEST_F(SaveAllTest, NothingBeforeTheListsAreLoaded)
