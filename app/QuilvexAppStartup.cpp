@@ -117,6 +117,8 @@ BOOL CQuilvexApp::InitInstance()
 
     m_DialogFontInForce = DialogFont;
     m_bGrayDialogs = GrayDialog;
+    if (m_bGrayDialogs)
+        SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     m_pDialogFont = nullptr;
     m_dialogFont = MakeFont(m_DialogFontInForce);
     m_pDialogFont = m_dialogFont.get();

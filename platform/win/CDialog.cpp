@@ -3,6 +3,7 @@
 #include "platform/win/Controls.h"
 
 #include "platform/base/Resources.h"
+#include "platform/win/CDC.h"
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWinThread.h"
 #include "platform/win/WindowBackend.h"
@@ -15,6 +16,7 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOKButton)
     ON_COMMAND(IDCANCEL, OnCancelButton)
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -331,4 +333,19 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
         return TRUE;
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+HBRUSH AfxDialogCtlColor(CWnd* dialog, CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    LRESULT result = 0;
+    if (pWnd && pWnd != dialog && pWnd->SendChildNotifyLastMsg(&result))
+        return reinterpret_cast<HBRUSH>(result);
+    return AfxDialogBackground(pDC->m_hDC, nCtlColor);
+}
+
+HBRUSH CDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (HBRUSH brush = AfxDialogCtlColor(this, pDC, pWnd, nCtlColor))
+        return brush;
+    return reinterpret_cast<HBRUSH>(Default());
 }

@@ -122,6 +122,7 @@ protected:
     virtual void OnCancel();
     afx_msg void OnOKButton() { OnOK(); }
     afx_msg void OnCancelButton() { OnCancel(); }
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     BOOL CreateFromTemplate(LPCDLGTEMPLATE lpDialogTemplate, HWND hWndParent);
     ModalDialogInfo DescribeForHook() const;
 
@@ -130,3 +131,7 @@ protected:
 private:
     CString m_strTemplateName; // keeps a named template's name alive
 };
+
+// What a dialog or form view answers WM_CTLCOLOR with: the control's own colours (reflected), else
+// the dialogs' background of SetDialogBkColor; nullptr when neither applies.
+HBRUSH AfxDialogCtlColor(CWnd* dialog, CDC* pDC, CWnd* pWnd, UINT nCtlColor);

@@ -1,4 +1,5 @@
 #include "platform/win/CFormView.h"
+#include "platform/win/CDialog.h"
 
 #include "platform/base/Resources.h"
 #include "platform/win/CDocument.h"
@@ -65,4 +66,15 @@ void CFormView::OnInitialUpdate()
 {
     SetScrollSizes(MM_TEXT, m_totalDev);
     CScrollView::OnInitialUpdate();
+}
+
+BEGIN_MESSAGE_MAP(CFormView, CScrollView)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+HBRUSH CFormView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (HBRUSH brush = AfxDialogCtlColor(this, pDC, pWnd, nCtlColor))
+        return brush;
+    return reinterpret_cast<HBRUSH>(Default());
 }

@@ -22,6 +22,10 @@ public:
     void OnInitialUpdate() override;
 
 protected:
+    // The dialogs' background of SetDialogBkColor, as a dialog has it.
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    DECLARE_MESSAGE_MAP()
+
     LPCTSTR m_lpszTemplateName = nullptr;
     const DLGTEMPLATE* m_lpTemplate = nullptr;
 };

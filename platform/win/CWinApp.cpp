@@ -5,6 +5,10 @@
 #include "platform/win/CDocument.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CView.h"
+#include "platform/win/WinGdi.h"
+
+// Drops the dialogs' colours when the application that set them goes.
+static void ReleaseDialogBackground(const CWinApp* app);
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -20,6 +24,7 @@ CWinApp::CWinApp(const char* appName) : m_pszAppName(nullptr), m_strAppName(appN
 
 CWinApp::~CWinApp()
 {
+    ReleaseDialogBackground(this);
     while (!m_templateList.IsEmpty())
         delete static_cast<CDocTemplate*>(m_templateList.RemoveHead());
     if (g_app == this)
@@ -136,4 +141,54 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
 CWinApp* AfxGetApp()
 {
     return g_app;
+}
+
+// ---- The dialogs' background ----
+
+namespace {
+
+struct DialogBackground {
+    HBRUSH brush = nullptr;
+    COLORREF text = 0;
+    const CWinApp* owner = nullptr; // the colours go with the application that set them
+};
+
+DialogBackground& TheDialogBackground()
+{
+    static DialogBackground background;
+    return background;
+}
+
+} // namespace
+
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText)
+{
+    DialogBackground& background = TheDialogBackground();
+    if (background.brush)
+        ::DeleteObject(background.brush);
+    background.brush = ::CreateSolidBrush(clrCtlBk);
+    background.text = clrCtlText;
+    background.owner = this;
+}
+
+static void ReleaseDialogBackground(const CWinApp* app)
+{
+    DialogBackground& background = TheDialogBackground();
+    if (background.owner != app || !background.brush)
+        return;
+    ::DeleteObject(background.brush);
+    background = DialogBackground{};
+}
+
+HBRUSH AfxDialogBackground(HDC dc, UINT nCtlColor)
+{
+    const DialogBackground& background = TheDialogBackground();
+    if (!background.brush || (nCtlColor != CTLCOLOR_DLG && nCtlColor != CTLCOLOR_STATIC &&
+                              nCtlColor != CTLCOLOR_BTN && nCtlColor != CTLCOLOR_MSGBOX))
+        return nullptr;
+    LOGBRUSH colour{};
+    ::GetObject(background.brush, sizeof colour, &colour);
+    ::SetBkColor(dc, colour.lbColor);
+    ::SetTextColor(dc, background.text);
+    return background.brush;
 }

@@ -17,6 +17,10 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
+    // The background and text colour of every dialog and form view of the program (their static
+    // texts, buttons and message boxes too; edits and lists keep the window colour).
+    void SetDialogBkColor(COLORREF clrCtlBk = RGB(192, 192, 192), COLORREF clrCtlText = RGB(0, 0, 0));
+
     UINT GetProfileInt(const char* section, const char* entry, int defaultValue);
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
@@ -51,3 +55,7 @@ private:
 
 // The application object constructed last (the class library allows one).
 CWinApp* AfxGetApp();
+
+// The brush of SetDialogBkColor for a WM_CTLCOLOR of a dialog or form view, with the colours set on
+// the DC; nullptr when no colour was set or the control keeps its own (edits, lists, scroll bars).
+HBRUSH AfxDialogBackground(HDC dc, UINT nCtlColor);

@@ -5,6 +5,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CDialog.h"
+#include "platform/win/CWinApp.h"
 #include "platform/win/DialogTemplateBuilder.h"
 #include "platform/win/GdiText.h"
 #include "platform/win/RecordingDC.h"
@@ -918,4 +919,26 @@ TEST_F(DialogTest, TheBackgroundIsTheDialogColourBrush)
         DeleteDC(dc);
         DestroyWindow(dialog);
     }
+}
+
+TEST_F(DialogTest, TheApplicationsDialogColourPaintsDialogsButNotTheirEdits)
+{
+    CWinApp app("Colours");
+    app.SetDialogBkColor(); // light gray with black text
+    CDialog dialog;
+    TemplateBuilder t = FullTemplate();
+    ASSERT_TRUE(dialog.CreateIndirect(t.Get()));
+    HDC dc = CreateRecordingDC(400, 300);
+    EXPECT_EQ(dialog.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+    std::vector<const DrawRecord*> fills = GetRecording(dc)->OfKind(DrawKind::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0]->color, RGB(192, 192, 192));
+    // Edits keep the window colour.
+    HWND edit = GetDlgItem(dialog.m_hWnd, kIdName);
+    ASSERT_NE(edit, nullptr);
+    const HBRUSH brush = reinterpret_cast<HBRUSH>(
+        dialog.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    EXPECT_EQ(brush, GetSysColorBrush(COLOR_WINDOW));
+    DeleteDC(dc);
+    dialog.DestroyWindow();
 }
