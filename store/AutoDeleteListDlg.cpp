@@ -106,16 +106,21 @@ void CAutoDeleteListDlg::FillList()
         }
     }
     m_List.ResetContent();
-    int longestName = 0, longestText = 0;
+    int longestName = 0, longestText = 0, longestTitleOnly = 0;
     for (CAutoDeleteData* data : m_lines) {
         const CString line = FormatLine(*data);
         const int tab = line.Find('\t');
+        const int secondTab = line.Find('\t', tab + 1);
         longestName = std::max(longestName, tab);
-        longestText = std::max(longestText, line.Find('\t', tab + 1) - tab - 1);
+        longestText = std::max(longestText, secondTab - tab - 1);
+        longestTitleOnly = std::max(longestTitleOnly, line.GetLength() - secondTab - 1);
         m_List.AddString(line);
     }
     int stops[2] = {longestName * 4 + 8, (longestName + longestText) * 4 + 16};
     m_List.SetTabStops(2, stops);
+    const int averageWidth = LOWORD(GetDialogBaseUnits());
+    m_List.SetHorizontalExtent(
+        std::min(32000, (longestName + longestText + longestTitleOnly + 7) * averageWidth));
     if (CWnd* button = GetDlgItem(kDeleteButton))
         button->EnableWindow(m_bOwnSettings);
     FillEditor();

@@ -116,6 +116,9 @@ public:
     {
         return BOOL(Send(LB_SETTABSTOPS, WPARAM(nTabStops), reinterpret_cast<LPARAM>(rgTabStops)));
     }
+    // The pixel width the rows may scroll through horizontally (with WS_HSCROLL).
+    void SetHorizontalExtent(int cxExtent) { Send(LB_SETHORIZONTALEXTENT, WPARAM(cxExtent), 0); }
+    int GetHorizontalExtent() const { return int(Send(LB_GETHORIZONTALEXTENT, 0, 0)); }
     int AddString(LPCTSTR lpszItem) { return int(Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem))); }
     int DeleteString(UINT nIndex) { return int(Send(LB_DELETESTRING, nIndex, 0)); }
     int InsertString(int nIndex, LPCTSTR lpszItem)

@@ -1034,6 +1034,8 @@ struct ItemList : FontHolder {
     int top = 0;
     int itemHeight = kRowHeight; // the rows' height: LB_SETITEMHEIGHT or the owner's WM_MEASUREITEM
     std::vector<int> tabStops;
+    int horizontalExtent = 0; // LB_SETHORIZONTALEXTENT: the width the rows scroll through
+    int left = 0;             // how far they are scrolled to the left, in pixels
 
     int Count() const { return int(items.size()); }
     bool Valid(WPARAM index) const { return int(index) >= 0 && int(index) < Count(); }
@@ -1226,12 +1228,13 @@ void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ow
         }
         if (selected)
             FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+        const int x = row.left - list->left;
         if (!list->tabStops.empty() || (StyleOf(hwnd) & LBS_USETABSTOPS))
-            TabbedTextOut(dc, row.left + 2, row.top, item.text.c_str(), int(item.text.size()),
+            TabbedTextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()),
                           int(list->tabStops.size()),
-                          list->tabStops.empty() ? nullptr : list->tabStops.data(), row.left);
+                          list->tabStops.empty() ? nullptr : list->tabStops.data(), x);
         else
-            TextOut(dc, row.left + 2, row.top, item.text.c_str(), int(item.text.size()));
+            TextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()));
     }
 }
 
@@ -1254,6 +1257,77 @@ void SyncListScrollBar(HWND hwnd, const ItemList* list)
     info.nPage = UINT(rows);
     info.nPos = list->top;
     SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+// With its own horizontal scroll bar the list shows the extent it scrolls through; the page is
+// the client width.
+void SyncListHorizontalBar(HWND hwnd, ItemList* list)
+{
+    if (!(StyleOf(hwnd) & WS_HSCROLL))
+        return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int width = int(client.right);
+    list->left = std::clamp(list->left, 0, std::max(0, list->horizontalExtent - width));
+    SCROLLINFO now{};
+    now.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, SB_HORZ, &now);
+    const int max = std::max(0, list->horizontalExtent - 1);
+    if (now.nMin == 0 && now.nMax == max && int(now.nPage) == width && now.nPos == list->left)
+        return;
+    SCROLLINFO info{};
+    info.fMask = SIF_ALL;
+    info.nMax = max;
+    info.nPage = UINT(std::max(0, width));
+    info.nPos = list->left;
+    SetScrollInfo(hwnd, SB_HORZ, &info, TRUE);
+}
+
+void ScrollListLeftTo(HWND hwnd, ItemList* list, int left)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    left = std::clamp(left, 0, std::max(0, list->horizontalExtent - int(client.right)));
+    if (left == list->left)
+        return;
+    list->left = left;
+    Redraw(hwnd);
+}
+
+bool ScrollListHorizontally(HWND hwnd, ItemList* list, UINT message, WPARAM wParam)
+{
+    if (message != WM_HSCROLL)
+        return false;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int line = 8;
+    switch (LOWORD(wParam)) {
+    case SB_LINELEFT:
+        ScrollListLeftTo(hwnd, list, list->left - line);
+        break;
+    case SB_LINERIGHT:
+        ScrollListLeftTo(hwnd, list, list->left + line);
+        break;
+    case SB_PAGELEFT:
+        ScrollListLeftTo(hwnd, list, list->left - int(client.right));
+        break;
+    case SB_PAGERIGHT:
+        ScrollListLeftTo(hwnd, list, list->left + int(client.right));
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        ScrollListLeftTo(hwnd, list, SHORT(HIWORD(wParam)));
+        break;
+    case SB_LEFT:
+        ScrollListLeftTo(hwnd, list, 0);
+        break;
+    case SB_RIGHT:
+        ScrollListLeftTo(hwnd, list, list->horizontalExtent);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 // Scrolls the rows without changing the selection.
@@ -1329,6 +1403,10 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     ListState* list = StateOf<ListState>(hwnd);
     if (list && ScrollListByMessage(hwnd, list, message, wParam)) {
         SyncListScrollBar(hwnd, list);
+        return 0;
+    }
+    if (list && ScrollListHorizontally(hwnd, list, message, wParam)) {
+        SyncListHorizontalBar(hwnd, list);
         return 0;
     }
     const LRESULT result = ListMessage(hwnd, message, wParam, lParam);
@@ -1459,6 +1537,13 @@ LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (style & LBS_OWNERDRAWFIXED)
             MeasureFixedRows(hwnd, *list);
+        return 0;
+    case LB_GETHORIZONTALEXTENT:
+        return list->horizontalExtent;
+    case LB_SETHORIZONTALEXTENT:
+        list->horizontalExtent = int(wParam);
+        SyncListHorizontalBar(hwnd, list);
+        Redraw(hwnd);
         return 0;
     case LB_GETITEMHEIGHT:
         return list->itemHeight;

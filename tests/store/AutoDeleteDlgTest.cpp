@@ -10,6 +10,7 @@
 #include "store/AnnDoc.h"
 #include "store/AutoDeleteListDlg.h"
 #include "store/StoreSeams.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -153,12 +154,28 @@ TEST_F(AutoDeleteDlgTest, ListButtonOpensTheListOfEverySetting)
         Press(dialog, 1189);
     });
     int lines = 0;
+    int extent = 0;
+    int widest = 0; // the three columns' longest texts together, in bytes
     m_dialogs.OnHelpId(340, [&](HWND dialog) {
         lines = int(SendDlgItemMessage(dialog, 237, LB_GETCOUNT, 0, 0));
+        extent = int(SendDlgItemMessage(dialog, 237, LB_GETHORIZONTALEXTENT, 0, 0));
+        int columns[3] = {0, 0, 0};
+        for (int i = 0; i < lines; ++i) {
+            char text[256] = {};
+            SendDlgItemMessage(dialog, 237, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+            const std::string line(text);
+            const size_t tab = line.find('\t'), second = line.find('\t', tab + 1);
+            columns[0] = std::max(columns[0], int(tab));
+            columns[1] = std::max(columns[1], int(second - tab - 1));
+            columns[2] = std::max(columns[2], int(line.size() - second - 1));
+        }
+        widest = columns[0] + columns[1] + columns[2];
         Click(dialog, IDCANCEL);
     });
     doc.OnCmdMsg(CArticleDoc::kCmdAutoDeleteSettings, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(lines, kAutoDeleteKinds - 2); // no home-party kinds
+    EXPECT_GT(extent, 0);
+    EXPECT_EQ(extent % (widest + 7), 0) << "a whole number of average character widths";
     EXPECT_EQ(m_dialogs.UnusedRules(), 0);
     GetStoreLists() = CStoreLists();
 }

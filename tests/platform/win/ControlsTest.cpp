@@ -631,4 +631,36 @@ TEST_F(ControlsTest, OwnerDrawFixedListRowsHaveTheHeightTheOwnerGives)
     EXPECT_EQ(measured, 1);
 }
 
+// A list with a horizontal extent wider than itself scrolls its rows sideways, within the extent.
+TEST_F(ControlsTest, AListScrollsItsRowsThroughItsHorizontalExtent)
+{
+    HWND list = Make("LISTBOX", WS_HSCROLL | LBS_NOTIFY, 7, "", RECT{10, 10, 110, 110});
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a long row of the list"));
+    SendMessage(list, LB_SETHORIZONTALEXTENT, 300, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETHORIZONTALEXTENT, 0, 0), 300);
+    auto rowLeft = [&] {
+        if (CRecordingDC* recording = HeadlessBackend().Recording(list))
+            recording->Clear();
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        const std::vector<const DrawRecord*> texts =
+            HeadlessBackend().Recording(list)->OfKind(DrawKind::TextOut);
+        return texts.empty() ? -1000 : int(texts.front()->pt.x);
+    };
+    const int start = rowLeft();
+    SendMessage(list, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(rowLeft(), start - 8);
+    SendMessage(list, WM_HSCROLL, SB_RIGHT, 0);
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(rowLeft(), start - (300 - int(client.right))); // no further than the extent
+    SCROLLINFO info{};
+    info.fMask = SIF_ALL;
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 299);
+    EXPECT_EQ(info.nPos, 300 - int(client.right));
+    SendMessage(list, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(rowLeft(), start);
+}
+
 } // namespace
