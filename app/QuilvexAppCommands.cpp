@@ -29,13 +29,18 @@ void CQuilvexApp::ConvertTextFiles()
     if (m_pMainWnd && m_pMainWnd->GetSafeHwnd())
         m_pMainWnd->UpdateWindow();
     const CString path = fileDialog.GetPathName();
-    const int code = DetectTextKanjiCode(path);
+    int code = kTextCodeUnreadable;
+    {
+        CWaitCursor wait;
+        code = DetectTextKanjiCode(path);
+    }
     if (code == kTextCodeUnreadable)
         return;
     CTextConvertDlg dialog(m_pMainWnd);
     dialog.m_nMode = code;
     if (dialog.DoModal() != IDOK)
         return;
+    CWaitCursor wait;
     ConvertTextFile(path, dialog.m_nMode);
 }
 

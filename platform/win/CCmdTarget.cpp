@@ -147,3 +147,60 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     }
     return result;
 }
+
+// ---- The wait cursor ----
+
+namespace {
+
+int g_waitCount = 0;
+
+void BeginWait()
+{
+    ++g_waitCount;
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}
+
+void EndWait()
+{
+    if (g_waitCount > 0 && --g_waitCount > 0)
+        return;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+}
+
+void RestoreWait()
+{
+    if (g_waitCount > 0)
+        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}
+
+} // namespace
+
+void CCmdTarget::BeginWaitCursor()
+{
+    BeginWait();
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    EndWait();
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    RestoreWait();
+}
+
+CWaitCursor::CWaitCursor()
+{
+    BeginWait();
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    EndWait();
+}
+
+void CWaitCursor::Restore()
+{
+    RestoreWait();
+}

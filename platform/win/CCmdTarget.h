@@ -84,6 +84,12 @@ class CCmdTarget : public CObject {
 public:
     CCmdTarget() = default;
 
+    // The hourglass while the program works (nested calls count), the arrow again at the last end;
+    // Restore puts the hourglass back after something else changed the cursor.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
     // Looks nID up in this object's table and its bases'. For a handler found: with pHandlerInfo,
     // tells who would handle it and returns TRUE; otherwise calls it. nCode is CN_COMMAND,
     // CN_UPDATE_COMMAND_UI (pExtra: the CCmdUI), a control notification, or MAKELONG(code, WM_NOTIFY)
@@ -281,3 +287,13 @@ template <class T, class P> LRESULT AfxCallNotifyRangeHandler(T* self, P pmf, co
     QVX_MAP_ENTRY(0xC000, 0, 0, 0, reinterpret_cast<UINT_PTR>(&nMessageVariable),                            \
                   void (ThisClass::*)(WPARAM, LPARAM), memberFxn, (self_->*pmf_)(msg_.wParam, msg_.lParam);  \
                   return 0)
+
+// The hourglass for the life of the object.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore();
+};

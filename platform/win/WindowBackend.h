@@ -47,6 +47,8 @@ public:
     // Waits until input or a watched descriptor is ready or timeoutMs (INFINITE: no limit) passed.
     virtual void WaitForEvents(DWORD timeoutMs) = 0;
     virtual void Beep(UINT type) = 0;
+    // The program's cursor changed (LoadCursor's IDC_ARROW or IDC_WAIT).
+    virtual void CursorChanged(HCURSOR) {}
 };
 
 // The backend in force: the headless one unless another was installed.

@@ -621,6 +621,8 @@ CQtBackend::CQtBackend()
 
 CQtBackend::~CQtBackend()
 {
+    if (m_bWaitCursorShown)
+        QApplication::restoreOverrideCursor();
     SetPopupMenuHandler(m_previousMenuHandler);
     SetMessageBoxHandler(m_previousMessageBoxHandler);
     SetCommonDialogHandler(m_previousCommonDialogHandler);
@@ -764,6 +766,16 @@ void CQtBackend::WaitForEvents(DWORD timeoutMs)
 void CQtBackend::Beep(UINT)
 {
     QApplication::beep();
+}
+
+void CQtBackend::CursorChanged(HCURSOR cursor)
+{
+    const bool wait = cursor == ::LoadCursor(nullptr, IDC_WAIT);
+    if (wait && !m_bWaitCursorShown)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!wait && m_bWaitCursorShown)
+        QApplication::restoreOverrideCursor();
+    m_bWaitCursorShown = wait;
 }
 
 QWidget* CQtBackend::WidgetOf(HWND hwnd) const

@@ -33,6 +33,8 @@ public:
     void ProcessEvents() override;
     void WaitForEvents(DWORD timeoutMs) override;
     void Beep(UINT type) override;
+    // The hourglass as Qt's override cursor over every widget of the program.
+    void CursorChanged(HCURSOR cursor) override;
 
     // The widget that shows a window; nullptr when there is none.
     QWidget* WidgetOf(HWND hwnd) const;
@@ -45,6 +47,7 @@ private:
     void Restack(HWND parent);
 
     std::map<HWND, CQtWindowWidget*> m_widgets;
+    bool m_bWaitCursorShown = false;
     std::map<HDC, HWND> m_contexts;
     PopupMenuHandler m_previousMenuHandler;
     MessageBoxHandler m_previousMessageBoxHandler;
