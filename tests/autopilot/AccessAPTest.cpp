@@ -14,36 +14,17 @@
 #include "platform/os/Clock.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/autopilot/RunChildAP.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestFolder.h"
 #include <cstdio>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-class CRunChildAP : public CStepAutoPilot<CRunChildAP> {
-public:
-    CRunChildAP(CAutoPilot* child, int& result) : m_pNewChild(child), m_result(result) {}
-    AutoPilotResult FirstStep() override { return RunChild(m_pNewChild, &CRunChildAP::Ended); }
-
-private:
-    AutoPilotResult Ended()
-    {
-        m_result = m_bChildOK ? AP_DONE : AP_FAILED;
-        m_nWaitMode = WAIT_LINE;
-        SetStep(&CRunChildAP::Stay);
-        return AP_RUNNING;
-    }
-    AutoPilotResult Stay() { return AP_RUNNING; }
-    CAutoPilot* m_pNewChild;
-    int& m_result;
-};
-
-constexpr int kStillRunning = 99;
-constexpr int kAborted = 98;
 
 class AccessAPTest : public ::testing::Test {
 protected:

@@ -10,35 +10,13 @@
 #include "hostsim/HostRecord.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
+#include "tests/autopilot/RunChildAP.h"
 #include "tests/comm/support/TerminalDocFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include <memory>
 #include <string>
 
 namespace {
-
-// The root of a test run: the dialler as its child; afterwards it stays, so that the document keeps
-// the line as the access would.
-class CRunChildAP : public CStepAutoPilot<CRunChildAP> {
-public:
-    CRunChildAP(CAutoPilot* child, int& result) : m_pNewChild(child), m_result(result) {}
-    AutoPilotResult FirstStep() override { return RunChild(m_pNewChild, &CRunChildAP::Ended); }
-
-private:
-    AutoPilotResult Ended()
-    {
-        m_result = m_bChildOK ? AP_DONE : AP_FAILED;
-        m_nWaitMode = WAIT_LINE;
-        SetStep(&CRunChildAP::Stay);
-        return AP_RUNNING;
-    }
-    AutoPilotResult Stay() { return AP_RUNNING; }
-    CAutoPilot* m_pNewChild;
-    int& m_result;
-};
-
-constexpr int kStillRunning = 99;
-constexpr int kAborted = 98;
 
 class DialComAPTest : public TerminalDocFixture {
 protected:

@@ -14,36 +14,16 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "tests/autopilot/RunChildAP.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace {
-
-// The root of a test run: the dialler as its child; afterwards it stays, so that the document keeps
-// the line as the access would.
-class CRunChildAP : public CStepAutoPilot<CRunChildAP> {
-public:
-    CRunChildAP(CAutoPilot* child, int& result) : m_pNewChild(child), m_result(result) {}
-    AutoPilotResult FirstStep() override { return RunChild(m_pNewChild, &CRunChildAP::Ended); }
-
-private:
-    AutoPilotResult Ended()
-    {
-        m_result = m_bChildOK ? AP_DONE : AP_FAILED;
-        m_nWaitMode = WAIT_LINE;
-        SetStep(&CRunChildAP::Stay);
-        return AP_RUNNING;
-    }
-    AutoPilotResult Stay() { return AP_RUNNING; }
-    CAutoPilot* m_pNewChild;
-    int& m_result;
-};
-
-constexpr int kStillRunning = 99;
 
 class DialTapiAPTest : public ::testing::Test {
 protected:
