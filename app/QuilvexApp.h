@@ -432,6 +432,9 @@ public:
     CIconCommandFrame* m_pIconCommandFrame = nullptr;
 
 private:
+    // An access's common start: the IDs (10200 when none), the browse mode, the terminal window
+    // shown and the minimise mode; FALSE when there is no terminal view to run it in.
+    BOOL PrepareAccessWindow(const CStringList& ids);
     void DeleteNotifications();
     BOOL CheckClock();
     BOOL RefuseNewerData();
@@ -457,7 +460,7 @@ private:
     afx_msg void OnUserInfo();
     afx_msg void OnFileOptions();
     afx_msg void OnSounds();
-    std::unique_ptr<CFont> m_dialogFont; // owns m_pDialogFont once start-up made it
+    std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     BOOL m_bListsRegistered = FALSE;
     BOOL m_bDelivering = FALSE;

@@ -76,18 +76,8 @@ void CQuilvexApp::StartAutomaticAccess()
     for (int user = 0; user < 3; ++user)
         if ((chosen & (0x02u << user)) && !userIds[user]->IsEmpty())
             ids.AddTail(*userIds[user]);
-    if (ids.IsEmpty()) {
-        AfxMessageBox(IDS_10200);
+    if (!PrepareAccessWindow(ids))
         return;
-    }
-    SetBrowseMode(ViewModeSwitch);
-    if (m_pTerminalFrame)
-        ShowFrame(m_pTerminalFrame);
-    else
-        OpenTerminalWindow(0);
-    if (!m_pTerminalView)
-        return;
-    m_nAccessMinimizeMode = MinimizeOnConnect;
     // Quitting waits for a call that really started; without one the program stays.
     if (StartCallAutoPilot(*this, group, m_bAutoMail, m_bAutoReservations, m_bAutoWalk, m_bAutoHangUp,
                            m_bAutoClearNewMarks, m_bAutoWalk, ids) &&
@@ -139,9 +129,17 @@ void CQuilvexApp::StartTimedAccess()
                 break;
             }
     }
+    if (!PrepareAccessWindow(ids))
+        return;
+    StartCallAutoPilot(*this, group, (Timer & kTimerMail) != 0, (Timer & kTimerReservations) != 0, walk, TRUE,
+                       (Timer & kTimerClearNewMarks) != 0, walk, ids);
+}
+
+BOOL CQuilvexApp::PrepareAccessWindow(const CStringList& ids)
+{
     if (ids.IsEmpty()) {
         AfxMessageBox(IDS_10200);
-        return;
+        return FALSE;
     }
     SetBrowseMode(ViewModeSwitch);
     if (m_pTerminalFrame)
@@ -149,8 +147,7 @@ void CQuilvexApp::StartTimedAccess()
     else
         OpenTerminalWindow(0);
     if (!m_pTerminalView)
-        return;
+        return FALSE;
     m_nAccessMinimizeMode = MinimizeOnConnect;
-    StartCallAutoPilot(*this, group, (Timer & kTimerMail) != 0, (Timer & kTimerReservations) != 0, walk, TRUE,
-                       (Timer & kTimerClearNewMarks) != 0, walk, ids);
+    return TRUE;
 }
