@@ -159,11 +159,8 @@ TEST_F(AccessAPTest, RefusesWhatCannotBeDialled)
 
 TEST_F(AccessAPTest, TheDialCountEndsTheWalk)
 {
-    unsigned short closedPort;
-    {
-        CLoopbackServer closed;
-        closedPort = closed.Port();
-    }
+    const CClosedPort closed;
+    const unsigned short closedPort = closed.Port();
     AddMethod("*telnet", closedPort);
     AddPoint("!*1", "telnet", "*telnet");
     AddGroup({"!*1", "!*9"}, 3);

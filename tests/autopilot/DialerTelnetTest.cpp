@@ -120,11 +120,8 @@ TEST_F(TelnetDialTest, DialAndTestAgainstTheService)
 
 TEST_F(TelnetDialTest, ARefusedConnectionFails)
 {
-    unsigned short closedPort;
-    {
-        CLoopbackServer closed;
-        closedPort = closed.Port();
-    }
+    const CClosedPort closed;
+    const unsigned short closedPort = closed.Port();
     m_method.m_strTelnetPort = std::to_string(closedPort).c_str();
     ASSERT_TRUE(m_doc.OnNewDocument());
     EXPECT_EQ(Run({new CDialTelnetAP(&m_ap, &m_method, "", "")}, nullptr), AP_FAILED);

@@ -72,11 +72,8 @@ TEST_F(TelnetLineTest, ASessionOverLoopback)
 
 TEST_F(TelnetLineTest, FailuresEndThePollWithTheirMessages)
 {
-    unsigned short closedPort;
-    {
-        CLoopbackServer closed;
-        closedPort = closed.Port();
-    }
+    const CClosedPort closed;
+    const unsigned short closedPort = closed.Port();
     struct Case {
         BOOL dialUp;
         const char* port;

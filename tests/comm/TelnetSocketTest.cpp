@@ -184,11 +184,8 @@ TEST_F(TelnetSocketTest, SettingsFileAndTrace)
 
 TEST_F(TelnetSocketTest, ConnectFailuresGiveTheDesignedText)
 {
-    unsigned short port;
-    {
-        CLoopbackServer closed;
-        port = closed.Port();
-    }
+    const CClosedPort closed;
+    const unsigned short port = closed.Port();
     struct Case {
         const char* host;
         const char* text;

@@ -88,3 +88,22 @@ void CLoopbackServer::CloseClient()
         ::close(m_client);
     m_client = -1;
 }
+
+CClosedPort::CClosedPort()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("no loopback port");
+    m_port = ntohs(address.sin_port);
+}
+
+CClosedPort::~CClosedPort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}

@@ -27,3 +27,20 @@ private:
     int m_client = -1;
     unsigned short m_port = 0;
 };
+
+// A port that refuses connections for as long as this lives: bound, never listening. A port merely
+// freed a moment ago can be handed to another test's listener running beside this one, which then
+// takes the connection meant to be refused.
+class CClosedPort {
+public:
+    CClosedPort();
+    ~CClosedPort();
+    CClosedPort(const CClosedPort&) = delete;
+    CClosedPort& operator=(const CClosedPort&) = delete;
+
+    unsigned short Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    unsigned short m_port = 0;
+};

@@ -90,11 +90,8 @@ TEST(AsyncSocketTest, FailedConnectionsAreToldWithTheirErrors)
         {"no-such-host.invalid", false, WSAEINVAL},
     };
     for (const Case& c : cases) {
-        unsigned short port;
-        {
-            CLoopbackServer closed; // a port that was free a moment ago
-            port = closed.Port();
-        }
+        const CClosedPort closed;
+        const unsigned short port = closed.Port();
         CLoggingSocket socket;
         ASSERT_TRUE(socket.Create());
         if (socket.Connect(c.host, port) || CAsyncSocket::GetLastError() == WSAEWOULDBLOCK)
