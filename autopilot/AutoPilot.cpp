@@ -3,11 +3,15 @@
 #include "app/QuilvexApp.h"
 #include "app/TextUtils.h"
 #include "autopilot/ErrorLog.h"
+#include "autopilot/WalkList.h"
 #include "comm/CommLine.h"
 #include "comm/SendDataTrace.h"
 #include "comm/TerminalDoc.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
+#include "store/DateList.h"
+#include "store/DoneList.h"
+#include "store/TwoMachineJournal.h"
 
 IMPLEMENT_DYNAMIC(CAutoPilot, CObject)
 IMPLEMENT_DYNAMIC(CWaitPromptAP, CAutoPilot)
@@ -213,4 +217,34 @@ AutoPilotResult CWaitPromptAP::TestStep()
     m_nWaitMode = WAIT_NOW;
     SetStep(&CWaitPromptAP::ArmStep);
     return AP_RUNNING;
+}
+
+void CAutoPilot::MarkWalked(const char* forum, const char* room)
+{
+    const CTime now = CTime::GetCurrentTime();
+    CQuilvexApp* app = GetQuilvexApp();
+    if (app && app->m_pWalkList) {
+        if (CRoomWalkData* entry = app->m_pWalkList->FindOrAddRoom(forum, room))
+            entry->m_LastWalkTime = now;
+    }
+    JournalWriteVisitTime(forum, room, now);
+}
+
+void CAutoPilot::UpdateReadDate(const char* forum, const char* room, CTime time)
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    if (app && app->m_pDateList) {
+        if (CRoomDateData* entry = app->m_pDateList->GetRoomDate(forum, room); entry && time > entry->m_Date)
+            entry->m_Date = time;
+    }
+    // Also when the stored date stays: the other machine may not have it yet.
+    JournalWriteLastDataDate(forum, room, time);
+}
+
+void CAutoPilot::AddDoneItem(const char* area, const char* item)
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    if (app && app->m_pSessionDoneList)
+        app->m_pSessionDoneList->InsertSorted(CDoneItem(area, item));
+    JournalWriteDoneItem(area, item);
 }

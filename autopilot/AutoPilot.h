@@ -4,6 +4,7 @@
 // line; received text always reaches the deepest child first.
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
+#include "platform/base/CTime.h"
 #include <memory>
 
 class CCommLine;
@@ -51,6 +52,13 @@ public:
     // TRUE when the complete line is the service's congestion notice: the entry is logged and the
     // line hung up; the caller logs 10210 and aborts.
     BOOL IsCongested();
+
+    // What a call achieved, kept in the application's lists and mirrored into the two-machine
+    // journal: the walk of a room was carried out now; the newest data date of a room rose to
+    // time (never lowered); an area/item received new data during this access.
+    static void MarkWalked(const char* forum, const char* room);
+    static void UpdateReadDate(const char* forum, const char* room, CTime time);
+    static void AddDoneItem(const char* area, const char* item);
 
     CAutoPilot* GetChild() const { return m_pChild.get(); }
     CTerminalDoc* GetTerminalDoc() const { return m_pTerminalDoc; }

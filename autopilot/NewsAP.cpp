@@ -177,7 +177,7 @@ AutoPilotResult CNewAP::MatchTitles()
     if (numbers.IsEmpty()) {
         m_File.Close();
         if (m_nLoginFlag == 0)
-            AddDoneItem();
+            RecordDone();
         return AP_DONE;
     }
     m_posNextTitle = m_DocumentTitles.GetHeadPosition();
@@ -234,7 +234,7 @@ AutoPilotResult CNewAP::EndPromptStep()
     if (m_strText != kPrompt)
         return AP_RUNNING;
     m_File.Close();
-    AddDoneItem();
+    RecordDone();
     return AP_DONE;
 }
 
@@ -248,13 +248,10 @@ BOOL CNewAP::HasNewsItem() const
     return FALSE;
 }
 
-void CNewAP::AddDoneItem()
+void CNewAP::RecordDone()
 {
-    CDoneList* list = m_pDoneList;
-    if (!list) {
-        CQuilvexApp* app = GetQuilvexApp();
-        list = app ? app->m_pSessionDoneList.get() : nullptr;
-    }
-    if (list)
-        list->InsertSorted(CDoneItem(kNewsArea, kNewsArea));
+    if (m_pDoneList)
+        m_pDoneList->InsertSorted(CDoneItem(kNewsArea, kNewsArea));
+    else
+        CAutoPilot::AddDoneItem(kNewsArea, kNewsArea);
 }

@@ -37,7 +37,7 @@ protected:
     // Works out the reservations from the captured titles; sends the numbers or ends.
     AutoPilotResult MatchTitles();
     BOOL HasNewsItem() const;
-    void AddDoneItem();
+    void RecordDone();
     AutoPilotResult Wait(LONG mode, AutoPilotResult (CNewAP::*next)());
 
     int m_nLoginFlag;
