@@ -3,6 +3,7 @@
 #include "app/QuilvexApp.h"
 #include "app/TextUtils.h"
 #include "autopilot/AutoPilot.h"
+#include "autopilot/ByeAP.h"
 #include "autopilot/ErrorLog.h"
 #include "comm/BPlus.h"
 #include "comm/CommLine.h"
@@ -320,7 +321,7 @@ void CTerminalDoc::WatchLoginBanner()
         return;
     m_nLogoffWatch = 0;
     // The host has logged the user off: the logoff autopilot (hang-up only) takes the line down.
-    // It is started here once it exists; until then the watch just ends.
+    StartAutoPilot(new CByeAP(FALSE), FALSE);
 }
 
 void CTerminalDoc::DeliverEvent(int event, const CString& text)

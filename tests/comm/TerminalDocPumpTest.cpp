@@ -1,4 +1,5 @@
 // The receive pump: line cutting, control bytes, the partial line, ENQ, NO CARRIER and time-outs.
+#include "autopilot/ByeAP.h"
 #include "comm/BPlus.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Resources.h"
@@ -270,9 +271,17 @@ TEST_F(TerminalDocPumpTest, TypedLogoffWatchesForTheLoginBanner)
     Pump();
     EXPECT_EQ(m_doc->GetLogoffWatch(), 2);
     // Looked at once a byte after the banner's last character arrives.
+    m_app.m_strCurrentNetwork = "ZOND1";
     line->Feed("        LOG IN  －－－ 1");
     Pump();
     EXPECT_EQ(m_doc->GetLogoffWatch(), 0);
+    // The host logged the user off: the logoff takes the network down without another "BYE".
+    ASSERT_NE(m_doc->GetAutoPilot(), nullptr);
+    EXPECT_TRUE(m_doc->GetAutoPilot()->IsKindOf(RUNTIME_CLASS(CByeAP)));
+    line->Feed("\r\n01+\r\n");
+    Pump();
+    EXPECT_EQ(line->TakeWritten(), "");
+    EXPECT_FALSE(line->IsConnected());
 
     const std::string other = "READ\r";
     m_doc->Send(reinterpret_cast<const BYTE*>(other.data()), int(other.size()));
