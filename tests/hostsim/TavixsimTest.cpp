@@ -1,5 +1,6 @@
 // The program tavixsim itself: its command line, the port it prints, one whole session and the
 // record it leaves, and its refusal of a bad fixture.
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TestFolder.h"
 
 #include <arpa/inet.h>
@@ -24,89 +25,13 @@ long NowMs()
     return now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
-std::string SourceRoot()
-{
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/hostsim/"));
-}
-
-// The build puts the program beside the tests' folder.
-std::string ProgramPath()
-{
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? size_t(n) : 0);
-    return path.substr(0, path.rfind("/tests/")) + "/hostsim/tavixsim";
-}
-
 // tavixsim with its output on a pipe; killed when the test is over.
-class CTavixsim {
+class CTavixsim : public CChildProgram {
 public:
     explicit CTavixsim(std::vector<std::string> arguments)
+        : CChildProgram(BuildFolder() + "/../hostsim/tavixsim", std::move(arguments))
     {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(out[1], 1);
-            dup2(out[1], 2);
-            std::vector<char*> argv;
-            const std::string program = ProgramPath();
-            argv.push_back(const_cast<char*>(program.c_str()));
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        ::close(out[1]);
-        m_out = out[0];
     }
-    ~CTavixsim()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0)
-            ::close(m_out);
-    }
-    // Its output until the text has come (or it ended, or the time is up).
-    std::string ReadUntil(const std::string& text)
-    {
-        const long giveUp = NowMs() + kGiveUpMs;
-        while (m_output.find(text) == std::string::npos && NowMs() < giveUp) {
-            pollfd ready{m_out, POLLIN, 0};
-            if (::poll(&ready, 1, 10) <= 0)
-                continue;
-            char buffer[512];
-            const ssize_t n = ::read(m_out, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            m_output.append(buffer, size_t(n));
-        }
-        return m_output;
-    }
-    // The exit code, or -1 when it did not end in time.
-    int Wait()
-    {
-        const long giveUp = NowMs() + kGiveUpMs;
-        int status = 0;
-        while (NowMs() < giveUp) {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            ::poll(nullptr, 0, 5);
-        }
-        return -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_output;
 };
 
 // Sends the line and reads until the text has come (empty: until the host closes).
