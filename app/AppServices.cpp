@@ -3,11 +3,13 @@
 #include "app/AreaCodes.h"
 #include "app/EventSounds.h"
 #include "app/InternalNotification.h"
+#include "app/NoMoreArticleDlg.h"
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/WSData.h"
-#include "platform/base/MessageBox.h"
+#include "platform/base/Resources.h"
 #include "platform/win/AfxControls.h"
+#include "platform/win/CCmdTarget.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
@@ -51,8 +53,11 @@ int IndexOf(const BrowseList& list, const CString& area, const CString& room)
 enum class WalkEnd { Shown, NoWindow, Exhausted };
 
 // Opens each candidate from first (stepping by step) until a window shows an article of the mode.
+// Opening index after index can take a while; the report that follows a fruitless walk comes after
+// the hourglass.
 WalkEnd WalkAreas(const BrowseList& list, int first, int step, LPARAM lParam)
 {
+    CWaitCursor wait;
     CQuilvexApp* app = GetQuilvexApp();
     for (int i = first; i >= 0 && i < int(list.size()); i += step) {
         CDocument* document = OpenAreaIndex(list[size_t(i)].first, list[size_t(i)].second);
@@ -141,8 +146,11 @@ CDocument* OpenAreaIndex(const CString& area, const CString& room)
 void ReportNoMoreArticles(BOOL bPrevious)
 {
     PlayNoMoreArticleSound();
-    if (GetQuilvexApp()->NoArticleMessage)
-        AfxMessageBox(bPrevious ? IDS_10144 : IDS_10147, MB_OK | MB_ICONINFORMATION);
+    if (!GetQuilvexApp()->NoArticleMessage)
+        return;
+    CNoMoreArticleDlg dialog;
+    dialog.m_strText = LoadStringResource(bPrevious ? IDS_10144 : IDS_10147);
+    dialog.DoModal();
 }
 
 void GoToFirstArea()

@@ -36,7 +36,7 @@ CDocument* OpenAreaIndex(const CString& area, const CString& room);
 void GoToNextArea(const CString& area, const CString& room);
 void GoToPreviousArea(const CString& area, const CString& room);
 void GoToFirstArea();
-// The no-more-articles sound, and the message when NoArticleMessage is on.
+// The no-more-articles sound, and the notice when NoArticleMessage is on.
 void ReportNoMoreArticles(BOOL bPrevious);
 
 // -1 or the current mode: nothing; else mode is put in force and remembered, and every MDI child

@@ -4,6 +4,7 @@
 #include "app/InternalNotification.h"
 #include "app/MainFrameSeams.h"
 #include "app/QuilvexApp.h"
+#include "app/ToolbarDialog.h"
 #include "app/WSData.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
@@ -157,6 +158,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(IDM_WALKBAR, OnWalkBar)
     ON_UPDATE_COMMAND_UI(IDM_WALKBAR, OnUpdateWalkBar)
     ON_COMMAND(IDC_WALK_HANGUP, OnHangUpCheck)
+    ON_COMMAND(IDM_CUSTOMIZE_TOOLBAR, OnCustomizeToolbar)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_ONLINE, OnUpdateTerminalIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_AUTO, OnUpdateTerminalIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CONNECT_TIME, OnUpdateTerminalIndicator)
@@ -219,6 +221,15 @@ void CMainFrame::RebuildToolBar()
     }
     m_wndToolBar.Invalidate();
     RecalcLayout();
+}
+
+void CMainFrame::OnCustomizeToolbar()
+{
+    CToolbarDialog dialog(m_buttons, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_buttons.Save();
+    RebuildToolBar();
 }
 
 void CMainFrame::ShowFrame(int nCmdShow)

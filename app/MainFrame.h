@@ -68,6 +68,7 @@ protected:
     afx_msg void OnWalkBar();
     afx_msg void OnUpdateWalkBar(CCmdUI* pCmdUI);
     afx_msg void OnHangUpCheck();
+    afx_msg void OnCustomizeToolbar();
     afx_msg void OnUpdateTerminalIndicator(CCmdUI* pCmdUI);
     // The class library's frame commands.
     afx_msg void OnAppExit();

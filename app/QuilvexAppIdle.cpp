@@ -16,6 +16,7 @@
 #include "mail/MailDB.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/CCmdTarget.h"
 #include "platform/win/CDC.h"
 #include "platform/win/CWnd.h"
 #include "res/resource.h"
@@ -46,8 +47,10 @@ BOOL CQuilvexApp::OnIdle(LONG lCount)
     }
     if (m_bDeferredSave && !IsBusy()) {
         m_bDeferredSave = FALSE;
-        if (SaveAllSettingsOnDisconnect)
+        if (SaveAllSettingsOnDisconnect) {
+            CWaitCursor wait;
             SaveAll(FALSE);
+        }
     }
     if (m_bMinimizeRequest) {
         m_bMinimizeRequest = FALSE;

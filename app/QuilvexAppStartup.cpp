@@ -12,6 +12,7 @@
 #include "app/WSData.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
+#include "autopilot/AccessPointOld.h"
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
@@ -184,9 +185,12 @@ BOOL CQuilvexApp::InitInstance()
     if (StartupPassword && !AskStartupPassword())
         return FALSE;
 
-    MakeDataSubFolders();
-    MoveOldIdMail();
-    LoadLists();
+    {
+        CWaitCursor wait;
+        MakeDataSubFolders();
+        MoveOldIdMail();
+        LoadLists();
+    }
     CreateExternalEditFiles(*this);
     m_bListsLoaded = TRUE;
     RegisterListsWithStore();

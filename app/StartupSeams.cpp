@@ -4,7 +4,6 @@
 
 void LoadRichEditLibrary() {}
 void RegisterAreaDocTemplates(CQuilvexApp&) {}
-void ConvertOldAccessFiles(CQuilvexApp&) {}
 void LoadListsBeforeWorkspace(CQuilvexApp&) {}
 void LoadRemainingListsAfterAutoDelete(CQuilvexApp&) {}
 void CreateExternalEditFiles(CQuilvexApp&) {}

@@ -12,8 +12,6 @@ void LoadRichEditLibrary();
 // The document templates other than the terminal's (area windows, selectors, editor, icon
 // command window).
 void RegisterAreaDocTemplates(CQuilvexApp& app);
-// The access files of older versions, converted when neither ACCESSM2.DAT nor ACCESSST.DAT was read.
-void ConvertOldAccessFiles(CQuilvexApp& app);
 // The lists of the later start-up step that have no class yet, in their order around the ones
 // that have: clipping, BBS, icon array (after the mail list, before the workspace list), one-key
 // data, reply-title formats, editor keys, Who's Who (after the automatic-deletion list); and the

@@ -5,10 +5,16 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/OwnedListArchive.h"
+#include "autopilot/ToDoList.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
+#include "store/AutoDeleteList.h"
+#include "store/DateList.h"
+#include "store/DoneList.h"
+#include "store/RoomNameList.h"
 #include <cstring>
 
 IMPLEMENT_SERIAL(CRoomWalkData, CObject, 0)
@@ -412,4 +418,139 @@ void CWalkList::RemoveForum(const char* name)
             delete forum;
         }
     }
+}
+
+// ---- the clean-up of closed and deleted places
+
+namespace {
+
+// Removes and deletes the reservations that pass the filter.
+template <typename Pred> void RemoveReservations(Pred matches)
+{
+    CToDoList* list = GetReservationList();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* item = static_cast<CToDoItem*>(list->GetNext(pos));
+        if (matches(*item)) {
+            list->RemoveAt(at);
+            delete item;
+        }
+    }
+}
+
+// Removes and deletes the done pairs that pass the filter.
+template <typename Pred> void RemoveDonePairs(CDoneList* list, Pred matches)
+{
+    if (!list)
+        return;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* item = static_cast<CDoneItem*>(list->GetNext(pos));
+        if (matches(*item)) {
+            list->RemoveAt(at);
+            delete item;
+        }
+    }
+}
+
+// The room name lists of the application that exist.
+template <typename Fn> void ForEachRoomNameList(CQuilvexApp* app, Fn fn)
+{
+    if (!app)
+        return;
+    CRoomNameList* lists[] = {app->m_pUnReadList.get(), app->m_pCheckedList.get(), app->m_pFoundList.get()};
+    for (CRoomNameList* list : lists)
+        if (list)
+            fn(*list);
+}
+
+void HoldClosedRoomReservations(const char* area, const char* room)
+{
+    CToDoList* list = GetReservationList();
+    BOOL told = FALSE;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* item = static_cast<CToDoItem*>(list->GetNext(pos));
+        if (item->m_strArea != area || item->m_strSubArea != room)
+            continue;
+        if (!told) {
+            AfxMessageBox(IDS_10400);
+            told = TRUE;
+        }
+        item->m_nHoldState = kHoldUntilReleased;
+    }
+}
+
+// The done list is sorted and holds each pair once: a renamed pair goes to its sorted place, and
+// into nothing when the new pair is there already.
+void RenameDonePair(CDoneList* list, const char* area, const char* room, const char* newKey)
+{
+    if (!list)
+        return;
+    const CDoneItem old(area, room);
+    if (const POSITION pos = list->Find(old)) {
+        delete list->GetAt(pos);
+        list->RemoveAt(pos);
+        list->InsertSorted(CDoneItem(area, newKey));
+    }
+}
+
+} // namespace
+
+void RemoveClosedRoom(const char* area, const char* room, const char* newKey)
+{
+    if (CWalkList* walk = GetWalkList())
+        walk->FindOrAddForum(area)->RemoveRoom(room);
+    HoldClosedRoomReservations(area, room);
+    CQuilvexApp* app = GetQuilvexApp();
+    if (!app)
+        return;
+    RenameDonePair(app->m_pDoneList.get(), area, room, newKey);
+    // A pair that is present under the new key already is not made twice.
+    ForEachRoomNameList(app, [&](CRoomNameList& list) {
+        if (list.Contains(area, newKey))
+            list.Remove(area, room);
+        else
+            list.Rename(area, room, area, newKey);
+    });
+    if (CAutoDeleteList* autoDelete = app->m_pAutoDeleteList.get()) {
+        if (autoDelete->FindArea(area, newKey))
+            autoDelete->Remove(area, room);
+        else
+            autoDelete->Rename(area, room, area, newKey);
+    }
+}
+
+void RemoveClosedForum(const char* area, const char* key)
+{
+    if (CWalkList* walk = GetWalkList())
+        walk->FindOrAddForum(area)->RemoveRoom(key);
+    if (CDateList* dates = GetDateList())
+        if (CForumDateData* forum = dates->FindForum(area))
+            forum->RemoveRoom(key);
+    RemoveReservations(
+        [&](const CToDoItem& item) { return item.m_strArea == area && item.m_strSubArea == key; });
+    CQuilvexApp* app = GetQuilvexApp();
+    if (!app)
+        return;
+    RemoveDonePairs(app->m_pDoneList.get(),
+                    [&](const CDoneItem& item) { return item.m_strArea == area && item.m_strItem == key; });
+    ForEachRoomNameList(app, [&](CRoomNameList& list) { list.Remove(area, key); });
+    if (CAutoDeleteList* autoDelete = app->m_pAutoDeleteList.get())
+        autoDelete->Remove(area, key);
+}
+
+void RemoveForumEntries(const char* area)
+{
+    if (CWalkList* walk = GetWalkList())
+        walk->RemoveForum(area);
+    if (CDateList* dates = GetDateList())
+        dates->RemoveForum(area);
+    RemoveReservations([&](const CToDoItem& item) { return item.m_strArea == area; });
+    CQuilvexApp* app = GetQuilvexApp();
+    if (!app)
+        return;
+    RemoveDonePairs(app->m_pDoneList.get(), [&](const CDoneItem& item) { return item.m_strArea == area; });
+    ForEachRoomNameList(app, [&](CRoomNameList& list) { list.RemoveArea(area); });
+    if (CAutoDeleteList* autoDelete = app->m_pAutoDeleteList.get())
+        autoDelete->RemoveArea(area);
 }

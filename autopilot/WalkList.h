@@ -124,3 +124,13 @@ public:
 // The application's walk list; null until the application registers it.
 CWalkList* GetWalkList();
 void SetWalkList(CWalkList* list);
+
+// The clean-up of the application's lists when a place goes away. A closed room's data moves to the
+// closed-room key: its walk entry goes, its reservations are held until released (message 10400,
+// once), and its done, unread, checked, found and automatic-deletion pairs follow it to the new key.
+void RemoveClosedRoom(const char* area, const char* room, const char* newKey);
+// A deleted place (a closed room, home party, group forum, clipping holder or BBS): everything
+// stored for it goes, without a message.
+void RemoveClosedForum(const char* area, const char* key);
+// A deleted forum: everything stored for the area goes.
+void RemoveForumEntries(const char* area);

@@ -5,3 +5,6 @@
 #define IDD_SCRIPT_KEY 366
 // The reservation confirmation dialog.
 #define IDD_RESERVE_CONFIRM 216
+// The reservation list and the walk-time reset.
+#define IDD_RESERVE_LIST 143
+#define IDD_RESET_WALK_TIME 318

@@ -10,6 +10,9 @@
 // The dotted focus frame of the toolbar dialog's button lists.
 #define IDB_FOCUS_PATTERN 285
 
+// The toolbar customisation dialog (its controls are numbered in the template).
+#define IDD_TOOLBAR_CUSTOMIZE 284
+
 // The walk bar (dialog bar of the automatic run) and its controls.
 #define IDD_WALKBAR 226
 #define IDC_WALK_ITEM 600

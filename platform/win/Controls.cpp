@@ -165,6 +165,9 @@ bool HandleFont(FontHolder& holder, HWND hwnd, UINT message, WPARAM wParam, LPAR
         result = reinterpret_cast<LRESULT>(holder.font);
         return true;
     }
+    // Enabled or greyed, a control looks different: it repaints; the control's own handling goes on.
+    if (message == WM_ENABLE)
+        Redraw(hwnd);
     return false;
 }
 
@@ -240,6 +243,28 @@ void SetPushed(HWND hwnd, ButtonState* state, bool pushed)
     }
 }
 
+// A radio button's round mark, drawn as an octagon with a dot inside when chosen, so that it never
+// looks like a check box.
+void PaintRadioMark(HDC dc, const RECT& box, bool chosen)
+{
+    const int cut = (box.right - box.left) / 3;
+    const POINT corners[] = {{box.left + cut, box.top},
+                             {box.right - 1 - cut, box.top},
+                             {box.right - 1, box.top + cut},
+                             {box.right - 1, box.bottom - 1 - cut},
+                             {box.right - 1 - cut, box.bottom - 1},
+                             {box.left + cut, box.bottom - 1},
+                             {box.left, box.bottom - 1 - cut},
+                             {box.left, box.top + cut}};
+    MoveToEx(dc, corners[7].x, corners[7].y, nullptr);
+    for (const POINT& corner : corners)
+        LineTo(dc, corner.x, corner.y);
+    if (chosen) {
+        const RECT dot{box.left + cut, box.top + cut, box.right - cut, box.bottom - cut};
+        FillRect(dc, &dot, GetSysColorBrush(COLOR_WINDOWTEXT));
+    }
+}
+
 void PaintButton(HWND hwnd, ButtonState* state)
 {
     const UINT type = ButtonType(hwnd);
@@ -283,8 +308,11 @@ void PaintButton(HWND hwnd, ButtonState* state)
         } else if (HasCheck(type)) {
             const int top = (client.top + client.bottom - kCheckSize) / 2;
             RECT box{client.left, top, client.left + kCheckSize, top + kCheckSize};
-            Frame(dc, box);
-            if (state->check != BST_UNCHECKED) {
+            if (IsRadio(type))
+                PaintRadioMark(dc, box, state->check != BST_UNCHECKED);
+            else
+                Frame(dc, box);
+            if (state->check != BST_UNCHECKED && !IsRadio(type)) {
                 MoveToEx(dc, box.left + 2, box.top + 2, nullptr);
                 LineTo(dc, box.right - 2, box.bottom - 2);
                 MoveToEx(dc, box.right - 3, box.top + 2, nullptr);

@@ -52,6 +52,9 @@ std::string StripPrefixes(const std::string& text)
             else
                 continue;
         }
+        // The program's own marks before the Latin and the kana mnemonic letter: the letters show.
+        if (text[i] == '\x1E' || text[i] == '\x1F')
+            continue;
         shown.append(text, i, size_t(CharLength(text, i)));
     }
     return shown;

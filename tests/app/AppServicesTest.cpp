@@ -5,10 +5,12 @@
 #include "../support/TestFolder.h"
 #include "TestMainFrame.h"
 #include "app/InternalNotification.h"
+#include "app/NoMoreArticleDlg.h"
 #include "app/QuilvexApp.h"
+#include "platform/base/Resources.h"
 #include "platform/win/AfxControls.h"
 #include "platform/win/HeadlessBackend.h"
-#include "platform/win/testing/MessageBoxResponder.h"
+#include "platform/win/testing/DialogResponder.h"
 #include "res/resource.h"
 
 namespace {
@@ -143,6 +145,10 @@ protected:
         auto* frame = dynamic_cast<CTestChildFrame*>(document->GetNextView(pos)->GetParentFrame());
         ASSERT_NE(frame, nullptr);
         frame->m_answers = {{kNotifyShowFirstOrLast, answer}};
+        frame->m_onNotification = [this](WPARAM code) {
+            if (code == kNotifyShowFirstOrLast)
+                m_cursorsAsked.push_back(GetCursor());
+        };
     }
     // Who was asked for an article, with the lParam of each question.
     std::vector<ReceivedNotification> Asked()
@@ -155,8 +161,25 @@ protected:
         return asked;
     }
 
+    // The notices of no further article shown while the responder lives, as their message ids.
+    void AnswerNotices(CDialogResponder& dialogs, std::vector<UINT>& shown)
+    {
+        dialogs.OnHelpId(
+            CNoMoreArticleDlg::IDD,
+            [&shown](HWND dialog) {
+                const CString text = WindowText(GetDlgItem(dialog, 330));
+                shown.push_back(text == LoadStringResource(IDS_10144)   ? IDS_10144
+                                : text == LoadStringResource(IDS_10147) ? IDS_10147
+                                                                        : 0);
+                EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the walk is over";
+                Click(dialog, IDOK);
+            },
+            CDialogResponder::Repeat::Always);
+    }
+
     CTestFolder m_folder;
     BrowseList m_lists[4];
+    std::vector<HCURSOR> m_cursorsAsked; // the cursor as each window was asked for an article
 };
 
 } // namespace
@@ -194,18 +217,20 @@ TEST_F(AreaBrowsingTest, NextAndPreviousWalkTheModesListUntilAWindowShowsAnArtic
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_app->ViewMode[0] = c.mode;
-        CMessageBoxResponder boxes;
-        boxes.OnMessage(IDS_10147, IDOK).OnMessage(IDS_10144, IDOK);
+        CDialogResponder dialogs;
+        std::vector<UINT> messages;
+        AnswerNotices(dialogs, messages);
         HeadlessBackend().ClearBeeps();
+        m_cursorsAsked.clear();
         if (c.previous)
             GoToPreviousArea(c.area, c.room);
         else
             GoToNextArea(c.area, c.room);
         EXPECT_EQ(Asked(), c.asked);
-        std::vector<UINT> messages;
-        for (const MessageBoxRequest& r : boxes.Shown())
-            messages.push_back(r.messageId);
         EXPECT_EQ(messages, c.messages);
+        // Each window is asked under the hourglass, which ends with the walk.
+        EXPECT_EQ(m_cursorsAsked, std::vector<HCURSOR>(c.asked.size(), LoadCursor(nullptr, IDC_WAIT)));
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
         // One beep: the window switch, or no more articles.
         EXPECT_EQ(HeadlessBackend().Beeps(), std::vector<UINT>{0});
         PumpPending();
@@ -218,9 +243,9 @@ TEST_F(AreaBrowsingTest, ARoomWithoutAWindowEndsTheWalkSilently)
     m_lists[0] = {{"FA", "ROOM01"}, {"FB", "X9"}, {"FC", "ROOM01"}};
     m_app->ViewMode[0] = 0;
     ReceivedNotifications().clear();
-    CMessageBoxResponder boxes;
+    CDialogResponder dialogs; // a notice would fail the test
     GoToFirstArea();
     EXPECT_EQ(Asked(), (std::vector<ReceivedNotification>{{"FA/ROOM01", 2, 0}}));
-    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(dialogs.Shown().empty());
     EXPECT_TRUE(HeadlessBackend().Beeps().empty());
 }

@@ -222,6 +222,7 @@ TEST_F(CDCTest, DrawTextPlacesLinesInTheRectangle)
         {"&File", DT_SINGLELINE, CPoint(10, 20), 16, "File"},
         {"A&&B", DT_SINGLELINE, CPoint(10, 20), 16, "A&B"},
         {"&File", DT_SINGLELINE | DT_NOPREFIX, CPoint(10, 20), 16, "&File"},
+        {"保留(\x1eS\x1fﾎ)", DT_SINGLELINE, CPoint(10, 20), 16, "保留(Sﾎ)"},
         {"a\tb", DT_SINGLELINE | DT_EXPANDTABS, CPoint(10, 20), 16, "a       b"},
         {"0123456789abcdef", DT_SINGLELINE | DT_END_ELLIPSIS, CPoint(10, 20), 16, "012345678..."},
         {"one\r\ntwo\nsix", DT_LEFT, CPoint(10, 20), 48, "one\ntwo\nsix"},

@@ -153,6 +153,20 @@ TEST_F(ControlsTest, ButtonStateAndStyle)
     EXPECT_TRUE(Take().empty());
 }
 
+// Greyed or enabled, every control is drawn again.
+TEST_F(ControlsTest, EnablingOrDisablingRepaintsTheControl)
+{
+    for (LPCSTR className : {"BUTTON", "STATIC", "EDIT", "LISTBOX", "COMBOBOX"}) {
+        HWND control = Make(className, 0, 1, "x");
+        for (BOOL enable : {FALSE, TRUE}) {
+            ValidateRect(control, nullptr);
+            EnableWindow(control, enable);
+            EXPECT_TRUE(GetUpdateRect(control, nullptr, FALSE)) << className << " " << enable;
+        }
+        DestroyWindow(control);
+    }
+}
+
 TEST_F(ControlsTest, EditTypingNotifiesUpdateThenChangeAndKeepsDoubleByteCharactersWhole)
 {
     HWND edit = Make("EDIT", ES_AUTOHSCROLL | WS_TABSTOP, 5);

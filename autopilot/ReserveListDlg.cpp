@@ -1,0 +1,198 @@
+#include "autopilot/ReserveListDlg.h"
+
+#include "app/QuilvexApp.h"
+#include "autopilot/ToDoList.h"
+#include "autopilot/WalkList.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Resources.h"
+#include "platform/win/WinUser.h"
+#include "res/resource.h"
+#include <algorithm>
+
+namespace {
+
+constexpr int kListBox = 237;
+constexpr int kInfoButton = 498;
+constexpr int kDeleteButton = 137;
+
+// The hold buttons and the state each sets.
+struct HoldButton {
+    int id;
+    int state;
+};
+constexpr HoldButton kHoldButtons[] = {
+    {543, kHoldNextAccess}, {544, kHoldNextTimer}, {566, kHoldUntilReleased}, {545, kHoldNone}};
+
+BOOL HasInfoDialog(const CToDoItem* item)
+{
+    return item->m_nOpCode == kToDoUpload || item->m_nOpCode == kToDoBoardPost ||
+           item->m_nOpCode == kToDoTextMailSend;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CReserveListDlg, CQvxDialog)
+    ON_LBN_SELCHANGE(kListBox, OnSelChange)
+    ON_LBN_DBLCLK(kListBox, OnModifyText)
+    ON_CONTROL_RANGE(BN_CLICKED, 543, 566, OnHold)
+    ON_BN_CLICKED(kInfoButton, OnInfo)
+    ON_BN_CLICKED(kDeleteButton, OnDelete)
+END_MESSAGE_MAP()
+
+CReserveListDlg::CReserveListDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}
+
+void CReserveListDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CQvxDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kListBox, m_List);
+}
+
+BOOL CReserveListDlg::OnInitDialog()
+{
+    const BOOL result = CQvxDialog::OnInitDialog();
+    SetWindowText(LoadStringResource(m_bWalkMode ? IDS_10120 : IDS_10119));
+    FillList(FALSE);
+    UpdateButtons();
+    return result;
+}
+
+std::vector<int> CReserveListDlg::SelectedLines() const
+{
+    std::vector<int> lines(std::max(m_List.GetSelCount(), 0));
+    if (!lines.empty())
+        lines.resize(std::max(m_List.GetSelItems(int(lines.size()), lines.data()), 0));
+    return lines;
+}
+
+CToDoItem* CReserveListDlg::ItemAtLine(int line) const
+{
+    POSITION pos = m_pList ? m_pList->FindIndex(line) : nullptr;
+    return pos ? static_cast<CToDoItem*>(m_pList->GetAt(pos)) : nullptr;
+}
+
+CToDoItem* CReserveListDlg::SingleSelection() const
+{
+    const std::vector<int> lines = SelectedLines();
+    return lines.size() == 1 ? ItemAtLine(lines[0]) : nullptr;
+}
+
+void CReserveListDlg::FillList(BOOL keepSelection)
+{
+    const std::vector<int> kept = keepSelection ? SelectedLines() : std::vector<int>();
+    m_List.ResetContent();
+    int longest = 0;
+    if (m_pList) {
+        for (POSITION pos = m_pList->GetHeadPosition(); pos;) {
+            const CString text = static_cast<CToDoItem*>(m_pList->GetNext(pos))->GetDisplayText();
+            longest = std::max(longest, text.GetLength());
+            m_List.AddString(text);
+        }
+    }
+    const int averageWidth = LOWORD(GetDialogBaseUnits());
+    m_List.SetHorizontalExtent(std::min(32000, (longest + 2) * averageWidth));
+    for (int line : kept)
+        m_List.SetSel(line, TRUE);
+}
+
+void CReserveListDlg::UpdateButtons()
+{
+    const HWND focus = ::GetFocus();
+    const std::vector<int> lines = SelectedLines();
+    const CToDoItem* single = SingleSelection();
+    const BOOL any = !lines.empty();
+    auto enable = [this](int id, BOOL on) {
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(on);
+    };
+    enable(IDOK, single && !single->m_strParam[4].IsEmpty());
+    enable(kInfoButton, single && HasInfoDialog(single));
+    enable(kDeleteButton, any && !m_bWalkMode);
+    for (const HoldButton& button : kHoldButtons)
+        enable(button.id, any);
+    // A disabled control cannot keep the keyboard.
+    if (focus && !::IsWindowEnabled(focus))
+        if (const HWND next = ::GetNextDlgTabItem(m_hWnd, focus, FALSE))
+            ::SetFocus(next);
+}
+
+void CReserveListDlg::OnSelChange()
+{
+    UpdateButtons();
+}
+
+void CReserveListDlg::OnHold(UINT id)
+{
+    for (const HoldButton& button : kHoldButtons)
+        if (button.id == int(id))
+            SetHold(button.state);
+}
+
+void CReserveListDlg::SetHold(int n)
+{
+    for (int line : SelectedLines()) {
+        CToDoItem* item = ItemAtLine(line);
+        if (!item)
+            continue;
+        item->m_nHoldState = n;
+        if (m_bWalkMode && GetWalkList())
+            GetWalkList()->FindOrAddRoom(item->m_strArea, item->m_strSubArea)->m_nHoldState = n;
+    }
+    FillList(TRUE);
+    UpdateButtons();
+}
+
+void CReserveListDlg::OnOK()
+{
+    OnModifyText();
+}
+
+void CReserveListDlg::OnModifyText()
+{
+    CToDoItem* item = SingleSelection();
+    if (!item || item->m_strParam[4].IsEmpty()) {
+        UpdateButtons();
+        return;
+    }
+    EndDialog(IDOK);
+    if (!OpenItemInMessageEditor(item))
+        return;
+    const CQuilvexApp* app = GetQuilvexApp();
+    // The built-in editor's document files the item again when the user reserves the edited text.
+    if (!(app && app->UseExternalEditor))
+        if (POSITION pos = m_pList->Find(item))
+            m_pList->RemoveAt(pos);
+}
+
+BOOL CReserveListDlg::OpenItemInMessageEditor(CToDoItem*)
+{
+    return FALSE;
+}
+
+void CReserveListDlg::OnInfo()
+{
+    CToDoItem* item = SingleSelection();
+    if (!item || !HasInfoDialog(item))
+        return;
+    ShowItemInfoDialog(item);
+    FillList(TRUE);
+    UpdateButtons();
+}
+
+void CReserveListDlg::ShowItemInfoDialog(CToDoItem*) {}
+
+void CReserveListDlg::OnDelete()
+{
+    std::vector<int> lines = SelectedLines();
+    if (lines.empty() || m_bWalkMode)
+        return;
+    if (AfxMessageBox(IDS_10107, MB_YESNO) != IDYES)
+        return;
+    std::sort(lines.rbegin(), lines.rend());
+    for (int line : lines) {
+        if (CToDoItem* item = ItemAtLine(line)) {
+            m_pList->RemoveAndDelete(item);
+            m_List.DeleteString(line);
+        }
+    }
+    UpdateButtons();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Dialog 143: the reservations that wait (or, in walk mode, the due walk items of an access about to
+// start) with their hold marks; hold states, texts, information dialogs and deletion of the items.
+#include "app/QvxDialog.h"
+#include "platform/win/AfxControls.h"
+#include <vector>
+
+class CToDoItem;
+class CToDoList;
+
+class CReserveListDlg : public CQvxDialog {
+public:
+    enum { IDD = 143 };
+    explicit CReserveListDlg(CWnd* pParentWnd = nullptr);
+
+    BOOL OnInitDialog() override;
+
+    CToDoList* m_pList = nullptr; // shown and changed in place, not owned
+    BOOL m_bWalkMode = FALSE;     // the due walk items: holds go to the walk entries too, no deleting
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The OK button is the text edit.
+    void OnOK() override;
+    afx_msg void OnSelChange();
+    afx_msg void OnHold(UINT id);
+    afx_msg void OnInfo();
+    afx_msg void OnDelete();
+    DECLARE_MESSAGE_MAP()
+
+    void FillList(BOOL keepSelection);
+    void UpdateButtons();
+    void SetHold(int n);
+    void OnModifyText();
+
+    // The item's text in the message editor; TRUE when the editor took it. No editor is built into
+    // the program yet, so the item stays where it is.
+    virtual BOOL OpenItemInMessageEditor(CToDoItem* item);
+    // The upload, board-message or attachment dialog on the item; none of them is built yet.
+    virtual void ShowItemInfoDialog(CToDoItem* item);
+
+private:
+    std::vector<int> SelectedLines() const;
+    CToDoItem* ItemAtLine(int line) const;
+    // The one selected item, null unless exactly one line is selected.
+    CToDoItem* SingleSelection() const;
+
+    CListBox m_List;
+};
