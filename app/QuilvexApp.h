@@ -313,6 +313,17 @@ public:
     // Set while the running connection may take another ID's login (every network but Torvanzia,
     // whose dial-up login is the service ID).
     BOOL m_bLineUp = FALSE;
+    // The access-point group of the running connection (the login sets it before dialling).
+    int m_nCurrentGroup = 0;
+    // Per-login mail state: the new-mail flag (raised by the login's mail notices) and the flags of
+    // the mail autopilots, all cleared at each login.
+    BOOL m_bNewMail = FALSE;
+    BOOL m_bNewMailAnnounced = FALSE;
+    BOOL m_bMexpSent = FALSE;
+    BOOL m_bMailSentThisLogin = FALSE;
+    // The host settings the MIME mail autopilots change (cleared before dialling).
+    int m_nMimeHostSettings = 0;
+    int m_nHostLineCount = 0;
     // TRUE only while start-up reopens the windows of the last run.
     BOOL m_bRestoringWorkspace = FALSE;
     // Set once the socket layer has started, at the first telnet dial; never cleared in the run.

@@ -1,6 +1,7 @@
 // The accesses that start without a dialog: the command line's automatic access and the timed
 // access of the timer list.
 #include "app/AppServices.h"
+#include "app/CallStart.h"
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/StartupSeams.h"

@@ -17,7 +17,3 @@ void SaveRemainingLists(CQuilvexApp&) {}
 void SaveRemainingListsAfterAutoDelete(CQuilvexApp&) {}
 void DeleteRemainingLists(CQuilvexApp&) {}
 void MarkSpecialReservations(CQuilvexApp&) {}
-BOOL StartCallAutoPilot(CQuilvexApp&, int, BOOL, BOOL, BOOL, BOOL, BOOL, BOOL, const CStringList&)
-{
-    return FALSE;
-}

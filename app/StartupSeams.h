@@ -36,9 +36,5 @@ void SaveRemainingLists(CQuilvexApp& app);
 void SaveRemainingListsAfterAutoDelete(CQuilvexApp& app);
 void DeleteRemainingLists(CQuilvexApp& app);
 // The automatic and timed accesses: the reservations' special pending items (nothing defines what
-// marking them means yet), the due walk items, and the call autopilot handed to the terminal
-// document.
+// marking them means yet).
 void MarkSpecialReservations(CQuilvexApp& app);
-// TRUE when the call was started.
-BOOL StartCallAutoPilot(CQuilvexApp& app, int group, BOOL mail, BOOL reservations, BOOL walk, BOOL hangUp,
-                        BOOL clearNewMarks, BOOL takeDueWalkItems, const CStringList& ids);

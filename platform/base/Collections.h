@@ -296,6 +296,8 @@ class CPtrList : public CListBase<void*> {
 class CStringList : public CListBase<CString> {
     DECLARE_SERIAL(CStringList)
 public:
+    // The block size is the class library's allocation hint; nodes are allocated one by one here.
+    CStringList(INT_PTR nBlockSize = 10) { (void)nBlockSize; }
     POSITION AddTail(const char* text) { return CListBase<CString>::AddTail(CString(text)); }
     POSITION AddTail(const CString& text) { return CListBase<CString>::AddTail(text); }
     POSITION AddHead(const char* text) { return CListBase<CString>::AddHead(CString(text)); }

@@ -377,9 +377,8 @@ void CFrameWnd::OnClose()
 
 void CFrameWnd::OnDestroy()
 {
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this)
-        app->m_pMainWnd = nullptr;
+    // The main window stays the thread's main window until OnNcDestroy: that is where its going
+    // ends the program.
     CWnd::OnDestroy();
 }
 

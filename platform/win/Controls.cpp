@@ -1254,8 +1254,12 @@ void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ow
             SendMessage(GetParent(hwnd), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
             continue;
         }
-        if (selected)
+        COLORREF text = 0, back = 0;
+        if (selected) {
             FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+            text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            back = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+        }
         const int x = row.left - list->left;
         if (!list->tabStops.empty() || (StyleOf(hwnd) & LBS_USETABSTOPS))
             TabbedTextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()),
@@ -1263,6 +1267,10 @@ void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ow
                           list->tabStops.empty() ? nullptr : list->tabStops.data(), x);
         else
             TextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()));
+        if (selected) {
+            SetTextColor(dc, text);
+            SetBkColor(dc, back);
+        }
     }
 }
 

@@ -78,6 +78,11 @@ public:
         if (m_app->m_pMainWnd && m_app->m_pMainWnd->GetSafeHwnd())
             m_app->m_pMainWnd->DestroyWindow();
         m_app->m_pMainWnd = nullptr;
+        // The main window's end asked the loop to quit: the program's loop would end on it, the
+        // next test's must not.
+        MSG quit;
+        while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         m_app->ExitInstance();
         return started;
     }

@@ -1,9 +1,11 @@
 // Prepares a data folder for an unattended access to a simulated host on this machine: the user's
-// ID and password with short time-outs, one telnet access method to 127.0.0.1 and the port, and a
-// group holding the one access point that uses it. Built from the program's own classes, so the
-// files are exactly what the program reads.
+// ID and password with short time-outs, one access method (telnet to 127.0.0.1 and the port, or a
+// modem on a device through COM3 or a TAPI line), and a group holding the one access point that
+// uses it. Built from the program's own classes, so the files are exactly what the program reads.
+// The modems need the per-user profile that maps COM3 to the device: written to --profile.
 //
-//   qvxprep --folder F --port N [--user ID] [--password PW]
+//   qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE]
+//           [--network NAME] [--user ID] [--password PW]
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -19,6 +21,10 @@ namespace {
 struct Options {
     std::string folder;
     std::string port;
+    std::string device;
+    std::string profile;
+    std::string network = "telnet";
+    int type = kMethodTelnet;
     std::string user = "QVX00001";
     std::string password = "secret";
 };
@@ -32,6 +38,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.folder = value;
         else if (flag == "--port")
             options.port = value;
+        else if (flag == "--com" || flag == "--tapi") {
+            options.device = value;
+            options.type = flag == "--com" ? kMethodComPort : kMethodTapi;
+        } else if (flag == "--profile")
+            options.profile = value;
+        else if (flag == "--network")
+            options.network = value;
         else if (flag == "--user")
             options.user = value;
         else if (flag == "--password")
@@ -39,7 +52,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else
             return false;
     }
-    if (argc % 2 == 0 || options.folder.empty() || options.port.empty())
+    if (argc % 2 == 0 || options.folder.empty())
+        return false;
+    if (options.type != kMethodTelnet)
+        return options.port.empty() && !options.device.empty() && !options.profile.empty();
+    if (options.port.empty())
         return false;
     // A port the program would refuse to dial is refused here, with a clearer message.
     char* end = nullptr;
@@ -47,24 +64,44 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return *end == '\0' && port > 0 && port < 65536;
 }
 
-void AddTelnetMethod(CQuilvexApp& app, const Options& options)
+void AddMethod(CQuilvexApp& app, const Options& options)
 {
     auto* method = new CAccessMethod;
-    method->m_strName = "*telnet";
-    method->m_nType = kMethodTelnet;
+    method->m_strName = "*tavixsim";
+    method->m_nType = options.type;
     method->m_bFullAutoDialUp = FALSE;
     method->m_strTelnetHost = "127.0.0.1";
     method->m_strTelnetPort = options.port.c_str();
+    method->m_strComPort = "COM3";
+    method->m_strTapiLine = "tavixsim modem";
+    method->m_dwRate = 9600;
+    method->m_nStartupWait = 1;
+    method->m_nResponseWait = 2;
+    method->m_strInitCommand = "ATZ";
     app.m_pAccessMethods->AddTail(method);
 }
 
-void AddPointAndGroup(CQuilvexApp& app)
+// COM3 is the device; the TAPI line is a modem on COM3. Text mode ends the lines with CR LF.
+void WriteProfile(const Options& options)
+{
+    CStdioFile file;
+    if (!file.Open(options.profile.c_str(), CFile::modeCreate | CFile::modeWrite))
+        return;
+    file.WriteString(("[Ports]\nCOM3=" + options.device +
+                      "\n[Modems]\nModem1=tavixsim modem\n[Modem tavixsim modem]\nPort=COM3\nInit=ATZ\n")
+                         .c_str());
+    file.Close();
+}
+
+void AddPointAndGroup(CQuilvexApp& app, const Options& options)
 {
     auto* point = new CAPData;
     point->m_strId = "!*1";
     point->m_strName = "tavixsim";
-    point->m_strNetwork = "telnet";
-    point->m_strMethod = "*telnet";
+    point->m_strNetwork = options.network.c_str();
+    point->m_strMethod = "*tavixsim";
+    point->m_strAreaCode = "03";
+    point->m_strNumber = "1234-5678";
     app.m_pAccessPoints->m_userPoints.Add(point);
     auto* group = new CAPGroup;
     group->m_strName = "tavixsim";
@@ -79,7 +116,9 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: qvxprep --folder F --port N [--user ID] [--password PW]\n");
+        std::fprintf(stderr,
+                     "usage: qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE] "
+                     "[--network NAME] [--user ID] [--password PW]\n");
         return 2;
     }
     if (!CreateDirectory(options.folder.c_str()) && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -101,8 +140,10 @@ int main(int argc, char** argv)
 
     app.m_pAccessMethods = std::make_unique<CAccessMethodList>();
     app.m_pAccessPoints = std::make_unique<CAPSet>();
-    AddTelnetMethod(app, options);
-    AddPointAndGroup(app);
+    AddMethod(app, options);
+    AddPointAndGroup(app, options);
+    if (options.type != kMethodTelnet)
+        WriteProfile(options);
     CFileStatus settings;
     if (!app.m_pAccessMethods->Save() || !app.m_pAccessPoints->Save() ||
         !CFile::GetStatus("SETTING.DAT", settings)) {

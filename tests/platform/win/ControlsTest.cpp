@@ -7,6 +7,7 @@
 #include "platform/win/testing/WindowHarness.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -497,6 +498,25 @@ TEST_F(ControlsTest, ControlsPaintTheirTextThroughTheDC)
             << c.className << ": " << recording->AllText();
         DestroyWindow(control);
     }
+}
+
+// The selected row is drawn in the highlight's text colour, the others in the window's.
+TEST_F(ControlsTest, AListDrawsItsSelectedRowInTheHighlightColours)
+{
+    HWND list = Make("LISTBOX", 0, 1);
+    for (LPCSTR row : {"one", "two"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    CRecordingDC* recording = HeadlessBackend().Recording(list);
+    ASSERT_NE(recording, nullptr);
+    std::map<std::string, COLORREF> colours;
+    for (const DrawRecord& record : recording->Records())
+        if (record.IsText())
+            colours[record.text] = record.state.textColor;
+    EXPECT_EQ(colours["two"], GetSysColor(COLOR_HIGHLIGHTTEXT));
+    EXPECT_EQ(colours["one"], GetSysColor(COLOR_WINDOWTEXT));
 }
 
 TEST_F(ControlsTest, AnEditShowsItsSelectionWhileFocused)

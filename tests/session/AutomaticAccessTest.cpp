@@ -1,0 +1,193 @@
+// Whole automatic accesses: tavixsim on a free port, a data folder prepared by qvxprep, and quilvex
+// started with /AQ on it, offscreen, until it quits by itself. The files it leaves and the host's
+// record of what it was sent tell how the access went.
+#include "app/QuilvexApp.h"
+#include "autopilot/ToDoItem.h"
+#include "autopilot/ToDoList.h"
+#include "platform/base/CFile.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TestFolder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long kSessionMs = 60000;
+
+class AutomaticAccessTest : public ::testing::Test {
+protected:
+    AutomaticAccessTest()
+    {
+        m_folder.MakeFolder("fixture");
+        m_folder.MakeFolder("runtime");
+        chmod(m_folder.Path("runtime").c_str(), 0700);
+        m_folder.Write("fixture/users.txt", "QVX00001 secret unread-mail\n");
+        m_folder.Write("fixture/news.txt", "= 1 Spring rates\nrates line\n= 2 Maintenance\nmaint line\n");
+    }
+
+    // The host with the flags; what it printed first ("port N" or "pty PATH"), without the word.
+    std::string StartHost(std::vector<std::string> flags)
+    {
+        std::vector<std::string> arguments = {"--fixture", m_folder.Path("fixture"), "--record",
+                                              m_folder.Path("record.txt")};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        m_host = std::make_unique<CChildProgram>(BuildFolder() + "/../hostsim/tavixsim", arguments);
+        const std::string output = m_host->ReadUntil("\n");
+        const size_t blank = output.find(' '), end = output.find('\n');
+        return blank == std::string::npos || end == std::string::npos
+                   ? std::string()
+                   : output.substr(blank + 1, end - blank - 1);
+    }
+    std::string StartTelnetHost(std::vector<std::string> flags = {})
+    {
+        flags.insert(flags.begin(), {"--port", "0"});
+        return StartHost(flags);
+    }
+    bool Prepare(std::vector<std::string> flags, const char* password = "secret")
+    {
+        std::vector<std::string> arguments = {"--folder", m_folder.Path("data"), "--password", password};
+        arguments.insert(arguments.end(), flags.begin(), flags.end());
+        CChildProgram prepare(BuildFolder() + "/qvxprep", arguments);
+        const int code = prepare.Wait(10000);
+        EXPECT_EQ(code, 0) << prepare.Output();
+        return code == 0;
+    }
+    // Reservations written as the program keeps them.
+    void Reserve(const std::vector<CToDoItem*>& items)
+    {
+        CQuilvexApp app;
+        app.m_strDataFolder = m_folder.Path("data").c_str();
+        const CString before = GetCurrentDirectoryString();
+        SetCurrentDirectory(app.m_strDataFolder);
+        CToDoList list;
+        for (CToDoItem* item : items)
+            list.AddSorted(item);
+        EXPECT_TRUE(list.Save());
+        SetCurrentDirectory(before);
+    }
+    std::vector<std::string> Reservations()
+    {
+        CQuilvexApp app;
+        app.m_strDataFolder = m_folder.Path("data").c_str();
+        const CString before = GetCurrentDirectoryString();
+        SetCurrentDirectory(app.m_strDataFolder);
+        CToDoList list;
+        list.Load();
+        SetCurrentDirectory(before);
+        std::vector<std::string> out;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            auto* item = static_cast<CToDoItem*>(list.GetNext(pos));
+            out.push_back(std::string(item->m_strArea.GetString()) + " " + std::to_string(item->m_nOpCode) +
+                          " " + item->m_strParam[0].GetString());
+        }
+        return out;
+    }
+    // quilvex /AQ on the data folder; its exit code.
+    int RunAccess()
+    {
+        CChildProgram quilvex(BuildFolder() + "/../app/quilvex", {"/AQ", m_folder.Path("data")},
+                              {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + m_folder.Path("runtime"),
+                               "QUILVEX_PROFILE=" + m_folder.Path("quilvex.ini")});
+        const int code = quilvex.Wait(kSessionMs);
+        m_output = quilvex.Output();
+        return code;
+    }
+    std::string Data(const char* name) const
+    {
+        const std::string path = std::string("data/") + name;
+        return m_folder.Exists(path) ? m_folder.Read(path) : "";
+    }
+    std::string Record() const { return m_folder.Exists("record.txt") ? m_folder.Read("record.txt") : ""; }
+    // The messages of the error log's entries, in order.
+    std::vector<std::string> Logged() const
+    {
+        std::vector<std::string> messages;
+        const std::string log = Data("ERRORLOG.TXT");
+        for (size_t pos = 0; pos < log.size();) {
+            size_t end = log.find('\n', pos);
+            if (end == std::string::npos)
+                end = log.size();
+            std::string line = log.substr(pos, end - pos);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() > 9 && line.rfind("---", 0) != 0 && line.rfind("  ", 0) != 0)
+                messages.push_back(line.substr(9));
+            pos = end + 1;
+        }
+        return messages;
+    }
+
+    CTestFolder m_folder;
+    std::unique_ptr<CChildProgram> m_host;
+    std::string m_output;
+};
+
+CToDoItem* NewsItem(int code, const char* title = "")
+{
+    auto* item = new CToDoItem;
+    item->m_strArea = "NEW";
+    item->m_strSecondKey = "NEW";
+    item->m_strSubArea = "NEW";
+    item->m_nOpCode = code;
+    item->m_strParam[0] = title;
+    return item;
+}
+
+// One whole access per dialler: telnet, the COM-port modem and the TAPI modem (both behind the
+// simulated modem and packet network on a pseudo-terminal).
+TEST_F(AutomaticAccessTest, EachDiallerReadsTheReservedNewsAndLogsOff)
+{
+    struct Case {
+        const char* road;
+        std::vector<std::string> hostFlags; // empty: telnet
+        const char* methodFlag;
+        const char* network;
+        std::vector<std::string> sent; // in the record besides the service's commands
+    } cases[] = {
+        {"telnet", {}, "--port", "telnet", {}},
+        {"COM-port modem", {"--pty", "", "--dialect", "1"}, "--com", "ZOND1", {"modem: ATD", "pad: "}},
+        {"TAPI modem", {"--pty", "", "--dialect", "2"}, "--tapi", "ZOND2", {"modem: ATD", "pad: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        std::vector<std::string> hostFlags = c.hostFlags;
+        const bool telnet = hostFlags.empty();
+        if (!telnet)
+            hostFlags[1] = m_folder.Path("");
+        const std::string where = telnet ? StartTelnetHost() : StartHost(hostFlags);
+        ASSERT_FALSE(where.empty()) << m_host->Output();
+        std::vector<std::string> flags = {c.methodFlag, where, "--network", c.network};
+        if (!telnet)
+            flags.insert(flags.end(), {"--profile", m_folder.Path("quilvex.ini")});
+        ASSERT_TRUE(Prepare(flags));
+        Reserve({NewsItem(kToDoNewsTitles), NewsItem(kToDoNewsRead, "Spring rates")});
+
+        EXPECT_EQ(RunAccess(), 0) << m_output;
+
+        std::vector<std::string> sent = c.sent;
+        for (const char* command : {"host: ＳＶＣ\n", "host: QVX00001\n", "host: (password)\n",
+                                    "host: SET DLM ON\n", "host: GO NEW\n", "host: 1\n", "host: BYE\n"})
+            sent.push_back(command);
+        const std::string record = Record();
+        for (const std::string& command : sent)
+            EXPECT_NE(record.find(command), std::string::npos) << command << "\n" << record;
+        EXPECT_EQ(record.find("secret"), std::string::npos);
+        EXPECT_EQ(Logged(), std::vector<std::string>{}) << Data("ERRORLOG.TXT");
+        const std::string news = Data("NEW/NEW.NE$");
+        EXPECT_NE(news.find("/)$TITLE("), std::string::npos) << news;
+        EXPECT_NE(news.find("rates line"), std::string::npos) << news;
+        EXPECT_EQ(Reservations(), std::vector<std::string>{}) << "both news items were carried out";
+        EXPECT_FALSE(Data("ACCESS.LOG").empty());
+        EXPECT_EQ(Data("SENDDATA.TR").find("secret"), std::string::npos);
+
+        m_host.reset();
+        std::filesystem::remove_all(m_folder.Path("data"));
+        std::filesystem::remove(m_folder.Path("record.txt"));
+    }
+}
+
+} // namespace
