@@ -144,8 +144,10 @@ void CTerminalDoc::Poll()
         StartBPlus();
     // The start stamps the engine's activity with a later tick than now: the step reads the clock
     // anew, or the idle time would wrap round to a time-out.
-    if (m_bBPlusRunning && StepBPlus(GetTickCount()))
+    if (m_bBPlusRunning && StepBPlus(GetTickCount())) {
+        CheckConnectionLost();
         return;
+    }
 
     // One byte at a time: once a transfer starts, the bytes after its ENQ belong to the engine.
     BOOL received = FALSE;
@@ -170,6 +172,7 @@ void CTerminalDoc::Poll()
     DeliverEvent(EV_PARTIAL, m_strPendingLine);
     if (received)
         UpdateAllViews(nullptr, kHintNewText);
+    CheckConnectionLost();
 
     if (!m_pLine || !m_pLine->IsConnected()) {
         UpdateStatusText();
@@ -213,7 +216,14 @@ void CTerminalDoc::CheckLineTimeouts(DWORD now)
         m_pLine->SetConnected(FALSE);
         m_bNoCarrierSeen = FALSE;
     }
-    if (m_nBusy && m_bAccessEstablished && m_pLine->IsSettled() && !m_pLine->IsConnected()) {
+}
+
+// Checked once the line has given up what it received: the host's last lines before it closed
+// (a double-login or congestion notice, the farewell) reach the autopilot first, which may end
+// the run for its own reason.
+void CTerminalDoc::CheckConnectionLost()
+{
+    if (m_pLine && m_nBusy && m_bAccessEstablished && m_pLine->IsSettled() && !m_pLine->IsConnected()) {
         if (m_bBPlusRunning)
             EndBPlus();
         if (m_pAutoPilot)

@@ -126,6 +126,7 @@ public:
 private:
     void UpdateStatusText();
     void CheckLineTimeouts(DWORD now);
+    void CheckConnectionLost();
     void RefreshMainStatusBar(DWORD now);
     void StartBPlus();
     void EndBPlus();

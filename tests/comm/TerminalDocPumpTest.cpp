@@ -223,6 +223,28 @@ TEST_F(TerminalDocPumpTest, TimeOutsStopTheRun)
     }
 }
 
+// The host's last lines before it closed reach the autopilot before the loss is noticed: one that
+// ends on them ends for its own reason, one that goes on is stopped as the line is gone.
+TEST_F(TerminalDocPumpTest, TheLastLinesBeforeALostConnectionReachTheAutopilotFirst)
+{
+    for (bool endsOnTheLine : {true, false}) {
+        SCOPED_TRACE(endsOnTheLine);
+        m_folder.Write("ERRORLOG.TXT", "");
+        NewDoc();
+        CMemoryLine* line = AttachLine();
+        CRecordingAP* ap = StartRecorder();
+        ap->onStep = [endsOnTheLine](CRecordingAP& self) {
+            return endsOnTheLine && self.events.back().text == "farewell" ? AP_DONE : AP_RUNNING;
+        };
+        m_doc->SetAccessEstablished(TRUE);
+        line->Feed("farewell\r\n");
+        line->SetConnected(FALSE);
+        Pump();
+        EXPECT_EQ(m_doc->GetAutoPilot(), nullptr);
+        EXPECT_EQ(ErrorLogText().find(LoadStringResource(IDS_10244)) != std::string::npos, !endsOnTheLine);
+    }
+}
+
 TEST_F(TerminalDocPumpTest, ResultOfZeroOrLessEndsTheRunAlsoFromInsideAStep)
 {
     CMemoryLine* line = AttachLine();

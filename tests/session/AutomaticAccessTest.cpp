@@ -5,6 +5,8 @@
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "platform/base/CFile.h"
+#include "platform/base/Resources.h"
+#include "res/resource.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TestFolder.h"
 
@@ -183,6 +185,48 @@ TEST_F(AutomaticAccessTest, EachDiallerReadsTheReservedNewsAndLogsOff)
         EXPECT_EQ(Reservations(), std::vector<std::string>{}) << "both news items were carried out";
         EXPECT_FALSE(Data("ACCESS.LOG").empty());
         EXPECT_EQ(Data("SENDDATA.TR").find("secret"), std::string::npos);
+
+        m_host.reset();
+        std::filesystem::remove_all(m_folder.Path("data"));
+        std::filesystem::remove(m_folder.Path("record.txt"));
+    }
+}
+
+// An access that cannot log in or loses its host ends with the reason in the error log, the
+// reservations kept for the next access, and the program quits as asked.
+TEST_F(AutomaticAccessTest, AFailedAccessLogsWhyAndKeepsTheReservations)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> hostFlags;
+        const char* password;
+        std::vector<UINT> logged; // among the entries, in this order
+    } cases[] = {
+        {"wrong password", {}, "wrong", {IDS_10457, IDS_10210}},
+        {"double login", {"--double-login"}, "secret", {IDS_10457, IDS_10210}},
+        {"congestion", {"--congestion"}, "secret", {IDS_10248, IDS_10210}},
+        {"line dropped", {"--drop-after", "main"}, "secret", {IDS_10244}},
+        {"host silent", {"--silent-after", "password"}, "secret", {IDS_10243}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string port = StartTelnetHost(c.hostFlags);
+        ASSERT_FALSE(port.empty()) << m_host->Output();
+        ASSERT_TRUE(Prepare({"--port", port, "--timeout", "3"}, c.password));
+        Reserve({NewsItem(kToDoNewsTitles), NewsItem(kToDoNewsRead, "Spring rates")});
+
+        EXPECT_EQ(RunAccess(), 0) << m_output;
+
+        const std::vector<std::string> logged = Logged();
+        size_t at = 0;
+        for (UINT id : c.logged) {
+            const std::string text(LoadStringResource(id));
+            while (at < logged.size() && logged[at] != text)
+                ++at;
+            EXPECT_LT(at, logged.size()) << text << "\n" << Data("ERRORLOG.TXT");
+        }
+        EXPECT_EQ(Reservations(), (std::vector<std::string>{"NEW 5120 ", "NEW 5376 Spring rates"}));
+        EXPECT_EQ(Record().find("secret"), std::string::npos);
 
         m_host.reset();
         std::filesystem::remove_all(m_folder.Path("data"));

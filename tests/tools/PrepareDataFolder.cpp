@@ -5,7 +5,7 @@
 // The modems need the per-user profile that maps COM3 to the device: written to --profile.
 //
 //   qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE]
-//           [--network NAME] [--user ID] [--password PW]
+//           [--network NAME] [--user ID] [--password PW] [--timeout SECONDS]
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -24,6 +24,7 @@ struct Options {
     std::string device;
     std::string profile;
     std::string network = "telnet";
+    UINT timeout = 20;
     int type = kMethodTelnet;
     std::string user = "QVX00001";
     std::string password = "secret";
@@ -45,6 +46,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.profile = value;
         else if (flag == "--network")
             options.network = value;
+        else if (flag == "--timeout")
+            options.timeout = UINT(std::strtoul(value, nullptr, 10));
         else if (flag == "--user")
             options.user = value;
         else if (flag == "--password")
@@ -118,7 +121,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE] "
-                     "[--network NAME] [--user ID] [--password PW]\n");
+                     "[--network NAME] [--user ID] [--password PW] [--timeout SECONDS]\n");
         return 2;
     }
     if (!CreateDirectory(options.folder.c_str()) && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -133,7 +136,7 @@ int main(int argc, char** argv)
     app.TavixPassword = options.password.c_str();
     app.Enabled = TRUE;
     // A host that stops answering ends the run in seconds, not minutes.
-    app.TimeOut = 20;
+    app.TimeOut = options.timeout;
     app.TelnetReconnectTimeout = 5;
     app.TelnetReconnectRetryCount = 1;
     app.SaveSettings();
