@@ -483,6 +483,7 @@ void CMainFrame::WinHelp(DWORD dwData, UINT nCmd)
         else if (dwData == kIndexTopic)
             dwData = kUsingHelpTopic;
     }
+    CWaitCursor wait;
     // Every mode ends before help shows, as the class library does.
     SendMessage(WM_CANCELMODE);
     SendMessageToDescendants(WM_CANCELMODE, 0, 0, TRUE, TRUE);
@@ -491,7 +492,9 @@ void CMainFrame::WinHelp(DWORD dwData, UINT nCmd)
         top->SendMessage(WM_CANCELMODE);
     if (HWND capture = ::GetCapture())
         ::SendMessage(capture, WM_CANCELMODE, 0, 0);
-    CHelpRequest request{top ? top->m_hWnd : m_hWnd, nCmd, dwData, CString()};
+    const CWinApp* app = AfxGetApp();
+    CHelpRequest request{top ? top->m_hWnd : m_hWnd, nCmd, dwData,
+                         CString(app && app->m_pszHelpFilePath ? app->m_pszHelpFilePath : "")};
     if (AppCallHelp(request) == 0)
         AfxMessageBox(IDS_61703);
 }

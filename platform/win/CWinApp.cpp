@@ -1,5 +1,8 @@
 #include "platform/win/CWinApp.h"
 
+#include <string>
+#include <unistd.h>
+
 #include "platform/os/Profile.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
@@ -16,9 +19,29 @@ CWinApp* g_app = nullptr;
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(nullptr), m_strAppName(appName ? appName : "Quilvex")
+namespace {
+
+// As the class library names it: the module's path with its extension replaced by ".HLP".
+CString HelpFilePathOfProgram()
+{
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? size_t(n) : 0);
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        path.erase(dot);
+    return CString((path + ".HLP").c_str());
+}
+
+} // namespace
+
+CWinApp::CWinApp(const char* appName)
+    : m_pszAppName(nullptr), m_pszHelpFilePath(nullptr), m_strAppName(appName ? appName : "Quilvex"),
+      m_strHelpFilePath(HelpFilePathOfProgram())
 {
     m_pszAppName = m_strAppName;
+    m_pszHelpFilePath = m_strHelpFilePath;
     g_app = this;
 }
 

@@ -47,9 +47,12 @@ public:
     virtual void CloseAllDocuments(BOOL bEndSession);
 
     const char* m_pszAppName;
+    // The program's help file: the program's own path with the extension ".HLP".
+    const char* m_pszHelpFilePath;
 
 private:
-    CString m_strAppName; // the copy m_pszAppName points to
+    CString m_strAppName;      // the copy m_pszAppName points to
+    CString m_strHelpFilePath; // and m_pszHelpFilePath
     CPtrList m_templateList;
 };
 

@@ -1246,7 +1246,8 @@ void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ow
             draw.CtlID = UINT(GetDlgCtrlID(hwnd));
             draw.itemID = UINT(i);
             draw.itemAction = ODA_DRAWENTIRE;
-            draw.itemState = selected ? UINT(ODS_SELECTED) : 0u;
+            draw.itemState = (selected ? UINT(ODS_SELECTED) : 0u) |
+                             (GetFocus() == hwnd && i == list->current ? UINT(ODS_FOCUS) : 0u);
             draw.hwndItem = hwnd;
             draw.hDC = dc;
             draw.rcItem = row;

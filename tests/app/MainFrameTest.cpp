@@ -337,6 +337,9 @@ TEST_F(MainFrameTest, AsksTheHelperWithTheHelpTopicsMoved)
         EXPECT_EQ(m_helpRequests[0].dwData, c.expected) << c.data;
         EXPECT_EQ(m_helpRequests[0].nCommand, c.command);
         EXPECT_EQ(m_helpRequests[0].hWnd, m_frame->m_hWnd);
+        // The program's own help file, named as the program with ".HLP".
+        const std::string file = m_helpRequests[0].strHelpFile.GetString();
+        EXPECT_EQ(file.substr(file.rfind('/') + 1), "test_app.HLP");
     }
     m_helpAnswer = 0;
     m_boxes.OnMessage(IDS_61703, IDOK);

@@ -15,6 +15,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
 #include "tests/autopilot/RunChildAP.h"
+#include "tests/support/ErrorLogEntries.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestFolder.h"
 #include <cstdio>
@@ -91,20 +92,7 @@ protected:
     // The messages of the log's entries, in order.
     std::vector<std::string> Logged() const
     {
-        std::vector<std::string> messages;
-        const std::string log = m_folder.Exists("ERRORLOG.TXT") ? m_folder.Read("ERRORLOG.TXT") : "";
-        for (size_t pos = 0; pos < log.size();) {
-            size_t end = log.find('\n', pos);
-            if (end == std::string::npos)
-                end = log.size();
-            std::string line = log.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.size() > 9 && line.rfind("---", 0) != 0 && line.rfind("  ", 0) != 0)
-                messages.push_back(line.substr(9));
-            pos = end + 1;
-        }
-        return messages;
+        return ErrorLogMessages(m_folder.Exists("ERRORLOG.TXT") ? m_folder.Read("ERRORLOG.TXT") : "");
     }
     static std::string Message(UINT id) { return std::string(LoadStringResource(id)); }
 

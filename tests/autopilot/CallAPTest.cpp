@@ -20,6 +20,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
 #include "store/RoomNameList.h"
+#include "tests/autopilot/TelnetAccess.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -342,27 +343,6 @@ protected:
         m_doc.reset();
     }
 
-    void AddTelnetGroup(unsigned short port)
-    {
-        auto* method = new CAccessMethod;
-        method->m_strName = "*telnet";
-        method->m_nType = kMethodTelnet;
-        method->m_bFullAutoDialUp = FALSE;
-        method->m_strTelnetHost = "127.0.0.1";
-        method->m_strTelnetPort = std::to_string(port).c_str();
-        m_app.m_pAccessMethods->AddTail(method);
-        auto* ap = new CAPData;
-        ap->m_strId = "!*1";
-        ap->m_strName = "!*1";
-        ap->m_strNetwork = "telnet";
-        ap->m_strMethod = "*telnet";
-        m_app.m_pAccessPoints->m_userPoints.Add(ap);
-        auto* group = new CAPGroup;
-        group->m_strName = "group";
-        group->m_nDialCount = 1;
-        group->Add("!*1");
-        m_app.m_pAccessPoints->m_groups.AddTail(group);
-    }
     // Pumps until the document has dropped the call.
     bool RunToEnd(CHostLink& link, DWORD ms = 30000)
     {
@@ -392,7 +372,7 @@ TEST_F(CallAPEndToEnd, LogsInReadsTheNewsAndEndsAsTheBoxSays)
         telnet.SetHost(&host);
         m_app.m_pAccessMethods->DeleteAll();
         m_app.m_pAccessPoints = std::make_unique<CAPSet>();
-        AddTelnetGroup(telnet.Port());
+        AddTelnetAccess(m_app, telnet.Port(), 1);
         auto* news = Item("", "NEW", kToDoNewsTitles);
         news->m_strSubArea = "NEW";
         GetReservationList()->AddSorted(news);

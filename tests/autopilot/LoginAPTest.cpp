@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "store/DoneList.h"
 #include "tests/autopilot/RunChildAP.h"
+#include "tests/autopilot/TelnetAccess.h"
 #include "tests/comm/support/MemoryLine.h"
 #include "tests/comm/support/TerminalDocFixture.h"
 #include "tests/support/TestFolder.h"
@@ -98,24 +99,7 @@ protected:
         m_host = std::make_unique<CTavixHost>(m_fixture, options, m_record.get());
         m_telnet = std::make_unique<CTelnetHost>();
         m_telnet->SetHost(m_host.get());
-        auto* method = new CAccessMethod;
-        method->m_strName = "*telnet";
-        method->m_nType = kMethodTelnet;
-        method->m_bFullAutoDialUp = FALSE;
-        method->m_strTelnetHost = "127.0.0.1";
-        method->m_strTelnetPort = std::to_string(m_telnet->Port()).c_str();
-        m_app.m_pAccessMethods->AddTail(method);
-        auto* ap = new CAPData;
-        ap->m_strId = "!*1";
-        ap->m_strName = "loopback";
-        ap->m_strNetwork = "telnet";
-        ap->m_strMethod = "*telnet";
-        m_app.m_pAccessPoints->m_userPoints.Add(ap);
-        auto* group = new CAPGroup;
-        group->m_strName = "group";
-        group->m_nDialCount = 3;
-        group->Add("!*1");
-        m_app.m_pAccessPoints->m_groups.AddTail(group);
+        AddTelnetAccess(m_app, m_telnet->Port(), 3);
     }
     bool PumpUntil(const std::function<bool()>& done, DWORD ms = 20000)
     {

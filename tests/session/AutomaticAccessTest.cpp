@@ -8,6 +8,7 @@
 #include "platform/base/Resources.h"
 #include "res/resource.h"
 #include "tests/support/ChildProgram.h"
+#include "tests/support/ErrorLogEntries.h"
 #include "tests/support/TestFolder.h"
 
 #include <filesystem>
@@ -105,23 +106,7 @@ protected:
     }
     std::string Record() const { return m_folder.Exists("record.txt") ? m_folder.Read("record.txt") : ""; }
     // The messages of the error log's entries, in order.
-    std::vector<std::string> Logged() const
-    {
-        std::vector<std::string> messages;
-        const std::string log = Data("ERRORLOG.TXT");
-        for (size_t pos = 0; pos < log.size();) {
-            size_t end = log.find('\n', pos);
-            if (end == std::string::npos)
-                end = log.size();
-            std::string line = log.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.size() > 9 && line.rfind("---", 0) != 0 && line.rfind("  ", 0) != 0)
-                messages.push_back(line.substr(9));
-            pos = end + 1;
-        }
-        return messages;
-    }
+    std::vector<std::string> Logged() const { return ErrorLogMessages(Data("ERRORLOG.TXT")); }
 
     CTestFolder m_folder;
     std::unique_ptr<CChildProgram> m_host;
@@ -190,6 +175,28 @@ TEST_F(AutomaticAccessTest, EachDiallerReadsTheReservedNewsAndLogsOff)
         std::filesystem::remove_all(m_folder.Path("data"));
         std::filesystem::remove(m_folder.Path("record.txt"));
     }
+}
+
+// With two IDs, the items of the second run after a log-in of their own on the same connection.
+TEST_F(AutomaticAccessTest, TheItemsOfASecondIdRunAfterItsOwnLogIn)
+{
+    m_folder.Write("fixture/users.txt", "QVX00001 secret no-news\nQVX00002 other no-news\n");
+    const std::string port = StartTelnetHost();
+    ASSERT_FALSE(port.empty()) << m_host->Output();
+    ASSERT_TRUE(Prepare({"--port", port, "--user2", "QVX00002", "--password2", "other"}));
+
+    EXPECT_EQ(RunAccess(), 0) << m_output;
+
+    const std::string record = Record();
+    const size_t first = record.find("host: QVX00001\n"), log = record.find("host: LOG\n"),
+                 second = record.find("host: QVX00002\n"), bye = record.find("host: BYE\n");
+    EXPECT_NE(first, std::string::npos) << record;
+    EXPECT_NE(second, std::string::npos) << record;
+    EXPECT_LT(first, log) << record;
+    EXPECT_LT(log, second) << record;
+    EXPECT_LT(second, bye) << record;
+    EXPECT_EQ(record.find("other"), std::string::npos);
+    EXPECT_EQ(Record().find("secret"), std::string::npos);
 }
 
 // An access that cannot log in or loses its host ends with the reason in the error log, the

@@ -7,18 +7,33 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-CLoopbackServer::CLoopbackServer()
+namespace {
+
+// A TCP socket bound to 127.0.0.1 and a free port; -1 when there is none.
+int BindLoopback(unsigned short& port)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 4) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+} // namespace
+
+CLoopbackServer::CLoopbackServer()
+{
+    m_listener = BindLoopback(m_port);
+    if (m_listener < 0 || ::listen(m_listener, 4) != 0)
         throw std::runtime_error("no loopback listener");
-    m_port = ntohs(address.sin_port);
 }
 
 CLoopbackServer::~CLoopbackServer()
@@ -91,15 +106,9 @@ void CLoopbackServer::CloseClient()
 
 CClosedPort::CClosedPort()
 {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    m_fd = BindLoopback(m_port);
+    if (m_fd < 0)
         throw std::runtime_error("no loopback port");
-    m_port = ntohs(address.sin_port);
 }
 
 CClosedPort::~CClosedPort()

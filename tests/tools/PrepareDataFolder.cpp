@@ -5,7 +5,8 @@
 // The modems need the per-user profile that maps COM3 to the device: written to --profile.
 //
 //   qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE]
-//           [--network NAME] [--user ID] [--password PW] [--timeout SECONDS]
+//           [--network NAME] [--user ID] [--password PW] [--user2 ID --password2 PW]
+//           [--timeout SECONDS]
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -28,6 +29,8 @@ struct Options {
     int type = kMethodTelnet;
     std::string user = "QVX00001";
     std::string password = "secret";
+    std::string user2;
+    std::string password2;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -52,6 +55,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.user = value;
         else if (flag == "--password")
             options.password = value;
+        else if (flag == "--user2")
+            options.user2 = value;
+        else if (flag == "--password2")
+            options.password2 = value;
         else
             return false;
     }
@@ -121,7 +128,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE] "
-                     "[--network NAME] [--user ID] [--password PW] [--timeout SECONDS]\n");
+                     "[--network NAME] [--user ID] [--password PW] [--user2 ID --password2 PW] "
+                     "[--timeout SECONDS]\n");
         return 2;
     }
     if (!CreateDirectory(options.folder.c_str()) && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -135,6 +143,9 @@ int main(int argc, char** argv)
     app.TavixID = options.user.c_str();
     app.TavixPassword = options.password.c_str();
     app.Enabled = TRUE;
+    app.TavixID2 = options.user2.c_str();
+    app.TavixPassword2 = options.password2.c_str();
+    app.Enabled2 = !options.user2.empty();
     // A host that stops answering ends the run in seconds, not minutes.
     app.TimeOut = options.timeout;
     app.TelnetReconnectTimeout = 5;

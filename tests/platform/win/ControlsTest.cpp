@@ -599,7 +599,8 @@ TEST_F(ControlsTest, OwnerDrawListAsksTheParentToDrawEachRow)
             return false;
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         EXPECT_EQ(item->CtlType, UINT(ODT_LISTBOX));
-        drawn.push_back(item->itemData | ((item->itemState & ODS_SELECTED) ? 0x100 : 0));
+        drawn.push_back(item->itemData | ((item->itemState & ODS_SELECTED) ? 0x100 : 0) |
+                        ((item->itemState & ODS_FOCUS) ? 0x200 : 0));
         result = TRUE;
         return true;
     });
@@ -610,6 +611,12 @@ TEST_F(ControlsTest, OwnerDrawListAsksTheParentToDrawEachRow)
     EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 0, 0), 11);
     UpdateWindow(list);
     EXPECT_EQ(drawn, (std::vector<ULONG_PTR>{11, 22 | 0x100}));
+    // With the focus, the current row is also drawn as focused.
+    drawn.clear();
+    SetFocus(list);
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    EXPECT_EQ(drawn, (std::vector<ULONG_PTR>{11, 22 | 0x100 | 0x200}));
 }
 
 // The owner says how tall the rows of an owner-drawn fixed list are, once, while the list is made;
