@@ -11,6 +11,7 @@
 #include "platform/win/CCmdTarget.h"
 #include "store/DoneList.h"
 #include "store/RoomNameList.h"
+#include "store/TwoMachineJournal.h"
 
 IMPLEMENT_DYNAMIC(CCallAP, CAutoPilot)
 
@@ -185,6 +186,7 @@ AutoPilotResult CCallAP::HangUpStep()
     // An unticked box keeps the line up for the user's own work.
     if (SendNotificationToMainFrame(kNotifyGetHangUp) == 0)
         return AP_DONE;
+    JournalWriteMailEntry(m_LoginTime);
     return RunChild(new CByeAP(TRUE), &CCallAP::LoggedOffStep);
 }
 

@@ -4,6 +4,7 @@
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/ShareFile.h"
+#include "mail/MailDB.h"
 #include "store/LastRoomData.h"
 #include <initializer_list>
 
@@ -54,6 +55,22 @@ void JournalWriteVisitTime(LPCSTR area, LPCSTR subArea, CTime time)
 void JournalWriteLastDataDate(LPCSTR forum, LPCSTR library, CTime date)
 {
     WriteRecord('L', {forum, library, FormatTimeStamp14(date)});
+}
+
+void JournalWriteMailEntry(CTime since)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (!app || !app->m_pMailList)
+        return;
+    for (POSITION pos = app->m_pMailList->GetHeadPosition(); pos;) {
+        const auto* mail = static_cast<const CMailData*>(app->m_pMailList->GetNext(pos));
+        if (mail->m_Time <= since)
+            continue;
+        CString keys;
+        for (POSITION key = mail->m_WaitingMails.GetHeadPosition(); key;)
+            keys += mail->m_WaitingMails.GetNext(key);
+        WriteRecord('M', {FormatTimeStamp14(mail->m_Time), mail->m_strUserID, keys});
+    }
 }
 
 void JournalWriteDoneItem(LPCSTR area, LPCSTR item)

@@ -13,6 +13,8 @@ void JournalWriteDoneListReset(CTime time);
 void JournalWriteVisitTime(LPCSTR area, LPCSTR subArea, CTime time);
 // L: a library offered its newest data date, whether or not the stored date changed.
 void JournalWriteLastDataDate(LPCSTR forum, LPCSTR library, CTime date);
+// M: every mail record stamped later than since, with its waiting-mail keys.
+void JournalWriteMailEntry(CTime since);
 // R: an area/item received new data during the access.
 void JournalWriteDoneItem(LPCSTR area, LPCSTR item);
 // H: the clipping-service autopilots work on a holder kept here under fileName.

@@ -2,10 +2,12 @@
 #include "store/TwoMachineJournal.h"
 #include "app/QuilvexApp.h"
 #include "app/ShareFile.h"
+#include "mail/MailDB.h"
 #include "store/LastRoomData.h"
 #include "tests/support/TestFolder.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,6 +47,24 @@ TEST_F(TwoMachineJournalTest, RecordsInTheirLayout)
         expected += c.bytes;
     }
     EXPECT_EQ(m_folder.Read("WHATSNEW.OUT"), expected);
+}
+
+// The mail records changed since the log-in, each with its waiting mails; older ones are left out.
+TEST_F(TwoMachineJournalTest, MailEntriesSinceATime)
+{
+    m_app.WhatsNew = TRUE;
+    m_app.m_pMailList = std::make_unique<CMailList>();
+    const CTime login(2024, 3, 5, 10, 0, 0);
+    CMailData* changed = m_app.m_pMailList->Find("QVX00001");
+    changed->AddWaitingMail("AB123456");
+    changed->AddWaitingMail("CD654321");
+    changed->m_Time = CTime(2024, 3, 5, 10, 20, 30);
+    m_app.m_pMailList->Find("QVX00002")->m_Time = login; // not later: no record
+    CMailData* empty = m_app.m_pMailList->Find("QVX00003");
+    empty->m_Time = CTime(2024, 3, 5, 11, 0, 0);
+    JournalWriteMailEntry(login);
+    EXPECT_EQ(m_folder.Read("WHATSNEW.OUT"), "\x05M20240305102030\\QVX00001\\AB123456CD654321\\"
+                                             "\x05M20240305110000\\QVX00003\\\\");
 }
 
 TEST_F(TwoMachineJournalTest, JournalOffWritesNothing)
