@@ -6,10 +6,13 @@
 #include "app/NoMoreArticleDlg.h"
 #include "app/PathUtils.h"
 #include "app/QuilvexApp.h"
+#include "app/StartupSeams.h"
 #include "app/WSData.h"
+#include "autopilot/ToDoItem.h"
 #include "platform/base/Resources.h"
 #include "platform/win/AfxControls.h"
 #include "platform/win/CCmdTarget.h"
+#include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
@@ -219,4 +222,40 @@ void FillUserIdCombo(CComboBox* combo, const char* id)
 void FillUserIdList(CListBox* list, const char* id)
 {
     FillUserIds(list, id);
+}
+
+namespace {
+
+// The application's templates count from 1 in the order they were registered.
+CDocTemplate* DocTemplateAt(const CQuilvexApp& app, int number)
+{
+    int at = 1;
+    for (POSITION pos = app.GetFirstDocTemplatePosition(); pos; ++at) {
+        CDocTemplate* docTemplate = app.GetNextDocTemplate(pos);
+        if (at == number)
+            return docTemplate;
+    }
+    return nullptr;
+}
+
+constexpr int kMessageEditorTemplate = 9;
+
+} // namespace
+
+BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack)
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    if (!app)
+        return FALSE;
+    if (app->UseExternalEditor)
+        return OpenExternalEditor(*app, text, reservation, takeBack);
+    CDocTemplate* editor = DocTemplateAt(*app, kMessageEditorTemplate);
+    if (!editor)
+        return FALSE;
+    const CString path = reservation ? reservation->m_strParam[4] : CString();
+    CDocument* doc = editor->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE);
+    if (!doc)
+        return FALSE;
+    GiveMessageEditorDocument(doc, text, reservation, takeBack);
+    return TRUE;
 }

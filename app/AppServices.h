@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class CToDoItem;
+
 class CComboBox;
 class CDocument;
 class CListBox;
@@ -38,6 +40,12 @@ void GoToPreviousArea(const CString& area, const CString& room);
 void GoToFirstArea();
 // The no-more-articles sound, and the notice when NoArticleMessage is on.
 void ReportNoMoreArticles(BOOL bPrevious);
+
+// The message editor on a text (may be null) and a reservation (may be null) with its take-back
+// option: the external editor when UseExternalEditor is on, else a new document of the editor's
+// template (the ninth), opened on the reservation's message file when it names one. FALSE when
+// neither could be opened.
+BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack);
 
 // -1 or the current mode: nothing; else mode is put in force and remembered, and every MDI child
 // is told at idle time.

@@ -17,3 +17,8 @@ void SaveRemainingLists(CQuilvexApp&) {}
 void SaveRemainingListsAfterAutoDelete(CQuilvexApp&) {}
 void DeleteRemainingLists(CQuilvexApp&) {}
 void MarkSpecialReservations(CQuilvexApp&) {}
+BOOL OpenExternalEditor(CQuilvexApp&, const char*, CToDoItem*, BOOL)
+{
+    return FALSE;
+}
+void GiveMessageEditorDocument(CDocument*, const char*, CToDoItem*, BOOL) {}

@@ -5,6 +5,9 @@
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
 
+class CDocument;
+class CToDoItem;
+
 class CQuilvexApp;
 
 // The rich edit library (loaded once, its result unchecked).
@@ -28,6 +31,11 @@ void ChooseMailSystem(CQuilvexApp& app);
 void OpenIconCommandWindow(CQuilvexApp& app);
 // Idle and exit: the external editor's finished edits, and its list emptied.
 void PollExternalEditFiles(CQuilvexApp& app);
+// The external editor's hand-off of a text and a reservation; FALSE while there is no external
+// editor support to hand it to.
+BOOL OpenExternalEditor(CQuilvexApp& app, const char* text, CToDoItem* reservation, BOOL takeBack);
+// The editor document's text, reservation and take-back option (the message editor's document).
+void GiveMessageEditorDocument(CDocument* doc, const char* text, CToDoItem* reservation, BOOL takeBack);
 void EmptyExternalEditFiles(CQuilvexApp& app);
 // SaveAll's parts for the lists that have no class yet: clipping and BBS lists and the icon array
 // (after the mail list); one-key data, reply-title formats, editor keys, Who's Who (after the

@@ -1,5 +1,6 @@
 #include "autopilot/ReserveListDlg.h"
 
+#include "app/AppServices.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
@@ -163,9 +164,9 @@ void CReserveListDlg::OnModifyText()
             m_pList->RemoveAt(pos);
 }
 
-BOOL CReserveListDlg::OpenItemInMessageEditor(CToDoItem*)
+BOOL CReserveListDlg::OpenItemInMessageEditor(CToDoItem* item)
 {
-    return FALSE;
+    return OpenMessageEditor(nullptr, item, FALSE);
 }
 
 void CReserveListDlg::OnInfo()
