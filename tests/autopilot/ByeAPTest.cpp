@@ -8,6 +8,7 @@
 #include "hostsim/TavixHost.h"
 #include "hostsim/TelnetHost.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "tests/autopilot/TelnetAccess.h"
 #include "tests/comm/support/TerminalDocFixture.h"
 #include <functional>
 #include <string>
@@ -216,7 +217,6 @@ TEST(ByeAPEndToEnd, TheServiceClosesATelnetConnection)
     CCommStatistics statistics;
     auto* line = new CTelnetLine(&statistics);
     *doc.GetLineSlot() = line;
-    line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
     const auto turn = [&] {
         PumpPending();
         telnet.Pump(1);
@@ -228,18 +228,13 @@ TEST(ByeAPEndToEnd, TheServiceClosesATelnetConnection)
             turn();
         return done();
     };
-    int connected = 0;
     CString message;
-    for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-        PumpPending();
-        telnet.Pump(1);
-        if (line->PollConnect(&connected, &message))
-            break;
-    }
-    ASSERT_EQ(connected, 1) << message.GetString();
+    ASSERT_EQ(ConnectByHand(line, telnet, message), 1) << message.GetString();
     doc.SetAccessEstablished(TRUE);
 
     // The log-in by hand, so that the service stands at its main prompt; it takes the lines in turn.
+    // The line holds what is typed until the host has spoken: the answers go once its prompt is in.
+    EXPECT_TRUE(until([&] { return doc.GetPendingLine().Find("Connection-ID") >= 0; }));
     const char answers[] = "ＳＶＣ\rQVX00001\rsecret\r";
     line->Write(reinterpret_cast<const BYTE*>(answers), int(sizeof answers - 1));
     ASSERT_TRUE(until([&] { return host.LoggedInId() == "QVX00001"; })) << folder.Read("record.txt");

@@ -9,6 +9,7 @@
 #include "hostsim/TelnetHost.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
+#include "tests/autopilot/TelnetAccess.h"
 #include "tests/comm/support/TerminalDocFixture.h"
 #include <cstring>
 #include <filesystem>
@@ -126,7 +127,6 @@ protected:
         EXPECT_TRUE(doc.OnNewDocument());
         auto* line = new CTelnetLine(&statistics);
         *doc.GetLineSlot() = line;
-        line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
         const auto until = [&](const std::function<bool()>& done) {
             for (const DWORD start = GetTickCount(); !done() && GetTickCount() - start < 10000;) {
                 PumpPending();
@@ -135,16 +135,11 @@ protected:
             }
             return done();
         };
-        int connected = 0;
         CString message;
-        for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-            PumpPending();
-            telnet.Pump(1);
-            if (line->PollConnect(&connected, &message))
-                break;
-        }
-        EXPECT_EQ(connected, 1) << message.GetString();
+        EXPECT_EQ(ConnectByHand(line, telnet, message), 1) << message.GetString();
         doc.SetAccessEstablished(TRUE);
+        // The line holds what is typed until the host has spoken: the answers go once its prompt is in.
+        EXPECT_TRUE(until([&] { return doc.GetPendingLine().Find("Connection-ID") >= 0; }));
         const char answers[] = "ＳＶＣ\rQVX00001\rsecret\r";
         line->Write(reinterpret_cast<const BYTE*>(answers), int(sizeof answers - 1));
         EXPECT_TRUE(until([&] { return host.LoggedInId() == "QVX00001"; }));

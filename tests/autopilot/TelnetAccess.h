@@ -4,6 +4,10 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
+#include "comm/TelnetLine.h"
+#include "hostsim/TelnetHost.h"
+#include "platform/os/Clock.h"
+#include "platform/win/testing/WindowHarness.h"
 
 #include <string>
 
@@ -27,4 +31,19 @@ inline void AddTelnetAccess(CQuilvexApp& app, unsigned short port, LONG dialCoun
     group->m_nDialCount = dialCount;
     group->Add("!*1");
     app.m_pAccessPoints->m_groups.AddTail(group);
+}
+
+// A line dialled by hand to the host's port and pumped with it until the connection is made or
+// fails (10 s at most); 1 when connected, with the line's message otherwise.
+inline int ConnectByHand(CTelnetLine* line, CTelnetHost& telnet, CString& message)
+{
+    line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
+    int connected = 0;
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
+        PumpPending();
+        telnet.Pump(1);
+        if (line->PollConnect(&connected, &message))
+            break;
+    }
+    return connected;
 }
