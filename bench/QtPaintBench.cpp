@@ -2,15 +2,10 @@
 // window layer onto an image by the Qt backend, against a bare QPainter drawing the same rows onto
 // an image of the same size with the same font. Offscreen: no display is needed.
 #include "bench/BenchRatio.h"
-#include "platform/base/CodePage.h"
-#include "platform/win/DrawingSurface.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/qt/QtSurface.h"
+#include "platform/win/qt/QtPaintTarget.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,8 +19,8 @@ constexpr int kRowHeight = 16;
 // Rows of exactly 80 half-width columns: ASCII, kanji, kana and half-width katakana mixed.
 std::vector<std::string> ScreenRows()
 {
-    const std::string pieces[] = {Utf8ToCp932("会議室のお知らせ "), "TAVIX 12:34 ", Utf8ToCp932("ﾃｽﾄ "),
-                                  Utf8ToCp932("新着アーティクル"), "No.1024 "};
+    const std::string pieces[] = {"会議室のお知らせ ", "TAVIX 12:34 ", "ﾃｽﾄ ", "新着アーティクル",
+                                  "No.1024 "};
     std::vector<std::string> rows;
     for (int r = 0; r < kRows; ++r) {
         std::string row;
@@ -44,23 +39,23 @@ LOGFONT TerminalFont()
     font.lfHeight = -kRowHeight;
     font.lfCharSet = SHIFTJIS_CHARSET;
     font.lfPitchAndFamily = FIXED_PITCH;
-    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", Utf8ToCp932("ＭＳ ゴシック").c_str());
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "ＭＳ ゴシック");
     return font;
 }
 
 void PaintThroughDC(benchmark::State& state)
 {
+    EnsureOffscreenQtApplication();
     const std::vector<std::string> rows = ScreenRows();
-    QImage image(kColumns * kCellWidth, kRows * kRowHeight, QImage::Format_RGB32);
-    CQtSurface surface(image, QPoint(0, 0));
-    HDC dc = CreateSurfaceDC(surface, image.width(), image.height());
+    CQtPaintTarget target(kColumns * kCellWidth, kRows * kRowHeight);
+    HDC dc = target.CreateDC();
     const LOGFONT logFont = TerminalFont();
     HFONT font = CreateFontIndirect(&logFont);
     SelectObject(dc, font);
     for (auto _ : state) {
         for (int r = 0; r < kRows; ++r)
             TextOut(dc, 0, r * kRowHeight, rows[size_t(r)].c_str(), int(rows[size_t(r)].size()));
-        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(target.Bits());
     }
     DeleteDC(dc);
     DeleteObject(font);
@@ -68,19 +63,13 @@ void PaintThroughDC(benchmark::State& state)
 
 void PaintWithQPainter(benchmark::State& state)
 {
-    std::vector<QString> rows;
-    for (const std::string& row : ScreenRows())
-        rows.push_back(QString::fromStdString(Cp932ToUtf8(row)));
-    QImage image(kColumns * kCellWidth, kRows * kRowHeight, QImage::Format_RGB32);
-    const QFont font = QtFontOf(TerminalFont());
+    EnsureOffscreenQtApplication();
+    CQtPaintTarget target(kColumns * kCellWidth, kRows * kRowHeight);
+    target.SetDirectRows(ScreenRows());
+    const LOGFONT font = TerminalFont();
     for (auto _ : state) {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        for (int r = 0; r < kRows; ++r)
-            painter.drawText(QPoint(0, r * kRowHeight + kRowHeight - 3), rows[size_t(r)]);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+        target.PaintRowsDirectly(font, kRowHeight);
+        benchmark::DoNotOptimize(target.Bits());
     }
 }
 
@@ -89,15 +78,4 @@ BENCHMARK(PaintWithQPainter)->Name("paint_80x40_japanese/baseline")->Unit(benchm
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Fonts need the Qt application; the offscreen platform needs no display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+QVX_BENCHMARK_RATIO_MAIN()
