@@ -88,6 +88,9 @@ public:
     // Every persistent list and SETTING.DAT; nothing before every list was loaded. A list that
     // cannot be written is reported and the next one is saved.
     void SaveAll(BOOL bExit);
+    // The current access's done pairs into the unread list (no duplicates) and the accumulated
+    // done list; the number of pairs that moved.
+    int MergeSessionDoneList();
     void DeleteObjects();
 
     // ---- The command line and the accesses that start without a dialog ----
@@ -378,6 +381,8 @@ public:
     BOOL m_bReenableMainWindow = FALSE;
     BOOL m_bQuitPending = FALSE;
     BOOL m_bCallRunning = FALSE;
+    // The forums the host reported as split during the current call.
+    CStringList m_SplitForumList;
     BOOL m_bEndingSession = FALSE;
     UINT m_nAccessMinimizeMode = 0;
 

@@ -68,6 +68,15 @@ BOOL CQuilvexApp::OnIdle(LONG lCount)
     return CWinApp::OnIdle(lCount);
 }
 
+int CQuilvexApp::MergeSessionDoneList()
+{
+    if (!m_pSessionDoneList)
+        return 0;
+    if (m_pUnReadList)
+        m_pUnReadList->AddList(*m_pSessionDoneList);
+    return m_pDoneList ? m_pDoneList->MergeFrom(m_pSessionDoneList.get()) : 0;
+}
+
 BOOL CQuilvexApp::IsBusy()
 {
     if (!m_pTerminalView)
@@ -124,11 +133,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         if (bExit && !damaged)
             m_pReservationList->DeleteOrphanUploadFiles(DeleteStxFile, TRUE);
     }
-    if (m_pUnReadList && m_pSessionDoneList)
-        m_pUnReadList->AddList(*m_pSessionDoneList);
+    MergeSessionDoneList();
     if (m_pDoneList) {
-        if (m_pSessionDoneList)
-            m_pDoneList->MergeFrom(m_pSessionDoneList.get());
         SaveListStep("DONELIST.DAT", IDS_10170, [this] { m_pDoneList->Save(); });
     }
     if (m_pForumList)

@@ -74,7 +74,7 @@ void HoldSplitForums(CToDoList* reservations)
 {
     CWalkList* walk = GetWalkList();
     CStringList* split = GetSplitForumList();
-    for (POSITION pos = split->GetHeadPosition(); pos;) {
+    for (POSITION pos = split ? split->GetHeadPosition() : nullptr; pos;) {
         const CString& forum = split->GetNext(pos);
         if (CForumWalkData* entry = walk ? walk->FindForum(forum) : nullptr)
             for (POSITION room = entry->m_RoomList.GetHeadPosition(); room;)
@@ -88,22 +88,12 @@ void HoldSplitForums(CToDoList* reservations)
     }
 }
 
-void MergeDoneLists(CQuilvexApp* app)
-{
-    if (!app->m_pSessionDoneList || app->m_pSessionDoneList->IsEmpty())
-        return;
-    if (app->m_pUnReadList)
-        app->m_pUnReadList->AddList(*app->m_pSessionDoneList);
-    if (app->m_pDoneList && app->m_pDoneList->MergeFrom(app->m_pSessionDoneList.get()) > 0)
-        app->PostNotification(kNotifyAllChildren, g_nInternalNotification, kNotifyDoneMarks, 0);
-}
-
 } // namespace
 
 CStringList* GetSplitForumList()
 {
-    static CStringList list;
-    return &list;
+    CQuilvexApp* app = GetQuilvexApp();
+    return app ? &app->m_SplitForumList : nullptr;
 }
 
 CCallAP::CCallAP(int group, BOOL prepareHost, BOOL receiveMail, BOOL reservations, BOOL walk, BOOL hangUp,
@@ -112,7 +102,8 @@ CCallAP::CCallAP(int group, BOOL prepareHost, BOOL receiveMail, BOOL reservation
       m_bPrepareHost(prepareHost), m_bReleaseHolds(releaseHolds)
 {
     CWaitCursor wait;
-    GetSplitForumList()->RemoveAll();
+    if (CStringList* split = GetSplitForumList())
+        split->RemoveAll();
     CToDoList* run = RunList();
     if (reservations)
         ReservationList()->MoveMatching(run, FALSE, FALSE, ids);
@@ -147,7 +138,8 @@ CCallAP::~CCallAP()
     HoldSplitForums(reservations);
     if (!app)
         return;
-    MergeDoneLists(app);
+    if (app->MergeSessionDoneList() > 0)
+        app->PostNotification(kNotifyAllChildren, g_nInternalNotification, kNotifyDoneMarks, 0);
     app->m_bDeferredSave = TRUE;
 }
 

@@ -41,6 +41,7 @@ protected:
     BOOL m_bReleaseHolds;
 };
 
-// The forums that the host reported as split during the current call; the call empties it when it
-// starts and holds their walk entries and reservations when it ends.
+// The application's list of the forums that the host reported as split during the current call;
+// the call empties it when it starts and holds their walk entries and reservations when it ends.
+// Null without an application.
 CStringList* GetSplitForumList();
