@@ -1,4 +1,5 @@
 #include "app/ToolbarDialog.h"
+#include "app/ToolbarBitmap.h"
 
 #include "app/QuilvexApp.h"
 #include "platform/base/MessageBox.h"
@@ -19,45 +20,14 @@ constexpr char kSeparatorText[] = "－－－区切り－－－";
 constexpr char kEndMarkText[] = "－リストの終わり－";
 constexpr char kSeparatorPrompt[] = "ﾎﾞﾀﾝの間に間隔を空ける";
 
-DWORD ReadDword(const BYTE* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
-
-// The toolbar bitmap resource as a 32-bit bitmap with the artwork's grey turned into the button
-// face in force; FALSE when it is missing or not of the uncompressed 24/32-bit form our artwork has.
+// The toolbar bitmap resource as a 32-bit bitmap; FALSE when it cannot be decoded.
 BOOL LoadToolbarBitmap(UINT id, CBitmap& bitmap)
 {
-    const ResourceEntry* entry = FindResourceEntry(RT_BITMAP, id);
-    if (!entry || entry->size < 40)
+    const DecodedBitmap image = DecodeBitmapResource(id);
+    if (image.pixels.empty())
         return FALSE;
-    const BYTE* data = entry->data;
-    const DWORD headerSize = ReadDword(data);
-    const LONG width = LONG(ReadDword(data + 4));
-    const LONG rawHeight = LONG(ReadDword(data + 8));
-    const int bits = data[14] | data[15] << 8;
-    if (headerSize < 40 || headerSize > entry->size || width <= 0 || width > 4096 || rawHeight == 0 ||
-        rawHeight < -4096 || rawHeight > 4096 || (bits != 24 && bits != 32) || ReadDword(data + 16) != 0)
-        return FALSE;
-    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
-    const size_t stride = (size_t(width) * size_t(bits / 8) + 3) & ~size_t(3);
-    if (entry->size - headerSize < stride * size_t(height))
-        return FALSE;
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const DWORD faceBgra = GetBValue(face) | GetGValue(face) << 8 | GetRValue(face) << 16;
-    std::vector<DWORD> pixels(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const BYTE* row = data + headerSize + stride * size_t(rawHeight < 0 ? y : height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            const BYTE* px = row + size_t(x) * size_t(bits / 8);
-            DWORD bgra = DWORD(px[0]) | DWORD(px[1]) << 8 | DWORD(px[2]) << 16;
-            if (bgra == 0xC0C0C0)
-                bgra = faceBgra;
-            pixels[size_t(y) * size_t(width) + size_t(x)] = bgra;
-        }
-    }
     bitmap.DeleteObject();
-    return bitmap.CreateBitmap(width, height, 1, 32, pixels.data());
+    return bitmap.CreateBitmap(image.width, image.height, 1, 32, image.pixels.data());
 }
 
 CString CommandText(DWORD nCommandId)
