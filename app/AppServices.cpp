@@ -1,4 +1,5 @@
 #include "app/AppServices.h"
+#include "app/TextUtils.h"
 
 #include "app/AreaCodes.h"
 #include "app/EventSounds.h"
@@ -36,11 +37,6 @@ BrowseList ListOfMode(int mode)
 BOOL HasList(int mode)
 {
     return mode == kBrowseUnread || mode == kBrowseNew || mode == kBrowseFound || mode == kBrowseChecked;
-}
-
-BOOL StartsWith(const CString& text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 // Where (area, room) stands in the list; -1 when it is not in it.
@@ -106,11 +102,11 @@ void SetBrowseListSource(BrowseListSource source)
 CString GetAreaIndexExtension(const CString& area, const CString& room)
 {
     if (IsForumArea(area)) {
-        if (StartsWith(room, "ROOM"))
+        if (BeginsWith(room, "ROOM"))
             return ".IDX";
-        if (StartsWith(room, "L"))
+        if (BeginsWith(room, "L"))
             return ".LIX";
-        if (StartsWith(room, "OR"))
+        if (BeginsWith(room, "OR"))
             return ".OIX";
         if (room == "ANN")
             return ".AIX";
@@ -125,7 +121,7 @@ CString GetAreaIndexExtension(const CString& area, const CString& room)
     static const Fixed fixed[] = {{"HP", ".HIX"},   {"MAIL", ".MIX"}, {"BILL", ".BIX"},   {"NEW", ".NIX"},
                                   {"CLIP", ".CIX"}, {"BBS", ".SIX"},  {"PROFILE", ".FIX"}};
     if (area == "KIOSA")
-        return StartsWith(room, "旧") ? ".OKX" : ".KIX"; // a closed KIOSA room keeps its own index
+        return BeginsWith(room, "旧") ? ".OKX" : ".KIX"; // a closed KIOSA room keeps its own index
     for (const Fixed& entry : fixed) {
         if (area == entry.area)
             return entry.extension;

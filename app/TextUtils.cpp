@@ -256,6 +256,19 @@ int GetCharClass(BYTE ch)
 
 // ---- Transformations ----
 
+BOOL BeginsWith(const CString& text, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    return size_t(text.GetLength()) >= n && std::memcmp(text.GetString(), prefix, n) == 0;
+}
+
+BOOL EndsWith(const CString& text, const char* suffix)
+{
+    const size_t n = std::strlen(suffix);
+    const size_t length = size_t(text.GetLength());
+    return length >= n && std::memcmp(text.GetString() + length - n, suffix, n) == 0;
+}
+
 CString TrimRightBlanks(const CString& text)
 {
     const char* s = text;

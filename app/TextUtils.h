@@ -6,6 +6,9 @@
 #include "platform/base/Types.h"
 
 // ---- Tests ----
+// Whether the text begins (ends) with the bytes of prefix (suffix): host texts compare byte-exactly.
+BOOL BeginsWith(const CString& text, const char* prefix);
+BOOL EndsWith(const CString& text, const char* suffix);
 // TRUE when byte n - 1 is a lead byte, so that cutting after n bytes would split a character.
 BOOL EndsInLeadByte(const char* text, int n);
 BOOL HasNoDoubleByteChars(const char* text);

@@ -1,4 +1,5 @@
 #include "autopilot/ByeAP.h"
+#include "app/TextUtils.h"
 
 #include "app/QuilvexApp.h"
 #include "autopilot/LoginScript.h"
@@ -11,12 +12,6 @@ IMPLEMENT_DYNAMIC(CByeAP, CAutoPilot)
 namespace {
 
 const char kFarewell[] = "　ご利用誠にありがとうございました。";
-
-BOOL BeginsWith(const CString& text, const char* prefix)
-{
-    const int n = int(std::char_traits<char>::length(prefix));
-    return text.GetLength() >= n && text.Left(n) == prefix;
-}
 
 BOOL IsCarrierLost(const CString& text)
 {

@@ -1,4 +1,5 @@
 #include "autopilot/DialerCom.h"
+#include "app/TextUtils.h"
 
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
@@ -16,12 +17,6 @@ namespace {
 CString Quoted(const CString& text)
 {
     return "\"" + text + "\"";
-}
-
-BOOL BeginsWith(const CString& text, const char* prefix)
-{
-    const int n = int(std::char_traits<char>::length(prefix));
-    return text.GetLength() >= n && text.Left(n) == prefix;
 }
 
 // Spaces, tabs, line ends and full-width spaces only.

@@ -1,4 +1,5 @@
 #include "autopilot/LoginAP.h"
+#include "app/TextUtils.h"
 
 #include "app/Conversions.h"
 #include "app/InternalNotification.h"
@@ -35,18 +36,6 @@ const char kClearScreen[] = "[2J[1;1H";
 const char kNewsFile[] = "NEW\\NEW.NE$";
 const char kBadId[] = "[ｵﾌﾟｼｮﾝ]-[ﾕｰｻﾞ情報]のIDが正しくありません。";
 const char kBadIdOrPassword[] = "[ｵﾌﾟｼｮﾝ]-[ﾕｰｻﾞ情報]のIDまたはﾊﾟｽﾜｰﾄﾞが正しくありません。";
-
-BOOL BeginsWith(const CString& text, const char* prefix)
-{
-    const int n = int(std::char_traits<char>::length(prefix));
-    return text.GetLength() >= n && text.Left(n) == prefix;
-}
-
-BOOL EndsWith(const CString& text, const char* suffix)
-{
-    const int n = int(std::char_traits<char>::length(suffix));
-    return text.GetLength() >= n && text.Right(n) == suffix;
-}
 
 BOOL IsWalkOptimized(const CQuilvexApp* app, const CString& id)
 {

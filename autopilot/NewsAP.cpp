@@ -1,4 +1,5 @@
 #include "autopilot/NewsAP.h"
+#include "app/TextUtils.h"
 
 #include "app/Conversions.h"
 #include "app/QuilvexApp.h"
@@ -19,11 +20,6 @@ constexpr char kNewsFile[] = "NEW\\NEW.NE$";
 constexpr char kPrompt[] = "＞";
 // A title line holds its document number from the first byte and its title from the seventh.
 constexpr int kTitleColumn = 6;
-
-BOOL StartsWith(const CString& text, const char* prefix)
-{
-    return std::strncmp(text.GetString(), prefix, std::strlen(prefix)) == 0;
-}
 
 // The leading decimal value; 0 when the line does not begin with a digit.
 int LeadingNumber(const CString& text)
@@ -89,8 +85,8 @@ AutoPilotResult CNewAP::JudgeStep()
         m_File.Close();
         return AP_ABORT;
     }
-    if (!StartsWith(m_strText, "－保守作業の為しばらくの間御利用頂けません－") &&
-        !StartsWith(m_strText, "－現在情報はありません－"))
+    if (!BeginsWith(m_strText, "－保守作業の為しばらくの間御利用頂けません－") &&
+        !BeginsWith(m_strText, "－現在情報はありません－"))
         return Wait(WAIT_LINE, &CNewAP::RuleStep);
 
     ErrorLog(IDS_10023, kNewsArea, kNewsArea, m_strText.GetString());
@@ -197,11 +193,11 @@ AutoPilotResult CNewAP::DocumentStep()
 
 AutoPilotResult CNewAP::DocumentLineStep()
 {
-    if (StartsWith(m_strText, "続き (改行で次頁"))
+    if (BeginsWith(m_strText, "続き (改行で次頁"))
         return Wait(WAIT_TEXT, &CNewAP::PagePromptStep);
-    if (StartsWith(m_strText, "続き (改行で次文書"))
+    if (BeginsWith(m_strText, "続き (改行で次文書"))
         return Wait(WAIT_TEXT, &CNewAP::NextDocumentPromptStep);
-    if (StartsWith(m_strText, "表示終了"))
+    if (BeginsWith(m_strText, "表示終了"))
         return Wait(WAIT_TEXT, &CNewAP::EndPromptStep);
     m_File.WriteString(m_strText + "\n");
     return AP_RUNNING;

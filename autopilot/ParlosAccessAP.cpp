@@ -1,4 +1,5 @@
 #include "autopilot/ParlosAccessAP.h"
+#include "app/TextUtils.h"
 
 #include "autopilot/ErrorLog.h"
 #include "comm/CommLine.h"
@@ -10,12 +11,6 @@ IMPLEMENT_DYNAMIC(CParlosAccessAP, CAutoPilot)
 namespace {
 
 const char kConnectionPromptEnd[] = "nter Connection-ID  --->";
-
-BOOL BeginsWith(const CString& text, const char* prefix)
-{
-    const int n = int(std::char_traits<char>::length(prefix));
-    return text.GetLength() >= n && text.Left(n) == prefix;
-}
 
 } // namespace
 

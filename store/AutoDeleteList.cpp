@@ -1,4 +1,5 @@
 #include "store/AutoDeleteList.h"
+#include "app/TextUtils.h"
 
 #include "app/AreaCodes.h"
 #include "res/resource.h"
@@ -21,11 +22,6 @@ namespace {
 
 constexpr WORD kTextPresent = 0x01;
 constexpr WORD kAutoDelete = 0x20;
-
-BOOL StartsWith(const CString& text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 } // namespace
 
@@ -58,11 +54,11 @@ void CAutoDeleteData::Serialize(CArchive& ar)
 CString MakeAreaKeyword(const CString& area, const CString& name)
 {
     if (IsForumArea(area)) {
-        if (StartsWith(name, "ROOM"))
+        if (BeginsWith(name, "ROOM"))
             return "$ROOM$";
-        if (StartsWith(name, "L"))
+        if (BeginsWith(name, "L"))
             return "$LIB$";
-        if (StartsWith(name, "OR"))
+        if (BeginsWith(name, "OR"))
             return "$OLDROOM$";
         if (name == "ANN")
             return "$ANN$";
@@ -71,9 +67,9 @@ CString MakeAreaKeyword(const CString& area, const CString& name)
         return CString();
     }
     if (area == "HP")
-        return StartsWith(name, "旧") ? "$OLDHP$" : "$HP$";
+        return BeginsWith(name, "旧") ? "$OLDHP$" : "$HP$";
     if (area == "KIOSA")
-        return StartsWith(name, "旧") ? "$OLDKIOSA$" : "$KIOSA$";
+        return BeginsWith(name, "旧") ? "$OLDKIOSA$" : "$KIOSA$";
     static const struct {
         const char* area;
         const char* keyword;

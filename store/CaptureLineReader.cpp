@@ -8,11 +8,6 @@ namespace {
 constexpr int kEofMark = 0x1A;
 constexpr size_t kReadChunk = 65536;
 
-bool BeginsWith(const CString& line, const char* prefix)
-{
-    return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
-}
-
 } // namespace
 
 BOOL CCaptureLineReader::Open(const char* path, UINT mode)
