@@ -152,7 +152,10 @@ struct FontHolder {
     HFONT font = nullptr;
 };
 
-bool HandleFont(FontHolder& holder, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+// What every standard control answers alike: its font, and a repaint when enabled or greyed. TRUE
+// when the message is answered here.
+bool HandleCommonMessage(FontHolder& holder, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result)
 {
     if (message == WM_SETFONT) {
         holder.font = reinterpret_cast<HFONT>(wParam);
@@ -350,7 +353,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     ButtonState* state = StateOf<ButtonState>(hwnd);
     LRESULT result = 0;
-    if (HandleFont(*state, hwnd, message, wParam, lParam, result))
+    if (HandleCommonMessage(*state, hwnd, message, wParam, lParam, result))
         return result;
     const UINT type = ButtonType(hwnd);
     switch (message) {
@@ -469,7 +472,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     StaticState* state = StateOf<StaticState>(hwnd);
     LRESULT result = 0;
-    if (HandleFont(*state, hwnd, message, wParam, lParam, result))
+    if (HandleCommonMessage(*state, hwnd, message, wParam, lParam, result))
         return result;
     const DWORD style = StyleOf(hwnd);
     switch (message) {
@@ -888,7 +891,7 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     EditState* state = StateOf<EditState>(hwnd);
     LRESULT result = 0;
-    if (HandleFont(*state, hwnd, message, wParam, lParam, result))
+    if (HandleCommonMessage(*state, hwnd, message, wParam, lParam, result))
         return result;
     const DWORD style = StyleOf(hwnd);
     switch (message) {
@@ -1459,7 +1462,7 @@ LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     ListState* list = StateOf<ListState>(hwnd);
     LRESULT result = 0;
-    if (HandleFont(*list, hwnd, message, wParam, lParam, result))
+    if (HandleCommonMessage(*list, hwnd, message, wParam, lParam, result))
         return result;
     const DWORD style = StyleOf(hwnd);
     const bool multi = MultiSel(style);
@@ -1745,7 +1748,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, message, wParam, lParam);
     ComboState* combo = StateOf<ComboState>(hwnd);
     LRESULT result = 0;
-    if (HandleFont(*combo, hwnd, message, wParam, lParam, result))
+    if (HandleCommonMessage(*combo, hwnd, message, wParam, lParam, result))
         return result;
     const DWORD style = StyleOf(hwnd);
     const UINT type = ComboType(hwnd);
