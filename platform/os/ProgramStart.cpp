@@ -81,13 +81,18 @@ void ReapDetachedPrograms()
 
 } // namespace
 
-std::string GetProgramFolder()
+std::string GetProgramPath()
 {
     char buffer[4096];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
+    return length <= 0 ? std::string() : std::string(buffer, size_t(length));
+}
+
+std::string GetProgramFolder()
+{
+    const std::string path = GetProgramPath();
+    if (path.empty())
         return ".";
-    std::string path(buffer, size_t(length));
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }

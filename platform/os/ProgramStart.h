@@ -15,6 +15,8 @@ constexpr UINT kStartBadFormat = 11;
 // The result of a program that started.
 constexpr UINT kStartSucceeded = 33;
 
+// The running program's own file (a Linux path); empty when it cannot be known.
+std::string GetProgramPath();
 // The folder of the running program's own file (a Linux path, no trailing slash).
 std::string GetProgramFolder();
 // The program file that PATH names for name (a name with a "/" is taken as it is); empty when none.

@@ -1,9 +1,7 @@
 #include "platform/win/CWinApp.h"
 
-#include <string>
-#include <unistd.h>
-
 #include "platform/os/Profile.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CFrameWnd.h"
@@ -24,9 +22,7 @@ namespace {
 // As the class library names it: the module's path with its extension replaced by ".HLP".
 CString HelpFilePathOfProgram()
 {
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? size_t(n) : 0);
+    std::string path = GetProgramPath();
     const size_t slash = path.rfind('/');
     const size_t dot = path.rfind('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))

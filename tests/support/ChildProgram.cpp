@@ -1,5 +1,7 @@
 #include "tests/support/ChildProgram.h"
 
+#include "platform/os/ProgramStart.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -103,9 +105,7 @@ int CChildProgram::Wait(long timeoutMs)
 
 std::string BuildFolder()
 {
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, n > 0 ? size_t(n) : 0);
+    const std::string path = GetProgramPath();
     return path.substr(0, path.rfind("/tests/")) + "/tests";
 }
 
