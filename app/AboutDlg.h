@@ -1,6 +1,6 @@
 #pragma once
 // The version box of the help menu.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CAboutDlg : public CQvxDialog {
 public:

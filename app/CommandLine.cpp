@@ -1,7 +1,7 @@
 // The main program's command line: the data folder and the options /A, /E and /T.
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/CFile.h"
 
 namespace {

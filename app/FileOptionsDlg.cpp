@@ -1,6 +1,6 @@
 #include "app/FileOptionsDlg.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // File options: automatic freeing of space, saving, and the free-space limits of the accesses.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CQuilvexApp;
 

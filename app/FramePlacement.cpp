@@ -1,6 +1,6 @@
 #include "app/FramePlacement.h"
 
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "platform/base/FormatArgs.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "app/HelperLink.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/os/FileMapping.h"
 #include "platform/os/ProgramStart.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 #include "res/resource.h"
 
 #include <cstring>

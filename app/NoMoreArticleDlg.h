@@ -1,6 +1,6 @@
 #pragma once
 // The notice that next-article browsing found no further article in either direction.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CNoMoreArticleDlg : public CQvxDialog {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // The one dialog that changes any password the program stores (its own copy, not the host's).
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CPasswordChangeDlg : public CQvxDialog {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Asks for the first user ID's password: at start-up and before a protected change.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CPasswordConfirmDlg : public CQvxDialog {
 public:

@@ -1,9 +1,9 @@
 #include "app/QuilvexApp.h"
 
 #include "app/HelperLink.h"
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/MainFrame.h"
-#include "app/WSData.h"
+#include "app/base/WSData.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessRestriction.h"
@@ -11,7 +11,7 @@
 #include "autopilot/WalkList.h"
 #include "comm/CommLine.h"
 #include "mail/MailDB.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 #include "platform/win/CDC.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
@@ -29,10 +29,12 @@ WORD g_wKeptRecordFlags = 0x1004;
 CQuilvexApp::CQuilvexApp() : m_LastTimerTick(1987, 1, 1, 0, 0, 0)
 {
     SetDefaultSettings();
+    CPlugPoint<IDataServiceHost>::Set(this);
 }
 
 CQuilvexApp::~CQuilvexApp()
 {
+    CPlugPoint<IDataServiceHost>::Release(this);
     DeleteNotifications();
     UnregisterListsFromStore();
     // A start that stopped before the exit ran: the helper is stopped and the block released here.
@@ -97,6 +99,12 @@ void CQuilvexApp::ShowDataFileProgress(BOOL store, const char* description)
     text += description;
     text += ")...";
     SetStatusPaneText(text);
+}
+
+void CQuilvexApp::GetQuoteSettings(int& mesEditTab, BOOL& wrapLines) const
+{
+    mesEditTab = MesEditTab;
+    wrapLines = WrapIncludeLines != 0;
 }
 
 void CQuilvexApp::ShowStatusText()

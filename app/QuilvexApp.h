@@ -2,7 +2,8 @@
 // The application object. It is also the settings object: every SETTING.DAT value is a public
 // member, named after its key. Start-up, idle processing and the window registry join it with the
 // window system.
-#include "app/FontSetting.h"
+#include "core/DataServiceHost.h"
+#include "core/FontSetting.h"
 #include "platform/base/CString.h"
 #include "platform/base/CTime.h"
 #include "platform/base/Collections.h"
@@ -61,10 +62,14 @@ public:
     LPARAM m_lParam;
 };
 
-class CQuilvexApp : public CWinApp {
+class CQuilvexApp : public CWinApp, public IDataServiceHost {
 public:
     CQuilvexApp();
     ~CQuilvexApp() override;
+
+    // ---- The data services' host (core/DataServiceHost.h) ----
+    CString GetDataFolder() const override { return m_strDataFolder; }
+    void GetQuoteSettings(int& mesEditTab, BOOL& wrapLines) const override;
 
     // ---- Start-up and the end of the run ----
     // The start-up steps in their order; FALSE ends the program before its loop runs.
@@ -123,8 +128,8 @@ public:
 
     // Progress of a data file being read or written, in the first pane of the status bar; the
     // pane's earlier text waits in m_strStatusText until ShowStatusText puts it back.
-    void ShowDataFileProgress(BOOL store, const char* description);
-    void ShowStatusText();
+    void ShowDataFileProgress(BOOL store, const char* description) override;
+    void ShowStatusText() override;
     // The first status pane. Without a main frame (before start-up creates it, and in tests)
     // there is no pane: the text reads empty and setting it does nothing.
     virtual CString GetStatusPaneText();

@@ -2,10 +2,10 @@
 // access of the timer list.
 #include "app/AppServices.h"
 #include "app/CallStart.h"
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/StartupSeams.h"
-#include "app/TimeList.h"
+#include "core/TimeList.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/ToDoList.h"

@@ -1,9 +1,9 @@
 // Idle processing, the busy test, the saving of every list and the end of the run.
-#include "app/DataFile.h"
-#include "app/PathUtils.h"
+#include "core/DataFile.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "app/StartupSeams.h"
-#include "app/WSData.h"
+#include "app/base/WSData.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessRestriction.h"

@@ -1,9 +1,9 @@
 // SETTING.DAT: one key=value line per setting, written in a fixed order, read in any order.
-#include "app/Conversions.h"
-#include "app/DataFile.h"
+#include "core/Conversions.h"
+#include "core/DataFile.h"
 #include "app/QuilvexApp.h"
-#include "app/Scrambler.h"
-#include "app/ShareFile.h"
+#include "core/Scrambler.h"
+#include "core/ShareFile.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/NumberParse.h"
 #include "platform/os/Clock.h"

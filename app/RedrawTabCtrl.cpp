@@ -1,6 +1,6 @@
 #include "app/RedrawTabCtrl.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 
 BEGIN_MESSAGE_MAP(CRedrawTabCtrl, CTabCtrl)
     ON_WM_ERASEBKGND()

@@ -1,6 +1,6 @@
 #pragma once
 // The sounds of the three events: switches, WAV files, a browse and a test button each.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CQuilvexApp;
 

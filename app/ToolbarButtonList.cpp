@@ -1,6 +1,6 @@
 #include "app/ToolbarButtonList.h"
 
-#include "app/DataFile.h"
+#include "core/DataFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "res/resource.h"

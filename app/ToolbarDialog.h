@@ -1,7 +1,7 @@
 #pragma once
 // The toolbar customisation dialog: the buttons of the main frame's toolbar in order, with
 // separators, beside the buttons not shown, and the button size; OK hands the result to the list.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 #include "app/ToolbarButtonList.h"
 #include "platform/base/Collections.h"
 #include "platform/win/AfxControls.h"

@@ -3,7 +3,7 @@
 #include "app/PasswordChangeDlg.h"
 #include "app/PasswordConfirmDlg.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"
 

@@ -2,7 +2,7 @@
 // The user information: holders' names, TAVIX IDs and passwords of up to three user IDs, and the
 // options that protect the passwords. While passwords are hidden their edits hold a dummy text
 // and are replaced by an "(非表示)" note and an 入力 button.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CQuilvexApp;
 

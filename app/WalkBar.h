@@ -1,7 +1,7 @@
 #pragma once
 // The walk bar: a dialog bar at the bottom of the main frame that shows the progress of an
 // automatic run and whether the line is hung up at its end.
-#include "app/VFDialogBar.h"
+#include "app/base/VFDialogBar.h"
 
 class CWalkBar : public CVFDialogBar {
     DECLARE_DYNCREATE(CWalkBar)

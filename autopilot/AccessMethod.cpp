@@ -1,10 +1,10 @@
 #include "autopilot/AccessMethod.h"
 
-#include "app/DataFile.h"
+#include "core/DataFile.h"
 #include "app/QuilvexApp.h"
-#include "app/Scrambler.h"
+#include "core/Scrambler.h"
 #include "autopilot/LoginScriptCipher.h"
-#include "autopilot/OwnedListArchive.h"
+#include "store/OwnedListArchive.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"

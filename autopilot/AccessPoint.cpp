@@ -1,10 +1,10 @@
 #include "autopilot/AccessPoint.h"
 
-#include "app/DataFile.h"
-#include "app/PathUtils.h"
-#include "app/ShareFile.h"
+#include "core/DataFile.h"
+#include "core/PathUtils.h"
+#include "core/ShareFile.h"
 #include "autopilot/AccessMethod.h"
-#include "autopilot/OwnedListArchive.h"
+#include "store/OwnedListArchive.h"
 #include "platform/base/CArchive.h"
 #include "res/resource.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "autopilot/AccessRestriction.h"
 
-#include "app/DataFile.h"
-#include "autopilot/OwnedListArchive.h"
+#include "core/DataFile.h"
+#include "store/OwnedListArchive.h"
 #include "platform/base/CArchive.h"
 #include "res/resource.h"
 

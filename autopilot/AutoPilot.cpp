@@ -1,7 +1,7 @@
 #include "autopilot/AutoPilot.h"
 
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/WalkList.h"
 #include "comm/CommLine.h"

@@ -1,5 +1,5 @@
 #include "autopilot/CallAP.h"
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ByeAP.h"
 #include "autopilot/LoginAP.h"

@@ -1,5 +1,5 @@
 #include "autopilot/DialerCom.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"

@@ -1,9 +1,9 @@
 #include "autopilot/ErrorLog.h"
 
-#include "app/AreaCodes.h"
-#include "app/PathUtils.h"
+#include "core/AreaCodes.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "platform/base/Resources.h"
 
 namespace {

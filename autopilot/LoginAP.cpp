@@ -1,8 +1,8 @@
 #include "autopilot/LoginAP.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
-#include "app/Conversions.h"
-#include "app/InternalNotification.h"
+#include "core/Conversions.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessAP.h"
 #include "autopilot/ByeAP.h"

@@ -1,6 +1,6 @@
 #include "autopilot/LoginScript.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/LoginScriptCipher.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The login-script autopilot: runs a network's own dialogue (a .LSC file of the data folder, plain
 // or enciphered) between bringing the line up and reaching the service, and again before hanging up.
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "autopilot/AutoPilot.h"
 #include "platform/base/CString.h"
 #include <vector>

@@ -1,7 +1,7 @@
 #include "autopilot/LoginScriptCipher.h"
 
-#include "app/Scrambler.h"
-#include "app/ShareFile.h"
+#include "core/Scrambler.h"
+#include "core/ShareFile.h"
 #include "comm/CheckValue.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"

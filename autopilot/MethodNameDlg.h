@@ -1,7 +1,7 @@
 #pragma once
 // The name of a new access method, or a new name for one. The caller sets the caption and the
 // initial name, puts "*" before the name it gets back and checks it against the list.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CMethodNameDlg : public CQvxDialog {
 public:

@@ -1,7 +1,7 @@
 #include "autopilot/NewsAP.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
-#include "app/Conversions.h"
+#include "core/Conversions.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/ToDoList.h"

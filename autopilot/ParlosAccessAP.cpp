@@ -1,5 +1,5 @@
 #include "autopilot/ParlosAccessAP.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
 #include "autopilot/ErrorLog.h"
 #include "comm/CommLine.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The choice of when a new reservation runs: the radio index is the hold state.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CReserveConfirmDlg : public CQvxDialog {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 143: the reservations that wait (or, in walk mode, the due walk items of an access about to
 // start) with their hold marks; hold states, texts, information dialogs and deletion of the items.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 #include "platform/win/AfxControls.h"
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Dialog 318: which last walk times to reset, the selected entries', the ones in the future, or all.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CResetWalkTimeDlg : public CQvxDialog {
 public:

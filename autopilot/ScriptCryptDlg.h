@@ -1,7 +1,7 @@
 #pragma once
 // The login-script key and the enciphering and deciphering of script files, and the dialog that
 // asks for a key (twice when it is being set).
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CScriptCryptDlg : public CQvxDialog {
 public:

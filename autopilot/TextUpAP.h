@@ -2,7 +2,7 @@
 // The text-upload autopilots: a text goes to the host line by line, each line ending in CR, never
 // more than FlyingTextUp lines ahead of the host's echo. CTextUpAP sends a text file, CMemoryUpAP
 // a text in a global memory block (the clipboard's).
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "autopilot/AutoPilot.h"
 #include "platform/base/GlobalMemory.h"
 

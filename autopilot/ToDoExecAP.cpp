@@ -1,6 +1,6 @@
 #include "autopilot/ToDoExecAP.h"
-#include "app/AreaCodes.h"
-#include "app/InternalNotification.h"
+#include "core/AreaCodes.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/ToDoDispatch.h"

@@ -1,8 +1,8 @@
 #include "autopilot/ToDoItem.h"
-#include "app/AreaCodes.h"
-#include "app/PathUtils.h"
+#include "core/AreaCodes.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/CArchive.h"
 #include "store/OwnedObList.h"
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "autopilot/ToDoList.h"
-#include "app/DataFile.h"
-#include "app/PathUtils.h"
+#include "core/DataFile.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/ReservationDlg.h"

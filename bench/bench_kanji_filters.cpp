@@ -5,11 +5,11 @@
 // older JIS escapes), so both sides do the same work. The pass-through filter's baseline is iconv
 // from CP932 to CP932.
 #include "bench/BenchRatio.h"
-#include "comm/EUCtoShiftJIS.h"
-#include "comm/JIStoShiftJIS.h"
-#include "comm/ShiftJIStoEUC.h"
-#include "comm/ShiftJIStoJIS.h"
-#include "comm/ThroughFilter.h"
+#include "comm/kanji/EUCtoShiftJIS.h"
+#include "comm/kanji/JIStoShiftJIS.h"
+#include "comm/kanji/ShiftJIStoEUC.h"
+#include "comm/kanji/ShiftJIStoJIS.h"
+#include "comm/kanji/ThroughFilter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // the bulletin index record): appending, inserting and removing at random places, and looking up.
 // The array trades slower lookups (a walk of the block chain) for insertions and removals that copy
 // one block instead of the rest of the table.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include "bench/BenchRatio.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 // its records. QVX_BENCH_STORE_MESSAGES sets another count (about 524 bytes a message).
 #include "app/QuilvexApp.h"
 #include "bench/BenchRatio.h"
-#include "browser/SearchPattern.h"
+#include "core/SearchPattern.h"
 #include "store/AnnDoc.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "comm/BPState.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "comm/BPlus.h"
 #include "comm/CheckValue.h"
 #include "platform/base/Mbcs.h"

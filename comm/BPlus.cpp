@@ -1,6 +1,6 @@
 #include "comm/BPlus.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "comm/CommLine.h"
 #include "comm/TerminalFrame.h"

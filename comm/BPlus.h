@@ -4,8 +4,8 @@
 // the end. It owns the packet layer and the current protocol state, holds the negotiated
 // parameters, the transfer file and the byte counts, shows the progress in the transfer bar,
 // writes the trace BPLUSTR.TXT and appends each completed transfer to BPLUS.LOG.
-#include "app/BufferedFile.h"
-#include "app/ShareFile.h"
+#include "core/BufferedFile.h"
+#include "core/ShareFile.h"
 #include "comm/BPState.h"
 #include "comm/BPlusLink.h"
 #include "platform/base/CString.h"

@@ -1,7 +1,7 @@
 #include "comm/BPlusLink.h"
 
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "comm/BPlus.h"
 #include "comm/CommLine.h"
 #include "platform/os/Clock.h"

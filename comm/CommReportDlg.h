@@ -1,6 +1,6 @@
 #pragma once
 // The communication report: the figures of the last connection, read once when the dialog opens.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CCommStatistics;
 

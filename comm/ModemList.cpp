@@ -1,6 +1,6 @@
 #include "comm/ModemList.h"
 
-#include "app/DataFile.h"
+#include "core/DataFile.h"
 #include "app/QuilvexApp.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"

@@ -1,8 +1,8 @@
 #include "comm/SendDataTrace.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "autopilot/AutoPilot.h"
 #include "comm/TerminalDoc.h"
 

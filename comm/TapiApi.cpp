@@ -4,7 +4,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "comm/TapiLine.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "comm/SendDataTrace.h"
 #include "comm/TapiDevice.h"

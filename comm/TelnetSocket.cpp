@@ -1,8 +1,8 @@
 #include "comm/TelnetSocket.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "comm/SendDataTrace.h"
 #include "comm/TerminalView.h"
 #include "platform/base/NumberParse.h"

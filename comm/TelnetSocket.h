@@ -2,7 +2,7 @@
 // The TCP side of the telnet line: connects to the host, answers its option negotiation, doubles
 // and undoubles IAC, keeps a normal and a priority send queue and a receive buffer, and tells the
 // terminal view when data has come. TELNET.DAT tunes it and TELNET.LOG traces it.
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "comm/RingBuffer.h"
 #include "platform/base/Collections.h"
 #include "platform/sockets/AsyncSocket.h"

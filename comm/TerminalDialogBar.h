@@ -1,7 +1,7 @@
 #pragma once
 // The terminal's one-line send bar: a line typed in its edit goes to the host with Enter, and the
 // history button (or Down) offers the lines sent before.
-#include "app/VFDialogBar.h"
+#include "app/base/VFDialogBar.h"
 #include "platform/win/AfxControls.h"
 
 // Up and Page Up scroll the terminal back, Down opens the history; other keys edit as usual.

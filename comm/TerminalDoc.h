@@ -2,8 +2,8 @@
 // The terminal window's document, the hub of the online side: it owns the line, the B Plus engine,
 // both kanji filters, the session log and the root autopilot. Its pump is the only reader of the
 // line; its send path is where every autopilot command and the user's typing end.
-#include "app/BigDWordArray.h"
-#include "app/ShareFile.h"
+#include "core/BigDWordArray.h"
+#include "core/ShareFile.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/win/CDocument.h"
 #include <memory>

@@ -2,10 +2,10 @@
 // not kept in memory: only their offsets are, and each row is read back from the file to be drawn.
 #include "comm/TerminalDoc.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
-#include "comm/KanjiConversionFilter.h"
+#include "core/TextUtils.h"
+#include "comm/kanji/KanjiConversionFilter.h"
 #include "platform/base/MessageBox.h"
 #include "platform/os/Clock.h"
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "comm/TerminalFrame.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "comm/TerminalView.h"
 #include "platform/base/CArchive.h"

@@ -3,8 +3,8 @@
 // description), the transfer status bar that replaces it while a B Plus transfer runs, the
 // one-line send bar with its history, and the latest-line bar shown while the view is scrolled
 // back. It is the terminal document's way to the window.
-#include "app/QuilvexChildWnd.h"
-#include "app/WSData.h"
+#include "app/base/QuilvexChildWnd.h"
+#include "app/base/WSData.h"
 #include "comm/TerminalDialogBar.h"
 #include "comm/TerminalDoc.h"
 #include "platform/win/CStatusBar.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The terminal settings. The options command copies the settings in and, after OK, back out.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CTerminalSettingsDlg : public CQvxDialog {
 public:

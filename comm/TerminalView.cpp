@@ -1,8 +1,8 @@
 #include "comm/TerminalView.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalFrame.h"
 #include "platform/base/GlobalMemory.h"

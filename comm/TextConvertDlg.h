@@ -1,7 +1,7 @@
 #pragma once
 // The choice of kanji conversion for a text file from another system: none, JIS or EUC to
 // Shift-JIS. The caller preselects what the file looks like.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CTextConvertDlg : public CQvxDialog {
 public:

@@ -1,14 +1,14 @@
 // The helper program: one hidden window that calls WinHelp and starts programs for the main
 // program, which writes each request into the shared block and sends the window code 24.
 #include "app/HelperLink.h"
-#include "app/InternalNotification.h"
-#include "app/TextUtils.h"
+#include "core/InternalNotification.h"
+#include "core/TextUtils.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/PathResolve.h"
 #include "platform/os/FileMapping.h"
 #include "platform/os/ProgramStart.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 #include "platform/win/CrossProcess.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"

@@ -1,6 +1,6 @@
 #include "mail/BinHexDecoder.h"
 
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
 #include "mail/SafeFileName.h"
 #include "platform/base/Exceptions.h"

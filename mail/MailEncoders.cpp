@@ -1,9 +1,9 @@
 #include "mail/MailEncoders.h"
 
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/ShareFile.h"
-#include "app/TextUtils.h"
+#include "core/ShareFile.h"
+#include "core/TextUtils.h"
 #include "mail/MailTextCodecs.h"
 #include "mail/UUEncode.h"
 #include "platform/base/FilePermissions.h"

@@ -1,6 +1,6 @@
 #include "mail/MailTextCodecs.h"
 
-#include "comm/ShiftJIStoJIS.h"
+#include "comm/kanji/ShiftJIStoJIS.h"
 #include "mail/Base64.h"
 #include "platform/base/Mbcs.h"
 

@@ -1,8 +1,8 @@
 #include "mail/MessagePartial.h"
 
-#include "app/FileFinder.h"
-#include "app/PathUtils.h"
-#include "app/ShareFile.h"
+#include "core/FileFinder.h"
+#include "core/PathUtils.h"
+#include "core/ShareFile.h"
 #include "mail/MimeTokenizer.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/Mbcs.h"

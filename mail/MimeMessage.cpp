@@ -1,6 +1,6 @@
 #include "mail/MimeMessage.h"
 
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "mail/Base64.h"
 #include "mail/MimeTokenizer.h"
 #include "mail/SafeFileName.h"

@@ -1,6 +1,6 @@
 #include "mail/MimeMultipartReader.h"
 
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "mail/Base64.h"
 #include "mail/MimeTokenizer.h"
 #include "store/OutputFile.h"

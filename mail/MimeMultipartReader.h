@@ -2,8 +2,8 @@
 // Copies a MIME mail received as a file (7-bit ISO-2022-JP, folded headers with encoded words)
 // into the mail capture in the form the store keeps: one Shift-JIS line per header, the words
 // decoded, the bodies otherwise unchanged, through every level of nested multiparts.
-#include "app/ShareFile.h"
-#include "comm/JIStoShiftJIS.h"
+#include "core/ShareFile.h"
+#include "comm/kanji/JIStoShiftJIS.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"

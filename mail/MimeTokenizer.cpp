@@ -1,6 +1,6 @@
 #include "mail/MimeTokenizer.h"
 
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/Mbcs.h"
 
 BOOL NextToken(const CString& field, int& position, CString& token)

@@ -1,7 +1,7 @@
 #pragma once
 // Reading MIME header fields: the tokens of RFC 2045 and the unfolding of continuation lines,
 // shared by the stored-mail parser, the fragment reader and the received-file reader.
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"

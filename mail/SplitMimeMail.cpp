@@ -1,6 +1,6 @@
 #include "mail/SplitMimeMail.h"
 
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "mail/MailEncoders.h"
 #include "platform/base/CString.h"
 #include "platform/base/CTime.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The index of a forum's announcements: 12-byte records in arrival order, one per announcement read.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include <cstddef>
 
 #pragma pack(push, 1)

@@ -1,8 +1,8 @@
 #include "store/AnnDoc.h"
 
-#include "app/BigDWordArray.h"
-#include "app/Conversions.h"
-#include "app/ShareFile.h"
+#include "core/BigDWordArray.h"
+#include "core/Conversions.h"
+#include "core/ShareFile.h"
 #include "platform/base/Mbcs.h"
 #include "platform/win/CDC.h"
 #include "store/AutoDeleteList.h"

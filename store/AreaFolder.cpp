@@ -1,7 +1,7 @@
 #include "store/AreaFolder.h"
-#include "app/PathUtils.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/Mbcs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 249: the automatic-deletion setting of one window and the default of its kind. It edits
 // copies and puts them into the list only on OK (or the list button).
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 #include "store/AutoDeleteList.h"
 
 class CAutoDeleteDlg : public CQvxDialog {

@@ -1,7 +1,7 @@
 #include "store/AutoDeleteList.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
-#include "app/AreaCodes.h"
+#include "core/AreaCodes.h"
 #include "res/resource.h"
 #include "store/OwnedObList.h"
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "store/AutoDeleteListDlg.h"
 
-#include "app/AreaCodes.h"
+#include "core/AreaCodes.h"
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"
 #include "store/AutoDeleteDlg.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 340: every automatic-deletion setting, the kinds' defaults or the windows' own, edited in
 // place several at a time.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 #include "platform/win/AfxControls.h"
 #include "store/AutoDeleteList.h"
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The index of the bill tables: 26-byte records in arrival order, searched from the newest.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 
 class CBIdxRecordTable : public CRecordArray {
     DECLARE_SERIAL(CBIdxRecordTable)

@@ -1,6 +1,6 @@
 #pragma once
 // The index of a clipping-service holder (CCIdxRecordTable): 14-byte records in arrival order.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 
 class CCIdxRecordTable : public CRecordArray {
     DECLARE_SERIAL(CCIdxRecordTable)

@@ -2,7 +2,7 @@
 // The steps that every capture reader of the area documents shares: the text file opened for
 // appending (with its header line first), the capture opened through the capture line reader, the
 // progress in the status pane, and what follows the last article.
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include "store/CaptureLineReader.h"

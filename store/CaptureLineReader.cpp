@@ -1,5 +1,5 @@
 #include "store/CaptureLineReader.h"
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 #include "store/OutputFile.h"
 #include <cstring>
 

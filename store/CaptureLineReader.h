@@ -3,7 +3,7 @@
 // ^Z anywhere (left by another program before more was appended) is dropped rather than taken for
 // the end of the file, and the escape that COutputFile puts before a host line beginning with "/)$"
 // is taken off, so that only the writer's own marker lines open records.
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 #include <string>

@@ -1,5 +1,5 @@
 #include "store/DoneList.h"
-#include "app/AreaCodes.h"
+#include "core/AreaCodes.h"
 #include "platform/base/CArchive.h"
 #include "res/resource.h"
 #include "store/OwnedObList.h"

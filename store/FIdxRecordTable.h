@@ -1,6 +1,6 @@
 #pragma once
 // The index of the profiles: 28-byte records in ascending order of user ID, then number.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 
 class CFIdxRecordTable : public CRecordArray {
     DECLARE_SERIAL(CFIdxRecordTable)

@@ -1,6 +1,6 @@
 #pragma once
 // Asks what to do with an output file that holds data already: append, overwrite or cancel.
-#include "app/QvxDialog.h"
+#include "app/base/QvxDialog.h"
 
 class CFileExistsDlg : public CQvxDialog {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The index of a home party: 34-byte records in ascending record key (circular on the message
 // number), each key once, with the reply tree linked through the keys.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include <cstddef>
 
 #pragma pack(push, 1)

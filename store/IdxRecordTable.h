@@ -1,7 +1,7 @@
 #pragma once
 // The index of a conference room (also closed rooms and group-forum rooms): 24-byte records in
 // ascending message number, each number once, with the reply tree linked through the numbers.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include <cstddef>
 
 struct IdxRecord {

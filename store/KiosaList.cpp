@@ -1,6 +1,6 @@
 #include "store/KiosaList.h"
 #include "app/QuilvexApp.h"
-#include "app/Scrambler.h"
+#include "core/Scrambler.h"
 #include "platform/base/CArchive.h"
 #include "res/resource.h"
 #include "store/AreaFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The index of a library: 14-byte records in ascending data number, each number once.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 
 class CLIdxRecordTable : public CRecordArray {
     DECLARE_SERIAL(CLIdxRecordTable)

@@ -1,7 +1,7 @@
 #pragma once
 // The index of one user ID's mail: 24-byte records in arrival order. A received mail replaces the
 // title-only record of the same mail key from the last thirty days.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include <cstddef>
 
 struct MailIndexRecord {

@@ -1,7 +1,7 @@
 #pragma once
 // The index of the weekly news: 80-byte records in arrival order. A fetched article replaces the
 // title-only record of the same item from the last eight days.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 
 class CNIdxRecordTable : public CRecordArray {
     DECLARE_SERIAL(CNIdxRecordTable)

@@ -1,6 +1,6 @@
 #include "store/OutputFile.h"
-#include "app/Conversions.h"
-#include "app/PathUtils.h"
+#include "core/Conversions.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "platform/base/CTime.h"
 #include "platform/base/Exceptions.h"

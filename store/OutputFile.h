@@ -6,7 +6,7 @@
 // host text that itself begins with "/)$" would open a forged record on import, so WriteString and
 // Write put the escape prefix "/)!" in front of every host line that begins with "/)$" or "/)!";
 // CCaptureLineReader takes one prefix off again.
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"

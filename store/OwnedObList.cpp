@@ -1,5 +1,5 @@
 #include "store/OwnedObList.h"
-#include "app/DataFile.h"
+#include "core/DataFile.h"
 #include "app/QuilvexApp.h"
 #include "platform/base/Exceptions.h"
 #include <set>

@@ -1,9 +1,9 @@
 #include "store/TwoMachineJournal.h"
 
-#include "app/Conversions.h"
-#include "app/PathUtils.h"
+#include "core/Conversions.h"
+#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "mail/MailDB.h"
 #include "store/LastRoomData.h"
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #pragma once
 // The index of a bulletin board or a BBS theme: 32-byte records in arrival order.
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 
 class CUIdxRecordTable : public CRecordArray {
     DECLARE_SERIAL(CUIdxRecordTable)

@@ -1,16 +1,13 @@
 #include "platform/os/DynamicLibrary.h"
 
-#include "platform/ras/Ras.h"
-#include "platform/tapi/Tapi.h"
-
 #include <strings.h>
 
 namespace {
 
-// The modules this platform offers; each layer names its own exports.
-const std::vector<const BuiltInModule*>& Modules()
+// The modules this platform offers, as their layers registered them.
+std::vector<const BuiltInModule*>& Modules()
 {
-    static const std::vector<const BuiltInModule*> modules{&RasModule(), &TapiModule()};
+    static std::vector<const BuiltInModule*> modules;
     return modules;
 }
 
@@ -23,6 +20,11 @@ const BuiltInModule* Find(HMODULE module)
 }
 
 } // namespace
+
+void RegisterBuiltInModule(const BuiltInModule& module)
+{
+    Modules().push_back(&module);
+}
 
 HMODULE LoadLibrary(const char* fileName)
 {

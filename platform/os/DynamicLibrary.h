@@ -21,3 +21,9 @@ struct BuiltInModule {
     const char* fileName;
     std::vector<std::pair<const char*, FARPROC>> exports;
 };
+
+// Each layer that offers a module registers it once, from a static registrar in its own file.
+void RegisterBuiltInModule(const BuiltInModule& module);
+struct CBuiltInModuleRegistrar {
+    explicit CBuiltInModuleRegistrar(const BuiltInModule& module) { RegisterBuiltInModule(module); }
+};

@@ -2,7 +2,7 @@
 
 #include "platform/base/CFile.h"
 #include "platform/os/RuntimeFolder.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 
 #include <cerrno>
 #include <fcntl.h>

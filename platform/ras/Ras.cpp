@@ -334,3 +334,7 @@ const BuiltInModule& RasModule()
         }};
     return module;
 }
+
+namespace {
+const CBuiltInModuleRegistrar kRegistrar(RasModule());
+} // namespace

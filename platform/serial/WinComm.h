@@ -8,7 +8,7 @@
 // to the debugger output and the request treated as done.
 #include "platform/base/CFile.h" // FILE_ATTRIBUTE_NORMAL, GetLastError and its codes
 #include "platform/base/Types.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 #include <string>
 
 constexpr DWORD GENERIC_READ = 0x80000000;

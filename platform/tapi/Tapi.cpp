@@ -1042,3 +1042,7 @@ const BuiltInModule& TapiModule()
         }};
     return module;
 }
+
+namespace {
+const CBuiltInModuleRegistrar kRegistrar(TapiModule());
+} // namespace

@@ -3,8 +3,8 @@
 #include "app/AppServices.h"
 
 #include "../support/TestFolder.h"
-#include "TestMainFrame.h"
-#include "app/InternalNotification.h"
+#include "tests/app/TestMainFrame.h"
+#include "core/InternalNotification.h"
 #include "app/NoMoreArticleDlg.h"
 #include "app/QuilvexApp.h"
 #include "platform/base/Resources.h"

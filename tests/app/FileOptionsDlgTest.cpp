@@ -1,7 +1,7 @@
 // The file-options dialog: the settings in and out through its controls, and the free-space line.
 #include "app/FileOptionsDlg.h"
 
-#include "AppDialogTestSupport.h"
+#include "tests/app/AppDialogTestSupport.h"
 
 namespace {
 class FileOptionsDlgTest : public AppDialogTest {};

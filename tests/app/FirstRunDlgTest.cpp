@@ -2,7 +2,7 @@
 // owns it opens each settings dialog while the first-run dialog stays open.
 #include "app/FirstRunDlg.h"
 
-#include "AppDialogTestSupport.h"
+#include "tests/app/AppDialogTestSupport.h"
 #include "app/PasswordConfirmDlg.h"
 #include "app/UserInfoDlg.h"
 #include "platform/win/CFrameWnd.h"

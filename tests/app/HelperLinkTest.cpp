@@ -1,6 +1,6 @@
 #include "app/HelperLink.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "platform/base/CodePage.h"
 #include "platform/os/ProgramStart.h"
 #include "platform/win/testing/MessageBoxResponder.h"

@@ -1,9 +1,9 @@
 // The internal notification: queued notifications delivered from idle time in order (kind 0 to
 // every MDI child through the main frame, kind 1 to the main frame), the synchronous ways of
 // sending, and the running-copy probe.
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 
-#include "TestMainFrame.h"
+#include "tests/app/TestMainFrame.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // shows it after the no-more-articles sound.
 #include "app/NoMoreArticleDlg.h"
 
-#include "AppDialogTestSupport.h"
+#include "tests/app/AppDialogTestSupport.h"
 #include "app/AppServices.h"
 #include "platform/win/HeadlessBackend.h"
 #include "res/resource.h"

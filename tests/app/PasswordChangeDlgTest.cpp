@@ -2,7 +2,7 @@
 // the new one typed twice alike, and removing a password only after a Yes.
 #include "app/PasswordChangeDlg.h"
 
-#include "AppDialogTestSupport.h"
+#include "tests/app/AppDialogTestSupport.h"
 #include "res/resource.h"
 
 namespace {

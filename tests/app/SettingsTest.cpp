@@ -2,7 +2,7 @@
 // older files, the user-information record, and the file's protection.
 #include "app/QuilvexApp.h"
 
-#include "app/Scrambler.h"
+#include "core/Scrambler.h"
 #include "platform/base/FilePermissions.h"
 #include "platform/os/Clock.h"
 #include "platform/win/WinGdi.h"

@@ -4,7 +4,7 @@
 
 #include "../support/ScopedEnv.h"
 #include "../support/TestFolder.h"
-#include "AppDialogTestSupport.h"
+#include "tests/app/AppDialogTestSupport.h"
 #include "app/EventSounds.h"
 #include "platform/os/Sound.h"
 #include "platform/win/HeadlessBackend.h"

@@ -1,6 +1,6 @@
 // Start-up: the first run's questions and the files it leaves, the refusals that leave every data
 // file as it was, the home-party folder, and what the command line asks of start-up.
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"

@@ -1,4 +1,4 @@
-#include "TestMainFrame.h"
+#include "tests/app/TestMainFrame.h"
 
 #include <cstring>
 

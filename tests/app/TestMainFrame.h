@@ -2,10 +2,10 @@
 // A stand-in for the program's main frame in the application tests: an MDI frame that logs the
 // internal notifications it gets and enforces the window limit on code 20, with child frames of the
 // program's frame base that log theirs too, and a fixture that builds them on a manual clock.
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
-#include "app/QuilvexChildWnd.h"
-#include "app/WSData.h"
+#include "app/base/QuilvexChildWnd.h"
+#include "app/base/WSData.h"
 #include "platform/os/Clock.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"

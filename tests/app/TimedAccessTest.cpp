@@ -1,6 +1,6 @@
 // The timed access: the time list's matcher and the once-a-minute check of the main frame's tick on
 // the manual clock.
-#include "app/TimeList.h"
+#include "core/TimeList.h"
 #include "autopilot/AccessPoint.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"

@@ -1,12 +1,12 @@
 // The toolbar customisation dialog, driven as a person would, and the frame command that opens it.
 #include "app/ToolbarDialog.h"
 
-#include "AppDialogTestSupport.h"
-#include "TestMainFrame.h"
-#include "app/InternalNotification.h"
+#include "tests/app/AppDialogTestSupport.h"
+#include "tests/app/TestMainFrame.h"
+#include "core/InternalNotification.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameSeams.h"
-#include "app/WSData.h"
+#include "app/base/WSData.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
 #include "tests/support/TestFolder.h"

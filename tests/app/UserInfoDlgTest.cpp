@@ -3,7 +3,7 @@
 // of OK.
 #include "app/UserInfoDlg.h"
 
-#include "AppDialogTestSupport.h"
+#include "tests/app/AppDialogTestSupport.h"
 #include "app/PasswordChangeDlg.h"
 #include "app/PasswordConfirmDlg.h"
 #include "res/resource.h"

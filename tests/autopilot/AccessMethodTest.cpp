@@ -1,10 +1,10 @@
 // Access methods: the built-in methods and the user's order, ACCESSM2.DAT byte for byte with the
 // older list form, old names, the stored dial-up password and the telnet host migration.
 #include "autopilot/AccessMethod.h"
-#include "app/Scrambler.h"
+#include "core/Scrambler.h"
 #include "autopilot/LoginScriptCipher.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include <vector>
 
 namespace {

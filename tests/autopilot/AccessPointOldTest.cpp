@@ -4,7 +4,7 @@
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include <memory>
 #include <set>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessMethod.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include <vector>
 
 namespace {

@@ -2,7 +2,7 @@
 // byte for byte with its older records.
 #include "autopilot/AccessRestriction.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "autopilot/ErrorLog.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "hostsim/TelnetHost.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "tests/autopilot/TelnetAccess.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <functional>
 #include <string>
 #include <utility>

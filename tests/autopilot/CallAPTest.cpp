@@ -2,7 +2,7 @@
 // merges, and whole calls over a telnet access point against the simulated service.
 #include "autopilot/CallAP.h"
 #include "app/CallStart.h"
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"

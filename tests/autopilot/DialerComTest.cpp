@@ -11,7 +11,7 @@
 #include "platform/base/Resources.h"
 #include "res/resource.h"
 #include "tests/autopilot/RunChildAP.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include <memory>
 #include <string>

@@ -10,7 +10,7 @@
 #include "hostsim/TavixHost.h"
 #include "hostsim/TelnetHost.h"
 #include "platform/win/testing/WindowHarness.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include <memory>
 #include <string>

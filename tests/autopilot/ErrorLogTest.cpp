@@ -1,11 +1,11 @@
 // ERRORLOG.TXT byte for byte: section headers, entries and their detail lines, and what a run of the
 // terminal document writes there.
 #include "autopilot/ErrorLog.h"
-#include "app/AreaCodes.h"
+#include "core/AreaCodes.h"
 #include "platform/base/CTime.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <string>
 
 namespace {

@@ -21,8 +21,8 @@
 #include "store/DoneList.h"
 #include "tests/autopilot/RunChildAP.h"
 #include "tests/autopilot/TelnetAccess.h"
-#include "tests/comm/support/MemoryLine.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/MemoryLine.h"
+#include "tests/support/TerminalDocFixture.h"
 #include "tests/support/TestFolder.h"
 
 #include <cstring>

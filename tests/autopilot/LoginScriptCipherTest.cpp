@@ -1,7 +1,7 @@
 // The login scripts' file cipher: the enciphered line's form, whole files both ways, and writes that
 // fail without touching the script.
 #include "autopilot/LoginScriptCipher.h"
-#include "app/Scrambler.h"
+#include "core/Scrambler.h"
 #include "comm/CheckValue.h"
 #include "platform/base/FilePermissions.h"
 #include "tests/support/TestFolder.h"

@@ -5,7 +5,7 @@
 #include "autopilot/LoginScriptCipher.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <memory>
 #include <string>
 #include <vector>

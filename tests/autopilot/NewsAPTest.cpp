@@ -10,7 +10,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
 #include "tests/autopilot/TelnetAccess.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <cstring>
 #include <filesystem>
 #include <functional>

@@ -1,13 +1,13 @@
 // The to-do executor over a run list, with a scripted login child on an in-memory line: items of
 // areas without autopilots stay untouched, an item of another ID logs in first, and a login that
 // fails ends the call with every item kept.
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "autopilot/ToDoDispatch.h"
 #include "autopilot/ToDoExecAP.h"
 #include "platform/win/CWnd.h"
 #include "store/DoneList.h"
 #include "store/RoomNameList.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <map>
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/ReservationDlg.h"
 
-#include "AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include "mail/MailDB.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"

@@ -2,7 +2,7 @@
 // the text.
 #include "autopilot/UploadText.h"
 
-#include "AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include "platform/base/CTime.h"
 #include "platform/os/Clock.h"
 #include <sys/stat.h>

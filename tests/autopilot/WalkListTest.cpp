@@ -5,7 +5,7 @@
 #include "platform/base/Resources.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include <map>
 #include <string>
 #include <vector>

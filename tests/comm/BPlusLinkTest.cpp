@@ -4,7 +4,7 @@
 #include "comm/BPlus.h"
 #include "comm/CheckValue.h"
 #include "platform/os/Clock.h"
-#include "tests/comm/support/MemoryLine.h"
+#include "tests/support/MemoryLine.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 

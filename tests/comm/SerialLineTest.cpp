@@ -8,7 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/serial/SerialControl.h"
-#include "tests/comm/support/ModemEmulator.h"
+#include "tests/support/ModemEmulator.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 

@@ -7,7 +7,7 @@
 #include "comm/TapiDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
-#include "tests/comm/support/ModemEmulator.h"
+#include "tests/support/ModemEmulator.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 

@@ -5,7 +5,7 @@
 #include "platform/win/CCmdTarget.h"
 #include "platform/win/testing/CommonDialogResponder.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include <cstring>
 
 namespace {

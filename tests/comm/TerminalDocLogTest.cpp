@@ -2,7 +2,7 @@
 #include "comm/SendDataTrace.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 
 namespace {
 

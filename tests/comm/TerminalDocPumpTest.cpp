@@ -4,7 +4,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 
 IMPLEMENT_DYNAMIC(CRecordingAP, CAutoPilot)
 

@@ -3,7 +3,7 @@
 // connection closes the window from the view's timer.
 #include "comm/TerminalFrame.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "comm/BPlus.h"
 #include "comm/TerminalView.h"
@@ -12,7 +12,7 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/testing/WindowHarness.h"
-#include "tests/comm/support/MemoryLine.h"
+#include "tests/support/MemoryLine.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/TestFolder.h"
 

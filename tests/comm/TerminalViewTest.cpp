@@ -2,7 +2,7 @@
 // selection and copy, scrolling, and the pump driven by the view's timer on the manual clock.
 #include "comm/TerminalView.h"
 
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/Clipboard.h"
@@ -10,7 +10,7 @@
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 
 #include <algorithm>
 #include <cmath>

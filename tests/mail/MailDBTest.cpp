@@ -3,7 +3,7 @@
 #include "mail/MailDB.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 #include <string>
 #include <vector>
 

@@ -3,7 +3,7 @@
 // repeated and out-of-range part numbers.
 #include "mail/MessagePartial.h"
 
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "tests/mail/MailDecoderTestSupport.h"
 #include "tests/mail/MailToolRunner.h"
 #include "tests/support/TestFolder.h"

@@ -2,8 +2,8 @@
 // into ANN.TXT and the index, saved and reopened byte for byte, drawn as title lines and exported.
 #include "store/AnnDoc.h"
 
-#include "StoreListBytes.h"
-#include "app/Conversions.h"
+#include "tests/store/StoreListBytes.h"
+#include "core/Conversions.h"
 #include "platform/base/CTime.h"
 #include "platform/win/CDC.h"
 #include "platform/win/RecordingDC.h"

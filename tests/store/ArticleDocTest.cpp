@@ -4,9 +4,9 @@
 #include "store/ArticleDoc.h"
 
 #include "../support/TestFolder.h"
-#include "app/BigDWordArray.h"
+#include "core/BigDWordArray.h"
 #include "app/QuilvexApp.h"
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"

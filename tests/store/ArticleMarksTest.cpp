@@ -2,8 +2,8 @@
 // a small announcement document of five articles.
 #include "store/AnnDoc.h"
 
-#include "StoreListBytes.h"
-#include "browser/SearchPattern.h"
+#include "tests/store/StoreListBytes.h"
+#include "core/SearchPattern.h"
 #include "platform/base/CTime.h"
 #include "res/resource.h"
 #include "store/DoneList.h"

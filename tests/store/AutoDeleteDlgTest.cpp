@@ -2,7 +2,7 @@
 // through their controls.
 #include "store/AutoDeleteDlg.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"

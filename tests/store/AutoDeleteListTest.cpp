@@ -2,7 +2,7 @@
 // articles and the deletion pass by each rule (over the announcement document).
 #include "store/AutoDeleteList.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "platform/base/CTime.h"
 #include "store/AnnDoc.h"
 #include "store/StoreSeams.h"

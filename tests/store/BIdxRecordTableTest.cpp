@@ -1,7 +1,7 @@
 // The bill index: the newest record with the same three leading fields and 8-byte key.
 #include "store/BIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include <gtest/gtest.h>
 #include <string>
 

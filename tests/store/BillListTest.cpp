@@ -1,7 +1,7 @@
 // BILLDB.DAT byte for byte, the month-end projections and the totals over the configured IDs.
 #include "store/BillList.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
 

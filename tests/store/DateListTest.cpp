@@ -3,7 +3,7 @@
 #include "store/DateList.h"
 #include "autopilot/WalkList.h"
 #include "res/resource.h"
-#include "tests/autopilot/AccessFileBytes.h"
+#include "tests/support/AccessFileBytes.h"
 
 namespace {
 

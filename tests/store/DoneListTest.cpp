@@ -1,7 +1,7 @@
 // The done list: its order, merging, browsing and DONELIST.DAT byte for byte.
 #include "store/DoneList.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
 

@@ -2,7 +2,7 @@
 // number at byte 10.
 #include "store/FIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>

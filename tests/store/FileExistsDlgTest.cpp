@@ -2,7 +2,7 @@
 // text file is taken in.
 #include "store/FileExistsDlg.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // FORUMDB.DAT in each version and both entry layouts, and the sorted registry.
 #include "store/ForumList.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
 

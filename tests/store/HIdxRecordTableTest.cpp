@@ -2,8 +2,8 @@
 // across hours and days, the search for an earlier message number, and the reply tree by keys.
 #include "store/HIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
-#include "ReplyTreeCheck.h"
+#include "tests/store/RecordTableBytes.h"
+#include "tests/store/ReplyTreeCheck.h"
 #include "store/RecordKey.h"
 #include <algorithm>
 #include <gtest/gtest.h>

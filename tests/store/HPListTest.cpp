@@ -2,8 +2,8 @@
 // delete the file.
 #include "store/HPList.h"
 
-#include "StoreListBytes.h"
-#include "app/Scrambler.h"
+#include "tests/store/StoreListBytes.h"
+#include "core/Scrambler.h"
 #include "res/resource.h"
 #include <cstdio>
 

@@ -2,8 +2,8 @@
 // the table keeps through insertions, updates and removals.
 #include "store/IdxRecordTable.h"
 
-#include "RecordTableBytes.h"
-#include "ReplyTreeCheck.h"
+#include "tests/store/RecordTableBytes.h"
+#include "tests/store/ReplyTreeCheck.h"
 #include "platform/base/Exceptions.h"
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // KIOSADB.DAT byte for byte, the older record layout, the sorted registry and a damaged file.
 #include "store/KiosaList.h"
 
-#include "StoreListBytes.h"
-#include "app/Scrambler.h"
+#include "tests/store/StoreListBytes.h"
+#include "core/Scrambler.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The library index: records by data number at byte 4, and an update that keeps the kept flags.
 #include "store/LIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include <gtest/gtest.h>
 
 namespace {

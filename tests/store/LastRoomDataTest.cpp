@@ -5,7 +5,7 @@
 
 #include "../support/TestFolder.h"
 #include "app/QuilvexApp.h"
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "store/KiosaList.h"
 #include <cstdio>
 #include <gtest/gtest.h>

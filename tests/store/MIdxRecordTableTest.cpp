@@ -2,7 +2,7 @@
 // of the same key within thirty days of now.
 #include "store/MIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include "platform/os/Clock.h"
 #include <cstring>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the last eight days, searching back from the newest record.
 #include "store/NIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include <gtest/gtest.h>
 #include <string>
 

@@ -2,7 +2,7 @@
 // Stored forms of index tables for the tests: a table written to or read from bytes in memory, and
 // a builder of little-endian fixtures.
 #include "app/QuilvexApp.h"
-#include "app/RecordArray.h"
+#include "core/RecordArray.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include <string>

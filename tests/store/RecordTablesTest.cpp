@@ -12,7 +12,7 @@
 #include "store/TmpIdxRecordTable.h"
 #include "store/UIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include "platform/base/Exceptions.h"
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The unread, checked and found area lists: order, lookups and the three files byte for byte.
 #include "store/RoomNameList.h"
 
-#include "StoreListBytes.h"
+#include "tests/store/StoreListBytes.h"
 #include "res/resource.h"
 #include "store/DoneList.h"
 

@@ -1,7 +1,7 @@
 // The room import's scratch table: sorting by the first 16-bit field, unsigned.
 #include "store/TmpIdxRecordTable.h"
 
-#include "RecordTableBytes.h"
+#include "tests/store/RecordTableBytes.h"
 #include <gtest/gtest.h>
 
 namespace {

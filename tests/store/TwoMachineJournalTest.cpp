@@ -1,7 +1,7 @@
 // The journal's record writers, byte for byte, and when none are written.
 #include "store/TwoMachineJournal.h"
 #include "app/QuilvexApp.h"
-#include "app/ShareFile.h"
+#include "core/ShareFile.h"
 #include "mail/MailDB.h"
 #include "store/LastRoomData.h"
 #include "tests/support/TestFolder.h"

@@ -2,7 +2,7 @@
 
 #include "platform/base/CFile.h"
 #include "platform/os/FileMapping.h"
-#include "platform/serial/KernelHandle.h"
+#include "platform/os/KernelHandle.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 

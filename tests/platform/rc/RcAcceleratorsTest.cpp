@@ -1,5 +1,5 @@
 // Accelerator tables: 8-byte entries (flags, key, command, 0), the last one flagged 0x80.
-#include "RcScripts.h"
+#include "tests/platform/rc/RcScripts.h"
 
 using namespace rctest;
 

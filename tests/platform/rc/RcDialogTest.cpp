@@ -1,6 +1,6 @@
 // Dialog templates as the resource compiler stores them: standard DLGTEMPLATEs that code walks
 // in memory (the dialog base replaces their font), so every byte and every alignment counts.
-#include "RcScripts.h"
+#include "tests/platform/rc/RcScripts.h"
 
 using namespace rctest;
 

@@ -1,6 +1,6 @@
 // Dialog-initialisation data as the class library reads it: {control, message, DWORD length,
 // ANSI bytes} entries ended by a WORD 0, from the resource editor's numeric form or from texts.
-#include "RcScripts.h"
+#include "tests/platform/rc/RcScripts.h"
 
 using namespace rctest;
 

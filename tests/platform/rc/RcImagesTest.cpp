@@ -1,6 +1,6 @@
 // Bitmaps and icons from files beside the script: RT_BITMAP is the .bmp without its file header;
 // an icon becomes one RT_ICON per image and an RT_GROUP_ICON directory naming them by id.
-#include "RcScripts.h"
+#include "tests/platform/rc/RcScripts.h"
 
 using namespace rctest;
 

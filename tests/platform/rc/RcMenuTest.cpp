@@ -1,6 +1,6 @@
 // Menu templates: the two-WORD header, then each level's items, popups followed by their own
 // items and the last item of every level marked MF_END (0x80).
-#include "RcScripts.h"
+#include "tests/platform/rc/RcScripts.h"
 
 using namespace rctest;
 

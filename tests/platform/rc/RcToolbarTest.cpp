@@ -1,5 +1,5 @@
 // Toolbar resources in the class library's layout: version 1, width, height, count, ids.
-#include "RcScripts.h"
+#include "tests/platform/rc/RcScripts.h"
 
 using namespace rctest;
 

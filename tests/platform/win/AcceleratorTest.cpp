@@ -1,6 +1,6 @@
 // Accelerator tables: the resource layout, matching keys with their modifiers and characters,
 // and the menu item that refuses a disabled command.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/base/Resources.h"
 #include "platform/win/testing/WindowHarness.h"

@@ -1,7 +1,7 @@
 // Command routing and the update of command user interface, through command targets that route as
 // the frame, view, document and template of the class library do, and as a dialog does; and the
 // idle update that reaches the control bars.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"

@@ -1,6 +1,6 @@
 // The application's message loop: idle processing with its count, the loop's end when the main
 // window goes, and modal loops that keep the program running without the application's idle time.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/CWinApp.h"
 #include "platform/win/CWnd.h"

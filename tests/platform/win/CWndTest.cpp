@@ -1,6 +1,6 @@
 // CWnd: message maps chained to the base class's, the object attached before the window's first
 // message, subclassing, objects that delete themselves, and temporary objects for foreign handles.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/CPaintDC.h"
 #include "platform/win/CWinApp.h"

@@ -1,6 +1,6 @@
 // The common controls driven as a person drives them: their state and the WM_NOTIFY and scroll
 // messages their parent gets, in order.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/AfxCmnCtrls.h"
 #include "platform/win/CommCtrl.h"

@@ -1,7 +1,7 @@
 // Control bars in a frame, driven headless: a toolbar from its TOOLBAR and BITMAP resources, a
 // status bar with key indicators and a dialog bar from a dialog resource; their update through the
 // frame's routing when the loop goes idle, the commands they send, and the frame's layout.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Resources.h"

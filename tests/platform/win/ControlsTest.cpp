@@ -1,6 +1,6 @@
 // The standard controls driven as a person drives them: their state and the notifications their
 // parent gets, in order.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/AfxControls.h"
 #include "platform/win/HeadlessBackend.h"

@@ -1,6 +1,6 @@
 // Dialogs from templates built here byte by byte, with small test controls that answer the
 // messages the dialog manager and data exchange send.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Resources.h"

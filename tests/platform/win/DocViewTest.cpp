@@ -2,7 +2,7 @@
 // application; the document manager choosing a template by extension and finding open documents
 // by path; views told of changes; loading through Serialize and asking before a modified document
 // is closed.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/base/CFile.h"
 #include "platform/win/CDocTemplate.h"

@@ -1,7 +1,7 @@
 // Frame windows: creation from a resource id, the first pane laid over the client area, the active
 // view and its notifications, the initial update, titles, the status-bar message hooks, deletion
 // on destroy; the scroll position of a scrolling view, and a form view made from its template.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/CDocument.h"
 #include "platform/win/CFormView.h"

@@ -1,6 +1,6 @@
 // MDI frames: children made through the "MDICLIENT" window, their activation order, the cascade
 // and tile arrangements, commands routed to the active child, and closing the active child.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/base/Resources.h"
 #include "platform/win/CDocTemplate.h"

@@ -1,7 +1,7 @@
 // Menus: templates as the resource compiler writes them, editing and item state, pop-up menus
 // chosen by the harness, the menu bar's keyboard access, and the update of a pop-up's items
 // through command targets.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/base/Resources.h"
 #include "platform/win/CCmdTarget.h"

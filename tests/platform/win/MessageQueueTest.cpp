@@ -1,6 +1,6 @@
 // The message queue: the order Win32 takes messages in, PeekMessage's filters, timers on the one
 // clock, registered messages and what TranslateMessage makes of keys.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/WindowBackend.h"
 #include "platform/win/testing/WindowHarness.h"

@@ -1,7 +1,7 @@
 // Printing a view: the print dialog's answer gives the job, the class library's run prints the
 // pages the view knows of (only the first when it does not say), a failing job is reported, and a
 // preview draws into the viewer's job.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/CPrintDialog.h"
 #include "platform/win/CView.h"

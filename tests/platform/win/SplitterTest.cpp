@@ -1,7 +1,7 @@
 // Static splitters in a frame: panes made as views of the frame's document, laid out from the
 // rows' and columns' ideal and minimum sizes, a split bar the user drags, and the active pane that
 // is the frame's active view.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/CDocument.h"
 #include "platform/win/CSplitterWnd.h"

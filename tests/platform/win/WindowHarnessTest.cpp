@@ -1,6 +1,6 @@
 // The test harness: input arrives as a person's keyboard and mouse make it, and the loop runs
 // for spans of the manual clock at no cost.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/testing/WindowHarness.h"
 

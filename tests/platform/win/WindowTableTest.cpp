@@ -1,6 +1,6 @@
 // The window table: handles that die with their window, the order of destruction, text kept as
 // CP932 bytes, dialog items, geometry and its messages, focus and activation.
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/testing/WindowHarness.h"
 

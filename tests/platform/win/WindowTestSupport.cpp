@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "tests/platform/win/WindowTestSupport.h"
 
 #include "platform/win/testing/WindowHarness.h"
 

@@ -1,7 +1,7 @@
 // The main frame on screen: menu bar, toolbar with its images, status bar, the walk bar of a run
 // and an MDI child with an edit, driven by a toolbar click, an accelerator and an input method's
 // Japanese text, and grabbed to a PNG for the eye. This file is UTF-8; the windows' texts are CP932.
-#include "app/InternalNotification.h"
+#include "core/InternalNotification.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameSeams.h"
 #include "app/QuilvexApp.h"

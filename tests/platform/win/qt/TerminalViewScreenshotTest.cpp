@@ -14,7 +14,7 @@
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/qt/QtBackend.h"
 #include "platform/win/testing/WindowHarness.h"
-#include "tests/comm/support/TerminalDocFixture.h"
+#include "tests/support/TerminalDocFixture.h"
 #include "tests/platform/win/qt/QtTestSupport.h"
 
 #include <QCoreApplication>

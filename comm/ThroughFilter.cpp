@@ -1,7 +1,0 @@
-#include "comm/ThroughFilter.h"
-
-void CThroughFilter::Convert(BYTE** ppOut, int* pnOut, const BYTE* in, int n)
-{
-    *ppOut = const_cast<BYTE*>(in);
-    *pnOut = n;
-}

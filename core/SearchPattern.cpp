@@ -1,0 +1,445 @@
+#include "core/SearchPattern.h"
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/Mbcs.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+const HalfFullWidthPair HalfFullWidthTable[kHalfFullWidthRows] = {
+    // blank
+    {" ", "　"},
+    // printable ASCII
+    {"!", "！"},
+    {"\"", "”"},
+    {"#", "＃"},
+    {"$", "＄"},
+    {"%", "％"},
+    {"&", "＆"},
+    {"'", "’"},
+    {"(", "（"},
+    {")", "）"},
+    {"*", "＊"},
+    {"+", "＋"},
+    {",", "，"},
+    {"-", "－"},
+    {".", "．"},
+    {"/", "／"},
+    {"0", "０"},
+    {"1", "１"},
+    {"2", "２"},
+    {"3", "３"},
+    {"4", "４"},
+    {"5", "５"},
+    {"6", "６"},
+    {"7", "７"},
+    {"8", "８"},
+    {"9", "９"},
+    {":", "："},
+    {";", "；"},
+    {"<", "＜"},
+    {"=", "＝"},
+    {">", "＞"},
+    {"?", "？"},
+    {"@", "＠"},
+    {"A", "Ａ"},
+    {"B", "Ｂ"},
+    {"C", "Ｃ"},
+    {"D", "Ｄ"},
+    {"E", "Ｅ"},
+    {"F", "Ｆ"},
+    {"G", "Ｇ"},
+    {"H", "Ｈ"},
+    {"I", "Ｉ"},
+    {"J", "Ｊ"},
+    {"K", "Ｋ"},
+    {"L", "Ｌ"},
+    {"M", "Ｍ"},
+    {"N", "Ｎ"},
+    {"O", "Ｏ"},
+    {"P", "Ｐ"},
+    {"Q", "Ｑ"},
+    {"R", "Ｒ"},
+    {"S", "Ｓ"},
+    {"T", "Ｔ"},
+    {"U", "Ｕ"},
+    {"V", "Ｖ"},
+    {"W", "Ｗ"},
+    {"X", "Ｘ"},
+    {"Y", "Ｙ"},
+    {"Z", "Ｚ"},
+    {"[", "［"},
+    {"\\", "￥"},
+    {"]", "］"},
+    {"^", "＾"},
+    {"_", "＿"},
+    {"`", "｀"},
+    {"a", "ａ"},
+    {"b", "ｂ"},
+    {"c", "ｃ"},
+    {"d", "ｄ"},
+    {"e", "ｅ"},
+    {"f", "ｆ"},
+    {"g", "ｇ"},
+    {"h", "ｈ"},
+    {"i", "ｉ"},
+    {"j", "ｊ"},
+    {"k", "ｋ"},
+    {"l", "ｌ"},
+    {"m", "ｍ"},
+    {"n", "ｎ"},
+    {"o", "ｏ"},
+    {"p", "ｐ"},
+    {"q", "ｑ"},
+    {"r", "ｒ"},
+    {"s", "ｓ"},
+    {"t", "ｔ"},
+    {"u", "ｕ"},
+    {"v", "ｖ"},
+    {"w", "ｗ"},
+    {"x", "ｘ"},
+    {"y", "ｙ"},
+    {"z", "ｚ"},
+    {"{", "｛"},
+    {"|", "｜"},
+    {"}", "｝"},
+    {"~", "￣"},
+    {"｡", "。"},
+    {"｢", "「"},
+    {"｣", "」"},
+    {"､", "、"},
+    {"･", "・"},
+    {"ｦ", "ヲ"},
+    {"ｧ", "ァ"},
+    {"ｨ", "ィ"},
+    {"ｩ", "ゥ"},
+    {"ｪ", "ェ"},
+    {"ｫ", "ォ"},
+    {"ｬ", "ャ"},
+    {"ｭ", "ュ"},
+    {"ｮ", "ョ"},
+    {"ｯ", "ッ"},
+    {"ｰ", "ー"},
+    // voiced kana, before the plain ones
+    {"ｶﾞ", "ガ"},
+    {"ｷﾞ", "ギ"},
+    {"ｸﾞ", "グ"},
+    {"ｹﾞ", "ゲ"},
+    {"ｺﾞ", "ゴ"},
+    {"ｻﾞ", "ザ"},
+    {"ｼﾞ", "ジ"},
+    {"ｽﾞ", "ズ"},
+    {"ｾﾞ", "ゼ"},
+    {"ｿﾞ", "ゾ"},
+    {"ﾀﾞ", "ダ"},
+    {"ﾁﾞ", "ヂ"},
+    {"ﾂﾞ", "ヅ"},
+    {"ﾃﾞ", "デ"},
+    {"ﾄﾞ", "ド"},
+    {"ﾊﾞ", "バ"},
+    {"ﾊﾟ", "パ"},
+    {"ﾋﾞ", "ビ"},
+    {"ﾋﾟ", "ピ"},
+    {"ﾌﾞ", "ブ"},
+    {"ﾌﾟ", "プ"},
+    {"ﾍﾞ", "ベ"},
+    {"ﾍﾟ", "ペ"},
+    {"ﾎﾞ", "ボ"},
+    {"ﾎﾟ", "ポ"},
+    {"ｳﾞ", "ヴ"},
+    {"ｱ", "ア"},
+    {"ｲ", "イ"},
+    {"ｳ", "ウ"},
+    {"ｴ", "エ"},
+    {"ｵ", "オ"},
+    {"ｶ", "カ"},
+    {"ｷ", "キ"},
+    {"ｸ", "ク"},
+    {"ｹ", "ケ"},
+    {"ｺ", "コ"},
+    {"ｻ", "サ"},
+    {"ｼ", "シ"},
+    {"ｽ", "ス"},
+    {"ｾ", "セ"},
+    {"ｿ", "ソ"},
+    {"ﾀ", "タ"},
+    {"ﾁ", "チ"},
+    {"ﾂ", "ツ"},
+    {"ﾃ", "テ"},
+    {"ﾄ", "ト"},
+    {"ﾅ", "ナ"},
+    {"ﾆ", "ニ"},
+    {"ﾇ", "ヌ"},
+    {"ﾈ", "ネ"},
+    {"ﾉ", "ノ"},
+    {"ﾊ", "ハ"},
+    {"ﾋ", "ヒ"},
+    {"ﾌ", "フ"},
+    {"ﾍ", "ヘ"},
+    {"ﾎ", "ホ"},
+    {"ﾏ", "マ"},
+    {"ﾐ", "ミ"},
+    {"ﾑ", "ム"},
+    {"ﾒ", "メ"},
+    {"ﾓ", "モ"},
+    {"ﾔ", "ヤ"},
+    {"ﾕ", "ユ"},
+    {"ﾖ", "ヨ"},
+    {"ﾗ", "ラ"},
+    {"ﾘ", "リ"},
+    {"ﾙ", "ル"},
+    {"ﾚ", "レ"},
+    {"ﾛ", "ロ"},
+    {"ﾜ", "ワ"},
+    {"ﾝ", "ン"},
+    // voicing marks
+    {"ﾞ", "゛"},
+    {"ﾟ", "゜"},
+};
+
+namespace {
+
+// The matcher needs the table whole: a lookup by byte position would break on a missing row.
+static_assert(sizeof HalfFullWidthTable / sizeof HalfFullWidthTable[0] == kHalfFullWidthRows);
+
+constexpr UINT kOverlapBytes = 1024;
+
+BOOL IsAsciiLetter(BYTE c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+BYTE OtherCase(BYTE c)
+{
+    return BYTE(c ^ 0x20);
+}
+
+WORD WordAt(const BYTE* p)
+{
+    return WORD(p[0] | (p[1] << 8));
+}
+
+// A double-byte character, or a lead byte cut off by the end of the text taken alone.
+BOOL IsDoubleByteAt(const BYTE* p)
+{
+    return _ismbblead(p[0]) && p[1] != 0;
+}
+
+const HalfFullWidthPair* FindFullWidth(const BYTE* character)
+{
+    for (const HalfFullWidthPair& row : HalfFullWidthTable) {
+        if (std::memcmp(row.full, character, 2) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The first row whose half-width string the text begins with.
+const HalfFullWidthPair* FindHalfWidthPrefix(const BYTE* text)
+{
+    for (const HalfFullWidthPair& row : HalfFullWidthTable) {
+        const size_t length = std::strlen(row.half);
+        if (std::memcmp(row.half, text, length) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The first row whose half-width string begins with the byte.
+const HalfFullWidthPair* FindHalfWidthStart(BYTE c)
+{
+    for (const HalfFullWidthPair& row : HalfFullWidthTable) {
+        if (BYTE(row.half[0]) == c)
+            return &row;
+    }
+    return nullptr;
+}
+
+class CPositionBuilder {
+public:
+    explicit CPositionBuilder(CSearchPattern::Position& position) : m_position(position)
+    {
+        m_position = CSearchPattern::Position{};
+    }
+
+    void Add(const char* bytes)
+    {
+        const BYTE* p = reinterpret_cast<const BYTE*>(bytes);
+        Add(p[0], p[0] ? p[1] : 0);
+    }
+    void Add(BYTE first, BYTE second = 0)
+    {
+        if (m_count < 4)
+            m_position.value[m_count++] = WORD(first | (second << 8));
+    }
+
+    // Larger values first: two-byte alternatives before one-byte ones, empty slots last.
+    void Finish()
+    {
+        std::sort(m_position.value, m_position.value + 4, [](WORD a, WORD b) { return a > b; });
+        for (int k = 0; k < 4; ++k) {
+            const WORD value = m_position.value[k];
+            m_position.mask[k] = WORD(((value & 0x00FF) ? 0x00FF : 0) | ((value & 0xFF00) ? 0xFF00 : 0));
+        }
+    }
+
+private:
+    CSearchPattern::Position& m_position;
+    int m_count = 0;
+};
+
+} // namespace
+
+CSearchPattern::CSearchPattern() = default;
+
+CSearchPattern::~CSearchPattern() = default;
+
+BOOL CSearchPattern::Compile(const char* text, BOOL caseSensitive, BOOL widthSensitive, BOOL ignoreBlanks)
+{
+    m_bIgnoreBlanks = ignoreBlanks;
+    m_nPositionCount = 0;
+    const BYTE* p = reinterpret_cast<const BYTE*>(text);
+    while (*p) {
+        if (IsDoubleByteAt(p)) {
+            if (ignoreBlanks && p[0] == 0x81 && p[1] == 0x40) {
+                p += 2;
+                continue;
+            }
+            if (m_nPositionCount == kMaxPositions)
+                break;
+            CPositionBuilder position(m_positions[m_nPositionCount]);
+            position.Add(p[0], p[1]);
+            if (const HalfFullWidthPair* row = FindFullWidth(p)) {
+                const BYTE c = BYTE(row->half[0]);
+                if (!widthSensitive)
+                    position.Add(row->half);
+                if (IsAsciiLetter(c)) {
+                    if (!widthSensitive && !caseSensitive)
+                        position.Add(OtherCase(c));
+                    if (!caseSensitive) {
+                        if (const HalfFullWidthPair* other = FindHalfWidthStart(OtherCase(c)))
+                            position.Add(other->full);
+                    }
+                }
+            }
+            position.Finish();
+            p += 2;
+        } else {
+            if (ignoreBlanks && p[0] == ' ') {
+                ++p;
+                continue;
+            }
+            if (m_nPositionCount == kMaxPositions)
+                break;
+            CPositionBuilder position(m_positions[m_nPositionCount]);
+            const HalfFullWidthPair* row = FindHalfWidthPrefix(p);
+            if (row && row->half[1] != '\0') {
+                // A voiced half-width kana: the kana and its voicing mark are one character.
+                position.Add(p[0], p[1]);
+                if (!widthSensitive)
+                    position.Add(row->full);
+                p += 2;
+            } else {
+                const BYTE c = p[0];
+                position.Add(c);
+                if (IsAsciiLetter(c) && !caseSensitive)
+                    position.Add(OtherCase(c));
+                if (row && !widthSensitive) {
+                    position.Add(row->full);
+                    if (IsAsciiLetter(c) && !caseSensitive) {
+                        if (const HalfFullWidthPair* other = FindHalfWidthStart(OtherCase(c)))
+                            position.Add(other->full);
+                    }
+                }
+                ++p;
+            }
+            position.Finish();
+        }
+        ++m_nPositionCount;
+    }
+    if (*p) {
+        // Too long: a failed compile must not go on searching for a shortened string.
+        m_nPositionCount = 0;
+        return FALSE;
+    }
+    return m_nPositionCount > 0;
+}
+
+BOOL CSearchPattern::Match(const char* text) const
+{
+    if (m_nPositionCount == 0)
+        return FALSE;
+    const BYTE* p = reinterpret_cast<const BYTE*>(text);
+    const BYTE* restart = p;
+    int matched = 0;
+    while (*p) {
+        const Position& position = m_positions[matched];
+        const WORD word = WordAt(p);
+        int slot = 0;
+        for (; slot < 4 && position.mask[slot] != 0; ++slot) {
+            if ((word & position.mask[slot]) == position.value[slot])
+                break;
+        }
+        if (slot < 4 && position.mask[slot] != 0) {
+            p += (position.value[slot] & 0xFF00) ? 2 : 1;
+            if (++matched == m_nPositionCount)
+                return TRUE;
+            if (matched == 1)
+                restart = p;
+            continue;
+        }
+        if (matched > 0) {
+            if (m_bIgnoreBlanks) {
+                const BYTE* skipped = p;
+                for (;;) {
+                    if (*skipped == ' ' || *skipped == '\t' || *skipped == '\r' || *skipped == '\n')
+                        ++skipped;
+                    else if (skipped[0] == 0x81 && skipped[1] == 0x40)
+                        skipped += 2;
+                    else
+                        break;
+                }
+                if (skipped != p) {
+                    p = skipped;
+                    continue;
+                }
+            }
+            matched = 0;
+            p = restart;
+            continue;
+        }
+        p += IsDoubleByteAt(p) ? 2 : 1;
+    }
+    return FALSE;
+}
+
+BOOL CSearchPattern::SearchFileRange(CFile* file, DWORD start, DWORD length)
+{
+    if (!m_pChunkBuffer) {
+        m_pChunkBuffer.reset(new (std::nothrow) BYTE[kChunkBufferBytes]);
+        if (!m_pChunkBuffer)
+            AfxThrowMemoryException();
+    }
+    BYTE* buffer = m_pChunkBuffer.get();
+    for (DWORD offset = 0;;) {
+        const UINT chunk = UINT(std::min<DWORD>(length - offset, kChunkBytes));
+        file->Seek(LONG(start + offset), CFile::begin);
+        const UINT read = file->Read(buffer, chunk);
+        if (read == 0)
+            return FALSE;
+        buffer[read] = 0;
+        buffer[read + 1] = 0;
+        if (Match(reinterpret_cast<const char*>(buffer)))
+            return TRUE;
+        if (offset + chunk == length || read < kOverlapBytes)
+            return FALSE;
+        // The next chunk starts at a line feed and repeats at least the last 1024 bytes of this
+        // one, so that a match across the chunk end is found whole.
+        UINT lineFeed = read - kOverlapBytes;
+        while (lineFeed > 0 && buffer[lineFeed] != '\n')
+            --lineFeed;
+        if (lineFeed == 0)
+            return FALSE;
+        offset += lineFeed;
+    }
+}
