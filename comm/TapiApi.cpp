@@ -25,17 +25,6 @@ TapiLibrary& Library()
     return library;
 }
 
-template <class Fn, class... Args> LONG CallBound(const char* name, TapiProcSlot& slot, Args... args)
-{
-    if (LoadTapiProc(name, slot) != 0)
-        return LINEERR_OPERATIONUNAVAIL;
-    return reinterpret_cast<Fn>(slot.proc)(args...);
-}
-
-#define TAPI_BOUND(name, ...)                                                                                \
-    static TapiProcSlot slot;                                                                                \
-    return CallBound<decltype(&::name)>(#name, slot, __VA_ARGS__)
-
 struct ErrorName {
     LONG code;
     const char* name;
@@ -251,98 +240,6 @@ LONG LoadTapiProc(const char* name, TapiProcSlot& slot)
     }
     return slot.state == TapiProcSlot::Bound ? 0 : LINEERR_OPERATIONUNAVAIL;
 }
-
-namespace tapi32 {
-LONG lineClose(HLINE a)
-{
-    TAPI_BOUND(lineClose, a);
-}
-LONG lineConfigDialogEdit(DWORD a, HWND b, LPCSTR c, LPVOID d, DWORD e, LPVARSTRING f)
-{
-    TAPI_BOUND(lineConfigDialogEdit, a, b, c, d, e, f);
-}
-LONG lineDeallocateCall(HCALL a)
-{
-    TAPI_BOUND(lineDeallocateCall, a);
-}
-LONG lineDial(HCALL a, LPCSTR b, DWORD c)
-{
-    TAPI_BOUND(lineDial, a, b, c);
-}
-LONG lineDrop(HCALL a, LPCSTR b, DWORD c)
-{
-    TAPI_BOUND(lineDrop, a, b, c);
-}
-LONG lineGetAddressCaps(HLINEAPP a, DWORD b, DWORD c, DWORD d, DWORD e, LPLINEADDRESSCAPS f)
-{
-    TAPI_BOUND(lineGetAddressCaps, a, b, c, d, e, f);
-}
-LONG lineGetAddressStatus(HLINE a, DWORD b, LPLINEADDRESSSTATUS c)
-{
-    TAPI_BOUND(lineGetAddressStatus, a, b, c);
-}
-LONG lineGetCallStatus(HCALL a, LPLINECALLSTATUS b)
-{
-    TAPI_BOUND(lineGetCallStatus, a, b);
-}
-LONG lineGetCountry(DWORD a, DWORD b, LPLINECOUNTRYLIST c)
-{
-    TAPI_BOUND(lineGetCountry, a, b, c);
-}
-LONG lineGetDevCaps(HLINEAPP a, DWORD b, DWORD c, DWORD d, LPLINEDEVCAPS e)
-{
-    TAPI_BOUND(lineGetDevCaps, a, b, c, d, e);
-}
-LONG lineGetDevConfig(DWORD a, LPVARSTRING b, LPCSTR c)
-{
-    TAPI_BOUND(lineGetDevConfig, a, b, c);
-}
-LONG lineGetID(HLINE a, DWORD b, HCALL c, DWORD d, LPVARSTRING e, LPCSTR f)
-{
-    TAPI_BOUND(lineGetID, a, b, c, d, e, f);
-}
-LONG lineGetTranslateCaps(HLINEAPP a, DWORD b, LPLINETRANSLATECAPS c)
-{
-    TAPI_BOUND(lineGetTranslateCaps, a, b, c);
-}
-LONG lineInitialize(LPHLINEAPP a, HINSTANCE b, LINECALLBACK c, LPCSTR d, LPDWORD e)
-{
-    TAPI_BOUND(lineInitialize, a, b, c, d, e);
-}
-LONG lineMakeCall(HLINE a, LPHCALL b, LPCSTR c, DWORD d, const LINECALLPARAMS* e)
-{
-    TAPI_BOUND(lineMakeCall, a, b, c, d, e);
-}
-LONG lineNegotiateAPIVersion(HLINEAPP a, DWORD b, DWORD c, DWORD d, LPDWORD e, LPLINEEXTENSIONID f)
-{
-    TAPI_BOUND(lineNegotiateAPIVersion, a, b, c, d, e, f);
-}
-LONG lineOpen(HLINEAPP a, DWORD b, LPHLINE c, DWORD d, DWORD e, DWORD f, DWORD g, DWORD h,
-              const LINECALLPARAMS* i)
-{
-    TAPI_BOUND(lineOpen, a, b, c, d, e, f, g, h, i);
-}
-LONG lineSetDevConfig(DWORD a, LPCVOID b, DWORD c, LPCSTR d)
-{
-    TAPI_BOUND(lineSetDevConfig, a, b, c, d);
-}
-LONG lineSetStatusMessages(HLINE a, DWORD b, DWORD c)
-{
-    TAPI_BOUND(lineSetStatusMessages, a, b, c);
-}
-LONG lineShutdown(HLINEAPP a)
-{
-    TAPI_BOUND(lineShutdown, a);
-}
-LONG lineTranslateAddress(HLINEAPP a, DWORD b, DWORD c, LPCSTR d, DWORD e, DWORD f, LPLINETRANSLATEOUTPUT g)
-{
-    TAPI_BOUND(lineTranslateAddress, a, b, c, d, e, f, g);
-}
-LONG lineTranslateDialog(HLINEAPP a, DWORD b, DWORD c, HWND d, LPCSTR e)
-{
-    TAPI_BOUND(lineTranslateDialog, a, b, c, d, e);
-}
-} // namespace tapi32
 
 // ---- The state ----
 

@@ -6,43 +6,6 @@
 #include "platform/base/CString.h"
 #include "platform/tapi/Tapi.h"
 
-// The bound functions, under their published names.
-namespace tapi32 {
-LONG lineClose(HLINE hLine);
-LONG lineConfigDialogEdit(DWORD dwDeviceID, HWND hwndOwner, LPCSTR lpszDeviceClass, LPVOID lpDeviceConfigIn,
-                          DWORD dwSize, LPVARSTRING lpDeviceConfigOut);
-LONG lineDeallocateCall(HCALL hCall);
-LONG lineDial(HCALL hCall, LPCSTR lpszDestAddress, DWORD dwCountryCode);
-LONG lineDrop(HCALL hCall, LPCSTR lpsUserUserInfo, DWORD dwSize);
-LONG lineGetAddressCaps(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAddressID, DWORD dwAPIVersion,
-                        DWORD dwExtVersion, LPLINEADDRESSCAPS lpAddressCaps);
-LONG lineGetAddressStatus(HLINE hLine, DWORD dwAddressID, LPLINEADDRESSSTATUS lpAddressStatus);
-LONG lineGetCallStatus(HCALL hCall, LPLINECALLSTATUS lpCallStatus);
-LONG lineGetCountry(DWORD dwCountryID, DWORD dwAPIVersion, LPLINECOUNTRYLIST lpLineCountryList);
-LONG lineGetDevCaps(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPIVersion, DWORD dwExtVersion,
-                    LPLINEDEVCAPS lpLineDevCaps);
-LONG lineGetDevConfig(DWORD dwDeviceID, LPVARSTRING lpDeviceConfig, LPCSTR lpszDeviceClass);
-LONG lineGetID(HLINE hLine, DWORD dwAddressID, HCALL hCall, DWORD dwSelect, LPVARSTRING lpDeviceID,
-               LPCSTR lpszDeviceClass);
-LONG lineGetTranslateCaps(HLINEAPP hLineApp, DWORD dwAPIVersion, LPLINETRANSLATECAPS lpTranslateCaps);
-LONG lineInitialize(LPHLINEAPP lphLineApp, HINSTANCE hInstance, LINECALLBACK lpfnCallback, LPCSTR lpszAppName,
-                    LPDWORD lpdwNumDevs);
-LONG lineMakeCall(HLINE hLine, LPHCALL lphCall, LPCSTR lpszDestAddress, DWORD dwCountryCode,
-                  const LINECALLPARAMS* lpCallParams);
-LONG lineNegotiateAPIVersion(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPILowVersion,
-                             DWORD dwAPIHighVersion, LPDWORD lpdwAPIVersion, LPLINEEXTENSIONID lpExtensionID);
-LONG lineOpen(HLINEAPP hLineApp, DWORD dwDeviceID, LPHLINE lphLine, DWORD dwAPIVersion, DWORD dwExtVersion,
-              DWORD dwCallbackInstance, DWORD dwPrivileges, DWORD dwMediaModes,
-              const LINECALLPARAMS* lpCallParams);
-LONG lineSetDevConfig(DWORD dwDeviceID, LPCVOID lpDeviceConfig, DWORD dwSize, LPCSTR lpszDeviceClass);
-LONG lineSetStatusMessages(HLINE hLine, DWORD dwLineStates, DWORD dwAddressStates);
-LONG lineShutdown(HLINEAPP hLineApp);
-LONG lineTranslateAddress(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPIVersion, LPCSTR lpszAddressIn,
-                          DWORD dwCard, DWORD dwTranslateOptions, LPLINETRANSLATEOUTPUT lpTranslateOutput);
-LONG lineTranslateDialog(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPIVersion, HWND hwndOwner,
-                         LPCSTR lpszAddressIn);
-} // namespace tapi32
-
 // A bound function: not yet looked up, bound, or unavailable for the rest of the run.
 struct TapiProcSlot {
     enum State { Unbound, Bound, Unavailable } state = Unbound;
@@ -50,6 +13,56 @@ struct TapiProcSlot {
 };
 // 0 once the slot is bound, LINEERR_OPERATIONUNAVAIL when the library or the function is missing.
 LONG LoadTapiProc(const char* name, TapiProcSlot& slot);
+
+// A line function bound by name on first use, of the type the layer declares it with: a call
+// answers LINEERR_OPERATIONUNAVAIL while the function cannot be bound.
+template <class Signature> class TapiBoundFunction;
+template <class... Args> class TapiBoundFunction<LONG(Args...)> {
+public:
+    explicit constexpr TapiBoundFunction(const char* name) : m_name(name) {}
+    LONG operator()(Args... args) const
+    {
+        if (LoadTapiProc(m_name, m_slot) != 0)
+            return LINEERR_OPERATIONUNAVAIL;
+        return reinterpret_cast<LONG (*)(Args...)>(m_slot.proc)(args...);
+    }
+
+private:
+    const char* m_name;
+    mutable TapiProcSlot m_slot;
+};
+
+// The bound functions, under their published names.
+#define TAPI32_BOUND(name)                                                                                   \
+    inline TapiBoundFunction<decltype(::name)> name                                                          \
+    {                                                                                                        \
+#name                                                                                                \
+    }
+namespace tapi32 {
+TAPI32_BOUND(lineClose);
+TAPI32_BOUND(lineConfigDialogEdit);
+TAPI32_BOUND(lineDeallocateCall);
+TAPI32_BOUND(lineDial);
+TAPI32_BOUND(lineDrop);
+TAPI32_BOUND(lineGetAddressCaps);
+TAPI32_BOUND(lineGetAddressStatus);
+TAPI32_BOUND(lineGetCallStatus);
+TAPI32_BOUND(lineGetCountry);
+TAPI32_BOUND(lineGetDevCaps);
+TAPI32_BOUND(lineGetDevConfig);
+TAPI32_BOUND(lineGetID);
+TAPI32_BOUND(lineGetTranslateCaps);
+TAPI32_BOUND(lineInitialize);
+TAPI32_BOUND(lineMakeCall);
+TAPI32_BOUND(lineNegotiateAPIVersion);
+TAPI32_BOUND(lineOpen);
+TAPI32_BOUND(lineSetDevConfig);
+TAPI32_BOUND(lineSetStatusMessages);
+TAPI32_BOUND(lineShutdown);
+TAPI32_BOUND(lineTranslateAddress);
+TAPI32_BOUND(lineTranslateDialog);
+} // namespace tapi32
+#undef TAPI32_BOUND
 
 struct TapiState {
     HLINEAPP hLineApp = 0;
