@@ -5,10 +5,12 @@
 #include "core/ShareFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CMemFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FilePermissions.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/SafeSave.h"
 #include "res/resource.h"
 #include <memory>
 #include <set>
@@ -158,33 +160,43 @@ BOOL ShowCannotOpen(const CString& path)
     return FALSE;
 }
 
+// The archive is built in memory first: an exception of the object's own reaches the caller before
+// anything is on disk, and every failure of the disk after it is one reported failed save.
+void StoreObject(CMemFile& image, CObject& object, const CString& path)
+{
+    CArchive ar(&image, CArchive::store, kArchiveBufferSize);
+    ar.m_strFileName = path;
+    try {
+        object.Serialize(ar);
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        throw;
+    }
+}
+
+// In the archive's buffer size, as the archive itself would have written the file.
+void WriteImage(CFile& file, CMemFile& image)
+{
+    std::vector<BYTE> buffer(kArchiveBufferSize);
+    image.SeekToBegin();
+    while (UINT n = image.Read(buffer.data(), UINT(buffer.size())))
+        file.Write(buffer.data(), n);
+}
+
 BOOL SaveDataFile(const char* name, CObject* object)
 {
     CDataFileSave save(name);
-    if (!save.PrepareTempFile())
-        return ShowCannotOpen(save.GetPath());
-    CShareFile file;
-    if (!file.Open(save.GetTempPath(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone))
-        return ShowCannotOpen(save.GetPath());
+    BOOL saved = FALSE;
     {
         CProgressText progress(TRUE, save.GetPath());
-        CArchive ar(&file, CArchive::store, kArchiveBufferSize);
-        ar.m_strFileName = save.GetPath();
-        try {
-            object->Serialize(ar);
-            ar.Close();
-        } catch (...) {
-            // Whatever stopped the save, the temporary file goes (save's destructor) and both
-            // generations stay.
-            ar.Abort();
-            file.Abort();
-            throw;
-        }
+        CMemFile image;
+        StoreObject(image, *object, save.GetPath());
+        CShareFile file;
+        saved = save.Save(file, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone,
+                          [&] { WriteImage(file, image); });
     }
-    file.Close();
-    if (!save.Commit())
-        return ShowCannotOpen(save.GetPath());
-    return TRUE;
+    return saved ? TRUE : ShowCannotOpen(save.GetPath());
 }
 
 } // namespace
@@ -271,17 +283,25 @@ BOOL CDataFileSave::PrepareTempFile()
     return TRUE;
 }
 
+BOOL CDataFileSave::Save(CFile& file, UINT openFlags, const std::function<void()>& write)
+{
+    if ((openFlags & CFile::modeCreate) && !PrepareTempFile())
+        return FALSE;
+    // A usable present file becomes the ".OLD" copy, but not over the last good data of a file
+    // found damaged in this run.
+    const bool keepBackup = IsUsable(m_strPath) && !IsDataFileDamaged(m_strPath);
+    const CString backup = DataFolderPath(BackupName(m_strName));
+    if (!SafeSaveFile(file, m_strPath, m_strTempPath, openFlags, write, keepBackup ? backup.GetString() : nullptr))
+        return FALSE;
+    if (keepBackup && m_bPrivate)
+        SetFilePrivate(backup); // a file of an older run may not have been owner-only yet
+    return TRUE;
+}
+
 BOOL CDataFileSave::Commit()
 {
-    CString path;
-    ResolveDataFilePath(path, m_strName, TRUE, 0);
-    // The present file is still there when it was empty or damaged, or when the copy fallback made
-    // the ".OLD" copy.
-    if (IsPresent(m_strPath))
-        DeleteFile(m_strPath);
-    if (MoveFile(m_strTempPath, m_strPath))
-        return TRUE;
-    return CopyKeepingPrivate(m_strTempPath, m_strPath, m_bPrivate);
+    CShareFile file;
+    return Save(file, CFile::modeWrite | CFile::shareDenyNone, [] {});
 }
 
 void MarkDataFileDamaged(const char* path)

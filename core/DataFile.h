@@ -4,15 +4,17 @@
 // and what it holds.
 #include "platform/base/CObject.h"
 #include "platform/base/CString.h"
+#include <functional>
+
+class CFile;
 
 // The text of messageId, the path and, when contentId is not 0, the content text.
 CString BuildDataFileMessage(UINT messageId, const char* path, UINT contentId);
 
 // The path of a data file of the data folder.
 // Loading: the file, its ".OLD" copy (after asking) or an empty path (do not load).
-// Saving: the save half, run once the new generation is complete (CDataFileSave::Commit): a usable
-// present file becomes the ".OLD" copy, unless it was found damaged in this run; the result is
-// the file's path.
+// Saving, for a file written in place: a usable present file becomes the ".OLD" copy, unless it was
+// found damaged in this run; the result is the file's path. (CDataFileSave keeps the same rule.)
 CString& ResolveDataFilePath(CString& path, const char* name, BOOL save, UINT contentId);
 
 // Loads (mode 0) or saves (any other mode) the object from or to the named file of the data folder.
@@ -37,8 +39,12 @@ public:
     const CString& GetTempPath() const { return m_strTempPath; }
     // The data file itself (what messages name).
     const CString& GetPath() const { return m_strPath; }
-    // Call with the temporary file complete and closed: moves the present file to ".OLD" by the
-    // save rules and puts the new generation in its place.
+    // Opens file on the temporary file (openFlags with modeCreate: prepared first), lets write fill
+    // it and puts it in the data file's place, the present file becoming ".OLD" by the save rules,
+    // each step on the disk before the next. FALSE when it failed: both generations stay as they
+    // were and the temporary file is gone.
+    BOOL Save(CFile& file, UINT openFlags, const std::function<void()>& write);
+    // Save for a temporary file that is complete and closed already.
     BOOL Commit();
 
 private:

@@ -383,6 +383,7 @@
 // The class library's document prompts.
 #define AFX_IDP_ASK_TO_SAVE 0xF10D
 #define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
+#define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
 #define AFX_IDP_FAILED_TO_START_PRINT 0xF106
 
 // The class library's prompt of the message pane when nothing else is shown.

@@ -6,6 +6,9 @@
 #include "core/ShareFile.h"
 #include "core/TextUtils.h"
 #include "platform/base/CFile.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/SafeSave.h"
+#include "res/resource.h"
 #include "store/AreaFolder.h"
 #include "store/KiosaList.h"
 #include <cstring>
@@ -61,23 +64,15 @@ bool IsLineOf(const std::string& line, const CString& room)
 // The new contents go to a temporary file beside the old one, which only a complete file replaces.
 BOOL WriteLines(const CString& folder, const std::vector<std::string>& lines)
 {
-    const CString temp = MakePath(folder, kRoomDbTempName);
     CTextFile file;
-    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-        return FALSE;
-    try {
-        for (const std::string& line : lines)
-            file.Write(line.data(), UINT(line.size()));
-        file.Close();
-    } catch (CFileException&) {
-        DeleteFile(temp);
-        return FALSE;
-    }
-    if (!MoveFileEx(temp, MakePath(folder, kRoomDbName), MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(temp);
-        return FALSE;
-    }
-    return TRUE;
+    const BOOL saved = SafeSaveFile(file, MakePath(folder, kRoomDbName), MakePath(folder, kRoomDbTempName),
+                                    CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, [&] {
+                                        for (const std::string& line : lines)
+                                            file.Write(line.data(), UINT(line.size()));
+                                    });
+    if (!saved)
+        AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
+    return saved;
 }
 
 void EnsureLineEnd(std::vector<std::string>& lines)

@@ -6,6 +6,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/PathResolve.h"
+#include "platform/base/SafeSave.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -49,6 +50,8 @@ int CauseOf(int error)
 // 0 when every byte went out, else the errno; a write that makes no progress means a full disk.
 int WriteAll(int fd, const BYTE* data, size_t count)
 {
+    if (int fault = CFileFaults::WriteFault())
+        return fault;
     while (count > 0) {
         ssize_t n = ::write(fd, data, count);
         if (n < 0 && errno == EINTR)
@@ -115,6 +118,8 @@ int MoveEntry(const char* oldPath, const char* newPath, std::string& failedPath)
     const std::string from = ResolvePath(oldPath);
     std::string to = ResolvePath(newPath);
     failedPath = from;
+    if (int fault = CFileFaults::RenameFault())
+        return fault;
     if (from == to) {
         while (to.size() > 1 && to.back() == '/')
             to.pop_back();
@@ -301,6 +306,8 @@ void CFile::Flush()
 {
     if (!IsOpen())
         return;
+    if (int fault = CFileFaults::FlushFault())
+        ThrowOsError(fault, m_strFileName);
     // Devices and pipes cannot be synced; there is nothing to write for them either.
     if (::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
         ThrowOsError(errno, m_strFileName);
@@ -693,11 +700,41 @@ BOOL MoveFile(const char* oldPath, const char* newPath)
 
 BOOL MoveFileEx(const char* oldPath, const char* newPath, DWORD flags)
 {
-    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0)
-        return MoveFile(oldPath, newPath);
-    const std::string from = ResolvePath(oldPath ? oldPath : "");
-    const std::string to = ResolvePath(newPath ? newPath : "");
-    return ::rename(from.c_str(), to.c_str()) == 0 ? TRUE : Fail(errno, from);
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        if (!MoveFile(oldPath, newPath))
+            return FALSE;
+    } else {
+        const std::string from = ResolvePath(oldPath ? oldPath : "");
+        const std::string to = ResolvePath(newPath ? newPath : "");
+        if (int fault = CFileFaults::RenameFault())
+            return Fail(fault, from);
+        if (::rename(from.c_str(), to.c_str()) != 0)
+            return Fail(errno, from);
+    }
+    return (flags & MOVEFILE_WRITE_THROUGH) == 0 || FlushFolderBuffers(newPath);
+}
+
+// A rename reaches the disk only with the folder that holds the entry.
+BOOL FlushFolderBuffers(const char* path)
+{
+    const std::string systemPath = ResolvePath(path ? path : "");
+    const size_t slash = systemPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : systemPath.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno, folder);
+    int error = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+    ::close(fd);
+    return error ? Fail(error, folder) : TRUE;
+}
+
+BOOL CreateHardLink(const char* fileName, const char* existingFileName, void*)
+{
+    const std::string to = ResolvePath(fileName ? fileName : "");
+    const std::string from = ResolvePath(existingFileName ? existingFileName : "");
+    return ::link(from.c_str(), to.c_str()) == 0 ? TRUE : Fail(errno, from);
 }
 
 BOOL CopyFile(const char* source, const char* target, BOOL failIfExists)

@@ -130,9 +130,15 @@ private:
 // Win32 file operations (CP932 paths, resolved like CFile's).
 BOOL DeleteFile(const char* path);
 BOOL MoveFile(const char* oldPath, const char* newPath);
-// With MOVEFILE_REPLACE_EXISTING an existing file at newPath is replaced in one step.
+// With MOVEFILE_REPLACE_EXISTING an existing file at newPath is replaced in one step; with
+// MOVEFILE_WRITE_THROUGH the call returns once the move is on the disk (the folder is synced).
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;
+constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 BOOL MoveFileEx(const char* oldPath, const char* newPath, DWORD flags);
+// The folder that holds path, synced to disk: what makes a rename or a new entry in it last.
+BOOL FlushFolderBuffers(const char* path);
+// A second name for an existing file (the same data, not a copy).
+BOOL CreateHardLink(const char* fileName, const char* existingFileName, void* securityAttributes = nullptr);
 BOOL CopyFile(const char* source, const char* target, BOOL failIfExists);
 BOOL CreateDirectory(const char* path, void* securityAttributes = nullptr);
 BOOL RemoveDirectory(const char* path);

@@ -4,11 +4,11 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
+#include "platform/base/SafeSave.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CView.h"
 
-#include <cstdio>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -123,23 +123,23 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
     // A failure half way must not leave the old file truncated: write a copy, then replace.
-    CString temporary = CString(lpszPathName) + ".tmp";
+    const CString path = lpszPathName;
     CFile file;
-    CFileException fe;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe))
-        return FALSE;
+    BOOL saved = FALSE;
     try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        Serialize(ar);
-        ar.Close();
-        file.Close();
+        saved = SafeSaveFile(file, path, path + ".tmp",
+                             CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, [&] {
+                                 CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+                                 Serialize(ar);
+                                 ar.Close();
+                             });
+    } catch (CUserException&) {
+        return FALSE; // the document has told the user already
     } catch (CException&) {
-        file.Abort();
-        std::remove(temporary);
-        return FALSE;
+        saved = FALSE;
     }
-    if (std::rename(temporary, lpszPathName) != 0) {
-        std::remove(temporary);
+    if (!saved) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -15,6 +15,10 @@ class CView;
 #ifndef AFX_IDP_ASK_TO_SAVE
 #define AFX_IDP_ASK_TO_SAVE 0xF10D
 #endif
+// The report of a save that failed; also the box's help id.
+#ifndef AFX_IDP_FAILED_TO_SAVE_DOC
+#define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102
+#endif
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
@@ -46,7 +50,8 @@ public:
     virtual BOOL OnNewDocument();
     // Reads the file through Serialize; on failure the contents are cleared and FALSE returned.
     virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
-    // Writes beside the file first and replaces it only once all was written.
+    // Writes beside the file first and replaces it only once all was on the disk; a save that
+    // failed is reported (AFX_IDP_FAILED_TO_SAVE_DOC) and leaves the file as it was.
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
     // Destroys every frame that shows the document, clears it and (auto-deleting) deletes it.
     virtual void OnCloseDocument();

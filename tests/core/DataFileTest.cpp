@@ -6,6 +6,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FilePermissions.h"
+#include "platform/base/SafeSave.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
 #include "tests/support/TestFolder.h"
@@ -230,6 +231,56 @@ TEST_F(DataFileTest, AFileThatCannotBeCreatedIsReported)
     EXPECT_EQ(m_boxes.Shown()[0].helpId, UINT(IDS_10123));
     EXPECT_EQ(m_folder.Read("CLIP.DAT"), ListBytes({"current"}));
     EXPECT_EQ(m_folder.Read("CLIP.OLD"), ListBytes({"previous"}));
+}
+
+TEST_F(DataFileTest, AFailingDiskIsReportedAndLeavesBothGenerations)
+{
+    // Some 5000 bytes: the archive's buffer size makes two writes of them.
+    const std::vector<std::string> items(50, std::string(99, 'n'));
+    struct Case {
+        const char* what;
+        int failingWrite;
+        BOOL failFlush;
+        BOOL failRename;
+    } cases[] = {
+        {"the first write", 1, FALSE, FALSE},
+        {"the second write", 2, FALSE, FALSE},
+        {"the flush", 0, TRUE, FALSE},
+        {"the rename", 0, FALSE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("HPDB.DAT", ListBytes({"current"}));
+        m_folder.Write("HPDB.OLD", ListBytes({"previous"}));
+        CMessageBoxResponder boxes;
+        boxes.OnMessage(IDS_10123, IDOK);
+        CFileFaults faults;
+        faults.m_nFailingWrite = c.failingWrite;
+        faults.m_bFailFlush = c.failFlush;
+        faults.m_bFailRename = c.failRename;
+        EXPECT_FALSE(Save("HPDB.DAT", items));
+        EXPECT_EQ(m_folder.Read("HPDB.DAT"), ListBytes({"current"}));
+        EXPECT_EQ(m_folder.Read("HPDB.OLD"), ListBytes({"previous"}));
+        EXPECT_EQ(m_folder.Names(), (std::set<std::string>{"HPDB.DAT", "HPDB.OLD"}));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  CString("ファイルがオープンできません。\r\n") + m_folder.Path("HPDB.DAT").c_str());
+        EXPECT_EQ(m_app->m_pane, "レディ");
+    }
+}
+
+TEST_F(DataFileTest, ACommittedTemporaryFileKeepsTheSaveRules)
+{
+    m_folder.Write("SETTING.DAT", "current");
+    CDataFileSave save("SETTING.DAT");
+    ASSERT_TRUE(save.PrepareTempFile());
+    m_folder.Write("SETTING.DAT.$$$", "new");
+    EXPECT_TRUE(save.Commit());
+    EXPECT_EQ(m_folder.Read("SETTING.DAT"), "new");
+    EXPECT_EQ(m_folder.Read("SETTING.OLD"), "current");
+    EXPECT_TRUE(IsFilePrivate(m_folder.Path("SETTING.DAT").c_str()));
+    EXPECT_TRUE(IsFilePrivate(m_folder.Path("SETTING.OLD").c_str()));
+    EXPECT_EQ(m_folder.Names(), (std::set<std::string>{"SETTING.DAT", "SETTING.OLD"}));
 }
 
 TEST_F(DataFileTest, ADamagedArchiveIsReportedAndKeepsItsBackup)

@@ -6,9 +6,13 @@
 #include "../support/TestFolder.h"
 #include "app/QuilvexApp.h"
 #include "core/ShareFile.h"
+#include "platform/base/SafeSave.h"
+#include "platform/win/testing/MessageBoxResponder.h"
+#include "res/resource.h"
 #include "store/KiosaList.h"
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -62,6 +66,37 @@ TEST_F(LastRoomDataTest, SaveReplacesTheFirstLineOfTheRoomAndKeepsTheRest)
     ASSERT_TRUE(reread.Load());
     EXPECT_EQ(reread.GetTitle(), "title\twith tab");
     EXPECT_EQ(m_folder.Names("FX"), std::set<std::string>{"ROOMDB.DAT"});
+}
+
+TEST_F(LastRoomDataTest, AFailingDiskIsReportedAndLeavesTheFile)
+{
+    const std::string before = "ROOM01\t1\t10\t7\told title\r\n";
+    struct Case {
+        const char* what;
+        int failingWrite;
+        BOOL failFlush;
+        BOOL failRename;
+    } cases[] = {
+        {"the write", 1, FALSE, FALSE},
+        {"the flush", 0, TRUE, FALSE},
+        {"the rename", 0, FALSE, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("FX/ROOMDB.DAT", before);
+        CMessageBoxResponder boxes;
+        boxes.OnHelpId(AFX_IDP_FAILED_TO_SAVE_DOC, IDOK);
+        CFileFaults faults;
+        faults.m_nFailingWrite = c.failingWrite;
+        faults.m_bFailFlush = c.failFlush;
+        faults.m_bFailRename = c.failRename;
+        CLastRoomData room("FX", "ROOM01");
+        room.m_wLastRead = 11;
+        EXPECT_FALSE(room.Save());
+        EXPECT_EQ(m_folder.Read("FX/ROOMDB.DAT"), before);
+        EXPECT_EQ(m_folder.Names("FX"), std::set<std::string>{"ROOMDB.DAT"});
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+    }
 }
 
 TEST_F(LastRoomDataTest, LoadTakesTheFirstWellFormedLine)
