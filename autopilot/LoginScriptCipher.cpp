@@ -6,6 +6,7 @@
 #include "platform/base/CFile.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FilePermissions.h"
+#include "platform/base/SafeSave.h"
 #include "platform/os/Clock.h"
 
 namespace {
@@ -123,37 +124,31 @@ BOOL EncipherTextFile(const CStringArray& lines, const char* path, const CString
     const CString tempPath = CString(path) + ".$$$";
     error.Empty();
     // Scripts hold the passwords of other networks: the new file is the owner's alone from the start.
-    CTextFile file;
-    if (!CreatePrivateFile(tempPath) ||
-        !file.Open(tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
+    if (!CreatePrivateFile(tempPath)) {
         error = CString(kCannotOpen) + tempPath;
         return FALSE;
     }
-    try {
-        if (key)
-            file.WriteString(CString(kSignature) + "\n");
-        for (int i = 0; i < lines.GetSize(); ++i) {
-            if (!key) {
-                file.WriteString(lines[i]);
-                continue;
+    // The existing file goes only when its successor is complete and on the disk: the rename
+    // replaces it in one step, so no failure leaves the script missing.
+    CTextFile file;
+    CFileException failure;
+    const BOOL saved = SafeSaveFile(
+        file, path, tempPath, CFile::modeCreate | CFile::modeWrite | CFile::typeText,
+        [&] {
+            if (key)
+                file.WriteString(CString(kSignature) + "\n");
+            for (int i = 0; i < lines.GetSize(); ++i) {
+                if (!key) {
+                    file.WriteString(lines[i]);
+                    continue;
+                }
+                CString line = lines[i];
+                RemoveFinalLineFeed(line);
+                file.WriteString(EncryptTextWithKey(line, *key) + "\n");
             }
-            CString line = lines[i];
-            RemoveFinalLineFeed(line);
-            file.WriteString(EncryptTextWithKey(line, *key) + "\n");
-        }
-        file.Close();
-    } catch (CFileException&) {
-        file.Abort();
-        DeleteFile(tempPath);
-        error = CString(kCannotWrite) + tempPath;
-        return FALSE;
-    }
-    // The existing file goes only when its successor is complete: the rename replaces it in one
-    // step, so no failure leaves the script missing.
-    if (!MoveFileEx(tempPath, path, MOVEFILE_REPLACE_EXISTING)) {
-        DeleteFile(tempPath);
-        error = CString(kCannotWrite) + path;
-        return FALSE;
-    }
-    return TRUE;
+        },
+        nullptr, &failure);
+    if (!saved)
+        error = CString(kCannotWrite) + failure.m_strFileName;
+    return saved;
 }

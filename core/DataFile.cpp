@@ -291,7 +291,8 @@ BOOL CDataFileSave::Save(CFile& file, UINT openFlags, const std::function<void()
     // found damaged in this run.
     const bool keepBackup = IsUsable(m_strPath) && !IsDataFileDamaged(m_strPath);
     const CString backup = DataFolderPath(BackupName(m_strName));
-    if (!SafeSaveFile(file, m_strPath, m_strTempPath, openFlags, write, keepBackup ? backup.GetString() : nullptr))
+    if (!SafeSaveFile(file, m_strPath, m_strTempPath, openFlags, write,
+                      keepBackup ? backup.GetString() : nullptr))
         return FALSE;
     if (keepBackup && m_bPrivate)
         SetFilePrivate(backup); // a file of an older run may not have been owner-only yet

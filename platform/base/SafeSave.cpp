@@ -50,11 +50,8 @@ BOOL SafeSaveFile(CFile& file, const char* path, const char* tempPath, UINT open
                   const std::function<void()>& write, const char* backupPath, CFileException* error)
 {
     const CString temp = tempPath; // the caller's text may live in file
-    if (!file.Open(temp, openFlags, error)) {
-        if (error)
-            error->m_strFileName = path;
+    if (!file.Open(temp, openFlags, error))
         return FALSE;
-    }
     try {
         write();
         FlushToDisk(file);
@@ -62,7 +59,7 @@ BOOL SafeSaveFile(CFile& file, const char* path, const char* tempPath, UINT open
     } catch (CFileException& e) {
         file.Abort();
         DeleteFile(temp);
-        SetError(error, e.m_cause, e.m_lOsError, path);
+        SetError(error, e.m_cause, e.m_lOsError, temp);
         return FALSE;
     } catch (...) {
         file.Abort();

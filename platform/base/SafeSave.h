@@ -10,8 +10,9 @@
 // new ones are in place. Without modeCreate in openFlags, a temporary file written and closed
 // before is committed (write may then add nothing).
 // FALSE when the save failed: path and backupPath are as they were, tempPath is gone, and error
-// (when given) says why. A CFileException from write counts as a failed write; any other exception
-// reaches the caller after the same clean-up.
+// (when given) says why; it names tempPath when the open, a write or the flush failed, else path.
+// A CFileException from write counts as a failed write; any other exception reaches the caller
+// after the same clean-up.
 BOOL SafeSaveFile(CFile& file, const char* path, const char* tempPath, UINT openFlags,
                   const std::function<void()>& write, const char* backupPath = nullptr,
                   CFileException* error = nullptr);

@@ -61,7 +61,8 @@ TEST_F(SafeSaveTest, TheFileIsFoundIgnoringCaseAndThroughBackslashes)
     CFile file;
     EXPECT_TRUE(SafeSaveFile(
         file, (P("SUB") + "\\DATA.DAT").c_str(), (P("SUB") + "\\DATA.$$$").c_str(),
-        CFile::modeCreate | CFile::modeWrite, [&] { file.Write("new", 3); }, (P("SUB") + "\\DATA.OLD").c_str()));
+        CFile::modeCreate | CFile::modeWrite, [&] { file.Write("new", 3); },
+        (P("SUB") + "\\DATA.OLD").c_str()));
     EXPECT_EQ(m_folder.Names("sub"), (std::set<std::string>{"data.dat", "DATA.OLD"}));
     EXPECT_EQ(m_folder.Read("sub/data.dat"), "new");
     EXPECT_EQ(m_folder.Read("sub/DATA.OLD"), "old");
@@ -71,9 +72,9 @@ TEST_F(SafeSaveTest, AStreamFileInTextModeIsSavedWhole)
 {
     CStdioFile file;
     const std::string path = P("DATA.DAT");
-    EXPECT_TRUE(SafeSaveFile(
-        file, path.c_str(), P("DATA.$$$").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText,
-        [&] { file.WriteString("a\nb\n"); }));
+    EXPECT_TRUE(SafeSaveFile(file, path.c_str(), P("DATA.$$$").c_str(),
+                             CFile::modeCreate | CFile::modeWrite | CFile::typeText,
+                             [&] { file.WriteString("a\nb\n"); }));
     EXPECT_EQ(m_folder.Read("DATA.DAT"), "a\r\nb\r\n");
 }
 
@@ -97,11 +98,12 @@ TEST_F(SafeSaveTest, AFailedWriteFlushOrRenameLeavesBothGenerations)
         BOOL failFlush;
         BOOL failRename;
         int cause;
+        const char* named; // what the error names
     } cases[] = {
-        {"the first write", 1, FALSE, FALSE, CFileException::diskFull},
-        {"the third write", 3, FALSE, FALSE, CFileException::diskFull},
-        {"the flush", 0, TRUE, FALSE, CFileException::generic},
-        {"the rename", 0, FALSE, TRUE, CFileException::generic},
+        {"the first write", 1, FALSE, FALSE, CFileException::diskFull, "DATA.$$$"},
+        {"the third write", 3, FALSE, FALSE, CFileException::diskFull, "DATA.$$$"},
+        {"the flush", 0, TRUE, FALSE, CFileException::generic, "DATA.$$$"},
+        {"the rename", 0, FALSE, TRUE, CFileException::generic, "DATA.DAT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +119,7 @@ TEST_F(SafeSaveTest, AFailedWriteFlushOrRenameLeavesBothGenerations)
         EXPECT_EQ(m_folder.Read("DATA.OLD"), "previous");
         EXPECT_EQ(m_folder.Names(), (std::set<std::string>{"DATA.DAT", "DATA.OLD"}));
         EXPECT_EQ(m_error.m_cause, c.cause);
-        EXPECT_EQ(m_error.m_strFileName, CString(P("DATA.DAT").c_str()));
+        EXPECT_EQ(m_error.m_strFileName, CString(P(c.named).c_str()));
         // Each fault fires once: the next save goes through.
         EXPECT_TRUE(Save("next"));
         EXPECT_EQ(m_folder.Read("DATA.OLD"), "current");
@@ -131,7 +133,7 @@ TEST_F(SafeSaveTest, ATemporaryFileThatCannotBeCreatedLeavesTheFile)
     EXPECT_FALSE(Save("new"));
     EXPECT_EQ(m_folder.Read("DATA.DAT"), "current");
     EXPECT_EQ(m_error.m_cause, CFileException::accessDenied);
-    EXPECT_EQ(m_error.m_strFileName, CString(P("DATA.DAT").c_str()));
+    EXPECT_EQ(m_error.m_strFileName, CString(P("DATA.$$$").c_str()));
 }
 
 TEST_F(SafeSaveTest, AnotherExceptionReachesTheCallerAfterTheCleanUp)
@@ -154,7 +156,8 @@ TEST_F(SafeSaveTest, AnotherExceptionReachesTheCallerAfterTheCleanUp)
 TEST_F(SafeSaveTest, WriteThroughMovesReachTheDiskAndTheFaultsReachMoves)
 {
     m_folder.Write("A", "a");
-    EXPECT_TRUE(MoveFileEx(P("A").c_str(), P("B").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_TRUE(
+        MoveFileEx(P("A").c_str(), P("B").c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     EXPECT_EQ(m_folder.Read("B"), "a");
     CFileFaults faults;
     faults.m_bFailRename = TRUE;
