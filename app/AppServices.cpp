@@ -1,15 +1,15 @@
 #include "app/AppServices.h"
 #include "core/TextUtils.h"
 
-#include "core/AreaCodes.h"
 #include "app/EventSounds.h"
-#include "core/InternalNotification.h"
 #include "app/NoMoreArticleDlg.h"
-#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/StartupSeams.h"
+#include "app/SubsystemPlugPoints.h"
 #include "app/base/WSData.h"
 #include "autopilot/ToDoItem.h"
+#include "core/AreaCodes.h"
+#include "core/InternalNotification.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "platform/win/AfxControls.h"
 #include "platform/win/CCmdTarget.h"
@@ -17,21 +17,16 @@
 #include "platform/win/CDocument.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
+#include "store/AreaFolder.h"
 
 #include <cstring>
 
 namespace {
 
-BrowseListSource& ListSource()
-{
-    static BrowseListSource source;
-    return source;
-}
-
 BrowseList ListOfMode(int mode)
 {
-    const BrowseListSource& source = ListSource();
-    return source ? source(mode) : BrowseList();
+    IBrowseListSource* source = GetPlugPoint<IBrowseListSource>();
+    return source ? source->GetBrowseList(mode) : BrowseList();
 }
 
 BOOL HasList(int mode)
@@ -49,11 +44,11 @@ int IndexOf(const BrowseList& list, const CString& area, const CString& room)
     return -1;
 }
 
-enum class WalkEnd { Shown, NoWindow, Exhausted };
+enum class WalkEnd { Shown, Exhausted };
 
-// Opens each candidate from first (stepping by step) until a window shows an article of the mode.
-// Opening index after index can take a while; the report that follows a fruitless walk comes after
-// the hourglass.
+// Opens each candidate from first (stepping by step) until a window shows an article of the mode;
+// an area whose index does not open is passed over. Opening index after index can take a while; the
+// report that follows a fruitless walk comes after the hourglass.
 WalkEnd WalkAreas(const BrowseList& list, int first, int step, LPARAM lParam)
 {
     CWaitCursor wait;
@@ -63,7 +58,7 @@ WalkEnd WalkAreas(const BrowseList& list, int first, int step, LPARAM lParam)
         if (app->m_pWorkspaceList)
             app->m_pWorkspaceList->RequestWindowLimit(nullptr);
         if (!document)
-            return WalkEnd::NoWindow;
+            continue;
         auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
         CWnd* child = frame ? frame->MDIGetActive() : nullptr;
         if (child && child->SendMessage(g_nInternalNotification, kNotifyShowFirstOrLast, lParam) != 0) {
@@ -93,11 +88,6 @@ template <class Control> void FillUserIds(Control* control, const char* id)
 }
 
 } // namespace
-
-void SetBrowseListSource(BrowseListSource source)
-{
-    ListSource() = std::move(source);
-}
 
 CString GetAreaIndexExtension(const CString& area, const CString& room)
 {
@@ -134,9 +124,13 @@ CDocument* OpenAreaIndex(const CString& area, const CString& room)
     const CString extension = GetAreaIndexExtension(area, room);
     if (extension.IsEmpty())
         return nullptr;
-    CQuilvexApp* app = GetQuilvexApp();
-    CDocument* document =
-        app->OpenDocumentFile(MakePath(app->m_strDataFolder, area + "/" + room + extension));
+    CString path;
+    CString refusal;
+    if (!MakeAreaFilePath(area, room + extension, path, refusal)) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    CDocument* document = GetQuilvexApp()->OpenDocumentFile(path);
     if (document)
         document->SetTitle(GetAreaDisplayName(area, room, TRUE));
     return document;
@@ -222,19 +216,15 @@ void FillUserIdList(CListBox* list, const char* id)
 
 namespace {
 
-// The application's templates count from 1 in the order they were registered.
-CDocTemplate* DocTemplateAt(const CQuilvexApp& app, int number)
+CDocTemplate* FindDocTemplate(const CQuilvexApp& app, UINT resourceId)
 {
-    int at = 1;
-    for (POSITION pos = app.GetFirstDocTemplatePosition(); pos; ++at) {
+    for (POSITION pos = app.GetFirstDocTemplatePosition(); pos;) {
         CDocTemplate* docTemplate = app.GetNextDocTemplate(pos);
-        if (at == number)
+        if (docTemplate->GetResourceID() == resourceId)
             return docTemplate;
     }
     return nullptr;
 }
-
-constexpr int kMessageEditorTemplate = 9;
 
 } // namespace
 
@@ -243,15 +233,18 @@ BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack)
     CQuilvexApp* app = GetQuilvexApp();
     if (!app)
         return FALSE;
-    if (app->UseExternalEditor)
-        return OpenExternalEditor(*app, text, reservation, takeBack);
-    CDocTemplate* editor = DocTemplateAt(*app, kMessageEditorTemplate);
+    if (app->UseExternalEditor) {
+        IExternalEditor* external = GetPlugPoint<IExternalEditor>();
+        return external ? external->OpenEditor(*app, text, reservation, takeBack) : FALSE;
+    }
+    CDocTemplate* editor = FindDocTemplate(*app, IDS_10030);
     if (!editor)
         return FALSE;
     const CString path = reservation ? reservation->m_strParam[4] : CString();
     CDocument* doc = editor->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE);
     if (!doc)
         return FALSE;
-    GiveMessageEditorDocument(doc, text, reservation, takeBack);
+    if (IMessageEditorDocument* editorDocument = GetPlugPoint<IMessageEditorDocument>())
+        editorDocument->TakeMessage(doc, text, reservation, takeBack);
     return TRUE;
 }

@@ -2,9 +2,9 @@
 // The application's services that windows and autopilots of every subsystem call: opening an
 // area's title window, next-article browsing across areas, the browse mode and the user-ID
 // controls. They act on the application object of the run (GetQuilvexApp()).
+#include "core/PlugPoint.h"
 #include "platform/base/CString.h"
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,18 +23,25 @@ constexpr int kBrowseSaved = 4;
 
 // The places (area, room) that a browse mode walks, in the list's order.
 using BrowseList = std::vector<std::pair<CString, CString>>;
-// The lists live with the store, which hands them over here: mode 1 the done list, 0 the unread,
-// 2 the found and 3 the checked list. Until a source is set every list is empty.
-using BrowseListSource = std::function<BrowseList(int mode)>;
-void SetBrowseListSource(BrowseListSource source);
+// The browse modes' lists, which live with the store: mode 1 the done list, 0 the unread, 2 the
+// found and 3 the checked list. The application fills the slot once its lists are loaded; with the
+// slot empty every list is empty.
+class IBrowseListSource {
+public:
+    virtual ~IBrowseListSource() = default;
+    virtual BrowseList GetBrowseList(int mode) = 0;
+};
 
 // The index extension of an area's room (".IDX", ".KIX", ...); empty when the pair has none.
 CString GetAreaIndexExtension(const CString& area, const CString& room);
 // The title window of an area: its index document opened (or activated) and titled with the
-// area's display name; null when the pair has no index or it cannot be opened.
+// area's display name; null when the pair has no index or it cannot be opened. The names come from
+// the host and from stored lists: a pair whose path would leave the data folder is reported and
+// not opened.
 CDocument* OpenAreaIndex(const CString& area, const CString& room);
 
-// Next-article browsing across the areas of the browse mode's list.
+// Next-article browsing across the areas of the browse mode's list; an area whose index does not
+// open is passed over.
 void GoToNextArea(const CString& area, const CString& room);
 void GoToPreviousArea(const CString& area, const CString& room);
 void GoToFirstArea();
@@ -43,8 +50,8 @@ void ReportNoMoreArticles(BOOL bPrevious);
 
 // The message editor on a text (may be null) and a reservation (may be null) with its take-back
 // option: the external editor when UseExternalEditor is on, else a new document of the editor's
-// template (the ninth), opened on the reservation's message file when it names one. FALSE when
-// neither could be opened.
+// template (resource id 10030), opened on the reservation's message file when it names one. FALSE
+// when neither could be opened.
 BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack);
 
 // -1 or the current mode: nothing; else mode is put in force and remembered, and every MDI child

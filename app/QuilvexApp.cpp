@@ -1,7 +1,10 @@
 #include "app/QuilvexApp.h"
 
+#include "app/AppAreaNames.h"
+#include "app/AppStoreLists.h"
+#include "app/AppUploadFileNamer.h"
+#include "app/AppWalkSources.h"
 #include "app/HelperLink.h"
-#include "core/InternalNotification.h"
 #include "app/MainFrame.h"
 #include "app/base/WSData.h"
 #include "autopilot/AccessMethod.h"
@@ -10,6 +13,7 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "comm/CommLine.h"
+#include "core/InternalNotification.h"
 #include "mail/MailDB.h"
 #include "platform/os/KernelHandle.h"
 #include "platform/win/CDC.h"
@@ -36,7 +40,7 @@ CQuilvexApp::~CQuilvexApp()
 {
     CPlugPoint<IDataServiceHost>::Release(this);
     DeleteNotifications();
-    UnregisterListsFromStore();
+    ReleasePlugPoints();
     // A start that stopped before the exit ran: the helper is stopped and the block released here.
     m_pHelperLink.reset();
     if (m_hRunningMutex)

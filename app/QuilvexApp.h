@@ -12,6 +12,11 @@
 #include <memory>
 
 class CAccessMethodList;
+class CAppAreaNames;
+class CAppBrowseLists;
+class CAppStoreLists;
+class CAppUploadFileNamer;
+class CAppWalkSources;
 class CAPSet;
 class CAutoDeleteList;
 class CBillList;
@@ -473,9 +478,11 @@ private:
     template <class Load> void LoadListStep(const char* fileName, Load load);
     // Runs one list's save, reporting an error (10325 with the path and what the file holds).
     template <class Save> void SaveListStep(const char* fileName, UINT contentId, Save save);
-    // The store's and the browser's hold on the lists, set once they are loaded.
-    void RegisterListsWithStore();
-    void UnregisterListsFromStore();
+    // The plug points that the application fills over its lists (the store's lists, the browse
+    // lists, the walk's look-ups, the area names, the upload file names), set once the lists are
+    // loaded and emptied before they go.
+    void InstallPlugPoints();
+    void ReleasePlugPoints();
     // The menu commands the application handles.
     afx_msg void OnUpdateNotBusy(CCmdUI* pCmdUI); // enabled while not busy
     afx_msg void OnUserInfo();
@@ -483,7 +490,11 @@ private:
     afx_msg void OnSounds();
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
-    BOOL m_bListsRegistered = FALSE;
+    std::unique_ptr<CAppStoreLists> m_storeLists;
+    std::unique_ptr<CAppBrowseLists> m_browseLists;
+    std::unique_ptr<CAppWalkSources> m_walkSources;
+    std::unique_ptr<CAppAreaNames> m_areaNames;
+    std::unique_ptr<CAppUploadFileNamer> m_uploadFileNamer;
     BOOL m_bDelivering = FALSE;
 
     DECLARE_MESSAGE_MAP()

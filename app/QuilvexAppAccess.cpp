@@ -2,15 +2,15 @@
 // access of the timer list.
 #include "app/AppServices.h"
 #include "app/CallStart.h"
-#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/StartupSeams.h"
-#include "core/TimeList.h"
+#include "app/SubsystemPlugPoints.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "comm/TerminalFrame.h"
+#include "core/PathUtils.h"
+#include "core/TimeList.h"
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"
 
@@ -68,7 +68,8 @@ void CQuilvexApp::StartAutomaticAccess()
     }
     if (m_bAutoReleaseHolds)
         ReleaseNextTimerHolds();
-    MarkSpecialReservations(*this);
+    if (ISpecialReservations* special = GetPlugPoint<ISpecialReservations>())
+        special->MarkSpecialReservations(*this);
     const UINT chosen = m_nAutoAccessIDs != 0
                             ? m_nAutoAccessIDs
                             : UINT((Enabled ? 0x02 : 0) | (Enabled2 ? 0x04 : 0) | (Enabled3 ? 0x08 : 0));
@@ -119,7 +120,8 @@ void CQuilvexApp::StartTimedAccess()
     if (!everyDay)
         Timer &= ~UINT(kTimerArmed);
     const BOOL walk = (Timer & kTimerWalk) != 0;
-    MarkSpecialReservations(*this);
+    if (ISpecialReservations* special = GetPlugPoint<ISpecialReservations>())
+        special->MarkSpecialReservations(*this);
     CStringList ids;
     for (const CString* id : {&TavixID, &TavixID2, &TavixID3}) {
         if (id->IsEmpty())

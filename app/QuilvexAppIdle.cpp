@@ -1,8 +1,6 @@
 // Idle processing, the busy test, the saving of every list and the end of the run.
-#include "core/DataFile.h"
-#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/StartupSeams.h"
+#include "app/SubsystemPlugPoints.h"
 #include "app/base/WSData.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -13,6 +11,8 @@
 #include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalView.h"
+#include "core/DataFile.h"
+#include "core/PathUtils.h"
 #include "mail/MailDB.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
@@ -39,7 +39,8 @@ BOOL CQuilvexApp::OnIdle(LONG lCount)
 {
     if (m_bExiting)
         return FALSE;
-    PollExternalEditFiles(*this);
+    if (IExternalEditor* editor = GetPlugPoint<IExternalEditor>())
+        editor->PollEditFiles(*this);
     if (m_bReenableMainWindow) {
         m_bReenableMainWindow = FALSE;
         if (m_pMainWnd && m_pMainWnd->m_hWnd)
@@ -149,7 +150,9 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("BILLDB.DAT", IDS_10178, [this] { m_pBillList->LoadSave(TRUE); });
     if (m_pMailList)
         SaveListStep("MAILDB.DAT", IDS_10185, [this] { m_pMailList->LoadSave(TRUE); });
-    SaveRemainingLists(*this);
+    IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>();
+    if (areaLists)
+        areaLists->SaveListsAfterMail(*this);
     if (m_pUnReadList)
         SaveListStep("UNREAD.DAT", IDS_10180, [this] { m_pUnReadList->LoadSave(TRUE); });
     if (m_pCheckedList)
@@ -158,7 +161,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("FOUND.DAT", IDS_10182, [this] { m_pFoundList->LoadSave(TRUE); });
     if (m_pAutoDeleteList)
         SaveListStep("AUTODEL.DAT", IDS_10164, [this] { m_pAutoDeleteList->LoadSave(TRUE); });
-    SaveRemainingListsAfterAutoDelete(*this);
+    if (areaLists)
+        areaLists->SaveListsAfterAutoDelete(*this);
     if (m_pAccessMethods)
         SaveListStep("ACCESSM2.DAT", IDS_10405, [this] { m_pAccessMethods->Save(); });
     if (m_pAccessPoints)
@@ -169,7 +173,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
 int CQuilvexApp::ExitInstance()
 {
     TapiShutdown();
-    EmptyExternalEditFiles(*this);
+    if (IExternalEditor* editor = GetPlugPoint<IExternalEditor>())
+        editor->EmptyEditFiles(*this);
     SaveAll(TRUE);
     DeleteObjects();
     DeleteNotifications();
@@ -184,7 +189,7 @@ void CQuilvexApp::DeleteObjects()
 {
     m_bExiting = TRUE;
     // Nothing may reach a list while it goes.
-    UnregisterListsFromStore();
+    ReleasePlugPoints();
     m_pWalkList.reset();
     m_pDateList.reset();
     // The to-do lists belong to the program: emptied here, never deleted.
@@ -209,7 +214,8 @@ void CQuilvexApp::DeleteObjects()
     m_pAutoDeleteList.reset();
     m_pAccessMethods.reset();
     m_pAccessPoints.reset();
-    DeleteRemainingLists(*this);
+    if (IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>())
+        areaLists->DeleteLists(*this);
 }
 
 void CQuilvexApp::DeleteFonts()

@@ -1,14 +1,15 @@
 // Start-up: the steps of InitInstance in their order, each of which goes on, or reports and stops.
+#include "app/AppAreaNames.h"
 #include "app/AppServices.h"
-#include "core/DataFile.h"
+#include "app/AppStoreLists.h"
+#include "app/AppUploadFileNamer.h"
+#include "app/AppWalkSources.h"
 #include "app/FirstRunDlg.h"
 #include "app/HelperLink.h"
-#include "core/InternalNotification.h"
 #include "app/MainFrame.h"
 #include "app/PasswordConfirmDlg.h"
-#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "app/StartupSeams.h"
+#include "app/SubsystemPlugPoints.h"
 #include "app/base/WSData.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -22,6 +23,9 @@
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalFrame.h"
 #include "comm/TerminalView.h"
+#include "core/DataFile.h"
+#include "core/InternalNotification.h"
+#include "core/PathUtils.h"
 #include "mail/MailDB.h"
 #include "platform/base/CFile.h"
 #include "platform/base/FormatArgs.h"
@@ -100,7 +104,8 @@ BOOL CQuilvexApp::InitInstance()
     StartHelper();
 
     m_bSocketsReady = FALSE;
-    LoadRichEditLibrary();
+    if (IRichEditLibrary* richEdit = GetPlugPoint<IRichEditLibrary>())
+        richEdit->Load();
     LoadRasApi();
 
     m_dialogFont = MakeFont(m_DialogFontInForce);
@@ -191,9 +196,10 @@ BOOL CQuilvexApp::InitInstance()
         MoveOldIdMail();
         LoadLists();
     }
-    CreateExternalEditFiles(*this);
+    if (IExternalEditor* editor = GetPlugPoint<IExternalEditor>())
+        editor->CreateEditFiles(*this);
     m_bListsLoaded = TRUE;
-    RegisterListsWithStore();
+    InstallPlugPoints();
 
     if (!m_bAutoAccess) {
         if (LastRunVersion.Compare("0.40") < 0) {
@@ -202,14 +208,17 @@ BOOL CQuilvexApp::InitInstance()
         } else if (!m_pUnReadList->m_nBuilt || !m_pCheckedList->m_nBuilt) {
             if (m_pMainWnd->IsIconic())
                 m_pMainWnd->ShowWindow(SW_RESTORE);
-            RebuildUnreadChecked(*this);
+            if (IUnreadCheckedRebuild* rebuild = GetPlugPoint<IUnreadCheckedRebuild>())
+                rebuild->RebuildUnreadChecked(*this);
             m_pMainWnd->SendMessage(WM_COMMAND, kCloseAllWindows);
             m_pWorkspaceList = std::make_unique<CWSList>();
             LoadListStep("WORKSPC.DAT", [this] { m_pWorkspaceList->LoadSave(FALSE); });
         }
-        OfferMimeAtStart(*this);
-        if (UseNewMail == -1)
-            ChooseMailSystem(*this);
+        if (IMailStartup* mail = GetPlugPoint<IMailStartup>()) {
+            mail->OfferMimeAtStart(*this);
+            if (UseNewMail == -1)
+                mail->ChooseMailSystem(*this);
+        }
     }
 
     RestoreWorkspace();
@@ -261,11 +270,31 @@ void CQuilvexApp::CreateViewFonts()
 
 void CQuilvexApp::RegisterDocTemplates()
 {
-    // The application owns its templates from here on.
-    m_pTerminalTemplate = new CMultiDocTemplate(IDS_10003, RUNTIME_CLASS(CTerminalDoc),
-                                                RUNTIME_CLASS(CTerminalFrame), RUNTIME_CLASS(CTerminalView));
-    AddDocTemplate(m_pTerminalTemplate);
-    RegisterAreaDocTemplates(*this);
+    struct TemplateRow {
+        UINT nIDResource;
+        CRuntimeClass* pDocClass;
+        CRuntimeClass* pFrameClass;
+        CRuntimeClass* pViewClass;
+    };
+    // The templates in their order; a row joins here, in its place, once its classes exist. After
+    // the terminal: 10010 forum selector, 10015 room, 10040 closed room, 10027 library, 10029 mail,
+    // 10041 announcements, 10278 board, 10030 message editor, 10076 home-party selector, 10087 home
+    // party, 10090 group-forum selector, 10098 group-forum room, 10099 closed group-forum room, 10122
+    // bill, 10135 new articles, 10141 clipping selector, 10146 clipping, 10332 BBS selector, 10368
+    // BBS, 10138 icon command window, 10348 profile. The area windows show in the title frame and
+    // view; the selectors and the icon command window have a frame and view of their own over the
+    // null document.
+    const TemplateRow rows[] = {
+        {IDS_10003, RUNTIME_CLASS(CTerminalDoc), RUNTIME_CLASS(CTerminalFrame), RUNTIME_CLASS(CTerminalView)},
+    };
+    for (const TemplateRow& row : rows) {
+        // The application owns its templates from here on.
+        auto* docTemplate =
+            new CMultiDocTemplate(row.nIDResource, row.pDocClass, row.pFrameClass, row.pViewClass);
+        AddDocTemplate(docTemplate);
+        if (row.nIDResource == IDS_10003)
+            m_pTerminalTemplate = docTemplate;
+    }
 }
 
 CFrameWnd* CQuilvexApp::CreateMainFrame()
@@ -356,11 +385,9 @@ void CQuilvexApp::MoveOldIdMail()
 void CQuilvexApp::LoadLists()
 {
     m_pWalkList = std::make_unique<CWalkList>();
-    SetWalkList(m_pWalkList.get());
     LoadListStep("WALKLST2.DAT", [this] { m_pWalkList->LoadSave(FALSE); });
     // Missing dates are built from the walk list, so it comes first.
     m_pDateList = std::make_unique<CDateList>();
-    SetDateList(m_pDateList.get());
     LoadListStep("DATELIST.DAT", [this] { m_pDateList->LoadSave(FALSE); });
     m_pDoneList = std::make_unique<CDoneList>();
     LoadListStep("DONELIST.DAT", [this] { m_pDoneList->Load(); });
@@ -374,9 +401,10 @@ void CQuilvexApp::LoadLists()
     m_pBillList = std::make_unique<CBillList>();
     LoadListStep("BILLDB.DAT", [this] { m_pBillList->LoadSave(FALSE); });
     m_pMailList = std::make_unique<CMailList>();
-    SetMailList(m_pMailList.get());
     LoadListStep("MAILDB.DAT", [this] { m_pMailList->LoadSave(FALSE); });
-    LoadListsBeforeWorkspace(*this);
+    IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>();
+    if (areaLists)
+        areaLists->LoadListsBeforeWorkspace(*this);
     m_pWorkspaceList = std::make_unique<CWSList>();
     LoadListStep("WORKSPC.DAT", [this] { m_pWorkspaceList->LoadSave(FALSE); });
     m_pUnReadList = std::make_unique<CUnReadList>();
@@ -387,59 +415,36 @@ void CQuilvexApp::LoadLists()
     LoadListStep("FOUND.DAT", [this] { m_pFoundList->LoadSave(FALSE); });
     m_pAutoDeleteList = std::make_unique<CAutoDeleteList>();
     LoadListStep("AUTODEL.DAT", [this] { m_pAutoDeleteList->LoadSave(FALSE); });
-    LoadRemainingListsAfterAutoDelete(*this);
+    if (areaLists)
+        areaLists->LoadListsAfterAutoDelete(*this);
 }
 
-void CQuilvexApp::RegisterListsWithStore()
+void CQuilvexApp::InstallPlugPoints()
 {
-    CStoreLists& lists = GetStoreLists();
-    lists.pUnReadList = m_pUnReadList.get();
-    lists.pCheckedList = m_pCheckedList.get();
-    lists.pFoundList = m_pFoundList.get();
-    lists.pDoneList = m_pDoneList.get();
-    lists.pAutoDeleteList = m_pAutoDeleteList.get();
-    lists.bHomePartyFolder = m_bHomePartyEnabled;
-    // Read at every call: the unread rebuild and the exit replace or delete the lists.
-    SetBrowseListSource([this](int mode) {
-        BrowseList places;
-        if (mode == kBrowseNew) {
-            if (m_pDoneList)
-                for (POSITION pos = m_pDoneList->GetHeadPosition(); pos;) {
-                    const auto* item = static_cast<const CDoneItem*>(m_pDoneList->GetNext(pos));
-                    places.emplace_back(item->m_strArea, item->m_strItem);
-                }
-            return places;
-        }
-        const CRoomNameList* list = nullptr;
-        if (mode == kBrowseUnread)
-            list = m_pUnReadList.get();
-        else if (mode == kBrowseFound)
-            list = m_pFoundList.get();
-        else if (mode == kBrowseChecked)
-            list = m_pCheckedList.get();
-        if (list)
-            for (POSITION pos = list->GetHeadPosition(); pos;) {
-                const auto* room = static_cast<const CRoomNameData*>(list->GetNext(pos));
-                places.emplace_back(room->m_strArea, room->m_strName);
-            }
-        return places;
-    });
-    m_bListsRegistered = TRUE;
+    m_storeLists = std::make_unique<CAppStoreLists>(*this);
+    m_browseLists = std::make_unique<CAppBrowseLists>(*this);
+    m_walkSources = std::make_unique<CAppWalkSources>(*this);
+    m_areaNames = std::make_unique<CAppAreaNames>(*this);
+    m_uploadFileNamer = std::make_unique<CAppUploadFileNamer>();
+    CPlugPoint<IStoreLists>::Set(m_storeLists.get());
+    CPlugPoint<IBrowseListSource>::Set(m_browseLists.get());
+    CPlugPoint<IWalkSources>::Set(m_walkSources.get());
+    CPlugPoint<IAreaNameSource>::Set(m_areaNames.get());
+    CPlugPoint<IUploadFileNamer>::Set(m_uploadFileNamer.get());
 }
 
-void CQuilvexApp::UnregisterListsFromStore()
+void CQuilvexApp::ReleasePlugPoints()
 {
-    if (GetWalkList() && GetWalkList() == m_pWalkList.get())
-        SetWalkList(nullptr);
-    if (GetDateList() && GetDateList() == m_pDateList.get())
-        SetDateList(nullptr);
-    if (GetMailList() && GetMailList() == m_pMailList.get())
-        SetMailList(nullptr);
-    if (!m_bListsRegistered)
-        return;
-    m_bListsRegistered = FALSE;
-    GetStoreLists() = CStoreLists();
-    SetBrowseListSource(nullptr);
+    CPlugPoint<IStoreLists>::Release(m_storeLists.get());
+    CPlugPoint<IBrowseListSource>::Release(m_browseLists.get());
+    CPlugPoint<IWalkSources>::Release(m_walkSources.get());
+    CPlugPoint<IAreaNameSource>::Release(m_areaNames.get());
+    CPlugPoint<IUploadFileNamer>::Release(m_uploadFileNamer.get());
+    m_storeLists.reset();
+    m_browseLists.reset();
+    m_walkSources.reset();
+    m_areaNames.reset();
+    m_uploadFileNamer.reset();
 }
 
 void CQuilvexApp::RestoreWorkspace()
@@ -460,7 +465,8 @@ void CQuilvexApp::RestoreWorkspace()
     for (auto it = reopen.rbegin(); it != reopen.rend(); ++it)
         (*it)->Reopen();
     if (reopen.empty())
-        OpenIconCommandWindow(*this);
+        if (IIconCommandWindow* icons = GetPlugPoint<IIconCommandWindow>())
+            icons->OpenWindow(*this);
     m_bRestoringWorkspace = FALSE;
 }
 

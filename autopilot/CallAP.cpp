@@ -1,5 +1,4 @@
 #include "autopilot/CallAP.h"
-#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ByeAP.h"
 #include "autopilot/LoginAP.h"
@@ -7,6 +6,7 @@
 #include "autopilot/ToDoExecAP.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "core/InternalNotification.h"
 #include "mail/MailDB.h"
 #include "platform/win/CCmdTarget.h"
 #include "store/DoneList.h"
@@ -38,6 +38,12 @@ CToDoList* ReturnedList()
     return app && app->m_pReturnedList ? app->m_pReturnedList : GetSideList();
 }
 
+CWalkList* AppWalkList()
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    return app ? app->m_pWalkList.get() : nullptr;
+}
+
 CToDoItem* NewAutoItem(const CString& userId, const char* area, const char* subArea, int code,
                        const char* param1)
 {
@@ -53,7 +59,8 @@ CToDoItem* NewAutoItem(const CString& userId, const char* area, const char* subA
 
 void AddMailItems(CToDoList* run, CStringList& ids)
 {
-    CMailList* mails = GetMailList();
+    const CQuilvexApp* app = GetQuilvexApp();
+    CMailList* mails = app ? app->m_pMailList.get() : nullptr;
     for (POSITION pos = ids.GetHeadPosition(); pos;) {
         const CString& id = ids.GetNext(pos);
         const CMailData* record = mails ? mails->Find(id) : nullptr;
@@ -72,7 +79,7 @@ void AddMailItems(CToDoList* run, CStringList& ids)
 // The forums reported split: their walk entries and reservations wait until the user releases them.
 void HoldSplitForums(CToDoList* reservations)
 {
-    CWalkList* walk = GetWalkList();
+    CWalkList* walk = AppWalkList();
     CStringList* split = GetSplitForumList();
     for (POSITION pos = split ? split->GetHeadPosition() : nullptr; pos;) {
         const CString& forum = split->GetNext(pos);
@@ -133,7 +140,7 @@ CCallAP::~CCallAP()
     // Every user item goes back, held ones too: only finished host work may take a reservation away.
     CToDoList::EndAccess(reservations, RunList(), ReturnedList(), !m_bReleaseHolds);
     if (m_bReleaseHolds)
-        if (CWalkList* walk = GetWalkList())
+        if (CWalkList* walk = app ? app->m_pWalkList.get() : nullptr)
             walk->ClearHoldState(kHoldNextAccess);
     HoldSplitForums(reservations);
     if (!app)

@@ -130,13 +130,15 @@ void CReserveListDlg::OnHold(UINT id)
 
 void CReserveListDlg::SetHold(int n)
 {
+    const CQuilvexApp* app = GetQuilvexApp();
+    CWalkList* walk = m_bWalkMode && app ? app->m_pWalkList.get() : nullptr;
     for (int line : SelectedLines()) {
         CToDoItem* item = ItemAtLine(line);
         if (!item)
             continue;
         item->m_nHoldState = n;
-        if (m_bWalkMode && GetWalkList())
-            GetWalkList()->FindOrAddRoom(item->m_strArea, item->m_strSubArea)->m_nHoldState = n;
+        if (walk)
+            walk->FindOrAddRoom(item->m_strArea, item->m_strSubArea)->m_nHoldState = n;
     }
     FillList(TRUE);
     UpdateButtons();

@@ -1,9 +1,9 @@
 #include "autopilot/ToDoList.h"
-#include "core/DataFile.h"
-#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ErrorLog.h"
 #include "autopilot/ReservationDlg.h"
+#include "core/DataFile.h"
+#include "core/PathUtils.h"
 #include "mail/MailDB.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/FindFile.h"
@@ -37,7 +37,8 @@ bool SendsMail(int code)
 // The per-ID option "現時点で送達未確認のﾒｰﾙ": "なし" is 0.
 bool MayHaveUnconfirmedMail(const CString& userId)
 {
-    CMailList* mails = GetMailList();
+    const CQuilvexApp* app = GetQuilvexApp();
+    CMailList* mails = app ? app->m_pMailList.get() : nullptr;
     if (!mails)
         return true;
     const CMailData* record = mails->Find(userId);

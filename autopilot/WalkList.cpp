@@ -1,11 +1,11 @@
 #include "autopilot/WalkList.h"
+#include "app/QuilvexApp.h"
+#include "autopilot/AccessRestriction.h"
+#include "autopilot/ToDoList.h"
+#include "autopilot/WalkSources.h"
 #include "core/AreaCodes.h"
 #include "core/Conversions.h"
 #include "core/DataFile.h"
-#include "app/QuilvexApp.h"
-#include "autopilot/AccessRestriction.h"
-#include "store/OwnedListArchive.h"
-#include "autopilot/ToDoList.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
@@ -14,6 +14,7 @@
 #include "store/AutoDeleteList.h"
 #include "store/DateList.h"
 #include "store/DoneList.h"
+#include "store/OwnedListArchive.h"
 #include "store/RoomNameList.h"
 #include <cstring>
 
@@ -49,36 +50,61 @@ BOOL IsNumberedKey(const CString& key, const char* prefix)
     return TRUE;
 }
 
-CWalkSources g_defaultSources;
-CWalkSources* g_sources = &g_defaultSources;
-CWalkList* g_walkList = nullptr;
+// The walk sources in force, answering as an empty slot where there are none.
+class CSourcesInForce {
+public:
+    CSourcesInForce() : m_pSources(GetPlugPoint<IWalkSources>()) {}
+    BOOL FindForum(const CString& forum, CString& readingId)
+    {
+        return m_pSources && m_pSources->FindForum(forum, readingId);
+    }
+    BOOL FindHomeParty(const CString& key, CString& readingId)
+    {
+        return m_pSources && m_pSources->FindHomeParty(key, readingId);
+    }
+    BOOL FindKiosa(const CString& name, CString& readingId)
+    {
+        return m_pSources && m_pSources->FindKiosa(name, readingId);
+    }
+    BOOL FindClipHolder(const CString& fileName, CString& userId)
+    {
+        return m_pSources && m_pSources->FindClipHolder(fileName, userId);
+    }
+    BOOL WantsDailyBill(const CString& userId) { return m_pSources && m_pSources->WantsDailyBill(userId); }
+    void EnsureMailRecord(const CString& userId)
+    {
+        if (m_pSources)
+            m_pSources->EnsureMailRecord(userId);
+    }
+    CTime GetLibraryDate(const CString& forum, const CString& key)
+    {
+        return m_pSources ? m_pSources->GetLibraryDate(forum, key) : EarliestData();
+    }
+    const CRestrictionList* GetRestrictions() { return m_pSources ? m_pSources->GetRestrictions() : nullptr; }
+    CString GetStatusText() { return m_pSources ? m_pSources->GetStatusText() : CString(); }
+    void SetStatusText(const CString& text)
+    {
+        if (m_pSources)
+            m_pSources->SetStatusText(text);
+    }
+
+private:
+    IWalkSources* m_pSources;
+};
+
+CWalkList* AppWalkList()
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    return app ? app->m_pWalkList.get() : nullptr;
+}
+
+CDateList* AppDateList()
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    return app ? app->m_pDateList.get() : nullptr;
+}
 
 } // namespace
-
-CTime CWalkSources::GetLibraryDate(const CString&, const CString&)
-{
-    return EarliestData();
-}
-
-CWalkSources& GetWalkSources()
-{
-    return *g_sources;
-}
-
-void SetWalkSources(CWalkSources* sources)
-{
-    g_sources = sources ? sources : &g_defaultSources;
-}
-
-CWalkList* GetWalkList()
-{
-    return g_walkList;
-}
-
-void SetWalkList(CWalkList* list)
-{
-    g_walkList = list;
-}
 
 // ---- CRoomWalkData
 
@@ -102,7 +128,7 @@ BOOL CRoomWalkData::IsDue(CTime now) const
         return FALSE;
     if (m_LastWalkTime + CTimeSpan(0, m_nInterval, 0, 0) > now)
         return FALSE;
-    const CRestrictionList* restrictions = GetWalkSources().GetRestrictions();
+    const CRestrictionList* restrictions = CSourcesInForce().GetRestrictions();
     return !restrictions || restrictions->IsAccessAllowed(m_strRestriction, now, m_LastWalkTime);
 }
 
@@ -184,7 +210,7 @@ void CForumWalkData::RemoveRoom(const char* key)
 
 void CForumWalkData::ExtractDueItems(CWalkItemSink* out, CTime now) const
 {
-    CWalkSources& sources = GetWalkSources();
+    CSourcesInForce sources;
     const CQuilvexApp* app = GetQuilvexApp();
     const BOOL forum = IsForumArea(m_strName);
     CString forumReader;
@@ -356,7 +382,7 @@ void CWalkList::ExtractDueItems(CWalkItemSink* out)
 
 void CWalkList::ExtractDueItems(CWalkItemSink* out, CTime now)
 {
-    CWalkSources& sources = GetWalkSources();
+    CSourcesInForce sources;
     const CString saved = sources.GetStatusText();
     CString progress = LoadStringResource(IDS_10131);
     int count = 0;
@@ -498,7 +524,7 @@ void RenameDonePair(CDoneList* list, const char* area, const char* room, const c
 
 void RemoveClosedRoom(const char* area, const char* room, const char* newKey)
 {
-    if (CWalkList* walk = GetWalkList())
+    if (CWalkList* walk = AppWalkList())
         walk->FindOrAddForum(area)->RemoveRoom(room);
     HoldClosedRoomReservations(area, room);
     CQuilvexApp* app = GetQuilvexApp();
@@ -522,9 +548,9 @@ void RemoveClosedRoom(const char* area, const char* room, const char* newKey)
 
 void RemoveClosedForum(const char* area, const char* key)
 {
-    if (CWalkList* walk = GetWalkList())
+    if (CWalkList* walk = AppWalkList())
         walk->FindOrAddForum(area)->RemoveRoom(key);
-    if (CDateList* dates = GetDateList())
+    if (CDateList* dates = AppDateList())
         if (CForumDateData* forum = dates->FindForum(area))
             forum->RemoveRoom(key);
     RemoveReservations(
@@ -541,9 +567,9 @@ void RemoveClosedForum(const char* area, const char* key)
 
 void RemoveForumEntries(const char* area)
 {
-    if (CWalkList* walk = GetWalkList())
+    if (CWalkList* walk = AppWalkList())
         walk->RemoveForum(area);
-    if (CDateList* dates = GetDateList())
+    if (CDateList* dates = AppDateList())
         dates->RemoveForum(area);
     RemoveReservations([&](const CToDoItem& item) { return item.m_strArea == area; });
     CQuilvexApp* app = GetQuilvexApp();

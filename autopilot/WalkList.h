@@ -7,8 +7,6 @@
 #include "platform/base/CTime.h"
 #include "platform/base/Collections.h"
 
-class CRestrictionList;
-
 enum WalkMode : WORD { kWalkNotRead = 0, kWalkTitles = 1, kWalkContents = 2 };
 
 class CRoomWalkData : public CObject {
@@ -49,30 +47,6 @@ public:
     virtual ~CWalkItemSink() = default;
     virtual void AddSorted(const CWalkItem& item) = 0;
 };
-
-// The lists of other subsystems that the walk reads while making items. The defaults know no place
-// (so nothing is made for it), give libraries the earliest date and leave the status bar alone.
-class CWalkSources {
-public:
-    virtual ~CWalkSources() = default;
-    // The reading ID of a registered forum, home party, group forum; the ID of a clipping holder.
-    virtual BOOL FindForum(const CString& /*forum*/, CString& /*readingId*/) { return FALSE; }
-    virtual BOOL FindHomeParty(const CString& /*key*/, CString& /*readingId*/) { return FALSE; }
-    virtual BOOL FindKiosa(const CString& /*name*/, CString& /*readingId*/) { return FALSE; }
-    virtual BOOL FindClipHolder(const CString& /*fileName*/, CString& /*userId*/) { return FALSE; }
-    // The bill record of the ID (made when missing) asks for daily charges.
-    virtual BOOL WantsDailyBill(const CString& /*userId*/) { return FALSE; }
-    // The mail database holds a record for the ID (made when missing).
-    virtual void EnsureMailRecord(const CString& /*userId*/) {}
-    // The newest-data date of a forum library.
-    virtual CTime GetLibraryDate(const CString& forum, const CString& key);
-    virtual const CRestrictionList* GetRestrictions() { return nullptr; }
-    virtual CString GetStatusText() { return CString(); }
-    virtual void SetStatusText(const CString& /*text*/) {}
-};
-CWalkSources& GetWalkSources();
-// Null restores the defaults.
-void SetWalkSources(CWalkSources* sources);
 
 class CForumWalkData : public CObject {
     DECLARE_SERIAL(CForumWalkData)
@@ -120,10 +94,6 @@ public:
 
     CObList m_ForumList; // owned CForumWalkData, in the order added
 };
-
-// The application's walk list; null until the application registers it.
-CWalkList* GetWalkList();
-void SetWalkList(CWalkList* list);
 
 // The clean-up of the application's lists when a place goes away. A closed room's data moves to the
 // closed-room key: its walk entry goes, its reservations are held until released (message 10400,

@@ -65,13 +65,13 @@ CString OrSubArea(const CString& name, const CString& subArea)
 
 CString ClipHolderName(const CString& fileName)
 {
-    IAreaNameSource* source = GetAreaNameSource();
+    IAreaNameSource* source = GetPlugPoint<IAreaNameSource>();
     return source ? source->GetClipHolderName(fileName) : CString();
 }
 
 CString BBSThemeTitle(const CString& logFileName)
 {
-    IAreaNameSource* source = GetAreaNameSource();
+    IAreaNameSource* source = GetPlugPoint<IAreaNameSource>();
     CString title = source ? source->GetBBSThemeTitle(logFileName) : CString();
     title.Replace('\t', ' ');
     return title;
@@ -80,7 +80,7 @@ CString BBSThemeTitle(const CString& logFileName)
 // The name that follows the sub-area in a title: the room's, home party's or group forum's.
 CString AreaName(const CString& area, const CString& subArea)
 {
-    IAreaNameSource* source = GetAreaNameSource();
+    IAreaNameSource* source = GetPlugPoint<IAreaNameSource>();
     if (!source)
         return CString();
     if (IsForumArea(area))

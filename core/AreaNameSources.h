@@ -1,7 +1,8 @@
 #pragma once
 // Where the area display names find the names that the forum, home-party, group-forum, BBS and
-// clipping lists own. Those lists install a source; without one every look-up gives the empty
-// text and the display names fall back to the codes themselves.
+// clipping lists own. The application fills the slot with what its lists know; with the slot empty
+// every look-up gives the empty text, and the display names fall back to the codes themselves.
+#include "core/PlugPoint.h"
 #include "platform/base/CString.h"
 
 class IAreaNameSource {
@@ -18,7 +19,3 @@ public:
     // The holder name of the clipping entry with that file name.
     virtual CString GetClipHolderName(const CString& fileName) = 0;
 };
-
-// nullptr: no names known. The source is not owned.
-void SetAreaNameSource(IAreaNameSource* source);
-IAreaNameSource* GetAreaNameSource();

@@ -8,12 +8,6 @@ namespace {
 
 constexpr int kMaxLine = 32000;
 
-UploadFileNamer& InstalledNamer()
-{
-    static UploadFileNamer namer;
-    return namer;
-}
-
 BOOL ReportCannotOpen()
 {
     AfxMessageBox(IDS_10018, MB_OK);
@@ -56,8 +50,8 @@ BOOL WriteMessages(CTextFile& input, CStringList& list)
             // before it: it would make an empty upload.
             if (text.IsEmpty() || isEnd)
                 continue;
-            const UploadFileNamer& namer = InstalledNamer();
-            const CString name = namer ? namer() : CString();
+            IUploadFileNamer* namer = GetPlugPoint<IUploadFileNamer>();
+            const CString name = namer ? namer->MakeUploadFileName() : CString();
             if (name.IsEmpty() || !output.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::typeText))
                 return ReportCannotOpen();
             outputOpen = true;
@@ -76,13 +70,6 @@ BOOL WriteMessages(CTextFile& input, CStringList& list)
 }
 
 } // namespace
-
-UploadFileNamer SetUploadFileNamer(UploadFileNamer namer)
-{
-    UploadFileNamer previous = std::move(InstalledNamer());
-    InstalledNamer() = std::move(namer);
-    return previous;
-}
 
 BOOL SplitMessageFile(const char* path, CStringList& list)
 {

@@ -1,32 +1,20 @@
 #include "mail/MailDB.h"
-#include "core/DataFile.h"
 #include "app/QuilvexApp.h"
-#include "store/OwnedListArchive.h"
+#include "core/DataFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "res/resource.h"
+#include "store/OwnedListArchive.h"
 
 IMPLEMENT_SERIAL(CMailData, CObject, 0)
 IMPLEMENT_SERIAL(CMailList, CObList, 0)
 
 namespace {
 
-CMailList* g_mailList = nullptr;
-
 // A waiting list older than this is stale: the host has surely changed since.
 const CTimeSpan kWaitingLifetime(30, 0, 0, 0);
 
 } // namespace
-
-CMailList* GetMailList()
-{
-    return g_mailList;
-}
-
-void SetMailList(CMailList* list)
-{
-    g_mailList = list;
-}
 
 CMailData::CMailData() : m_Time(CTime::GetCurrentTime())
 {

@@ -58,7 +58,3 @@ public:
     BOOL LoadSave(BOOL bStore);
     void DeleteAll();
 };
-
-// The application's mail list; null until the application registers it.
-CMailList* GetMailList();
-void SetMailList(CMailList* list);

@@ -65,7 +65,8 @@ BOOL CAnnDoc::ReadContents(const char* capturePath, WORD baseFlags)
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    const CAutoDeleteList* rules = GetStoreLists().pAutoDeleteList;
+    IStoreLists* lists = GetPlugPoint<IStoreLists>();
+    const CAutoDeleteList* rules = lists ? lists->GetAutoDeleteList() : nullptr;
     const CAutoDeleteData* setting = rules ? rules->Find(area, "ANN", TRUE) : nullptr;
 
     CCaptureImport import(this);
@@ -115,7 +116,7 @@ BOOL CAnnDoc::ReadContents(const char* capturePath, WORD baseFlags)
     return TRUE;
 }
 
-void CAnnDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
+void CAnnDoc::DrawTitleLines(CDC* pDC, IMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
                              int count, int width, COLORREF textColor, COLORREF, COLORREF selectedTextColor,
                              CBrush* pSelectionBrush, int)
 {

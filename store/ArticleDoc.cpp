@@ -1,13 +1,13 @@
 #include "store/ArticleDoc.h"
 
+#include "app/QuilvexApp.h"
+#include "comm/TerminalView.h"
 #include "core/AreaCodes.h"
 #include "core/BigDWordArray.h"
 #include "core/CopyBuffer.h"
 #include "core/PathUtils.h"
-#include "app/QuilvexApp.h"
-#include "core/ShareFile.h"
 #include "core/SearchPattern.h"
-#include "comm/TerminalView.h"
+#include "core/ShareFile.h"
 #include "platform/base/CTime.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
@@ -62,10 +62,17 @@ BOOL FileExists(const CString& path)
     return CFile::GetStatus(path, status);
 }
 
+// The application's list that get gives; null while the application has registered none.
+template <class List> List* StoreList(List* (IStoreLists::*get)())
+{
+    IStoreLists* lists = GetPlugPoint<IStoreLists>();
+    return lists ? (lists->*get)() : nullptr;
+}
+
 // Where the new articles begin: the last reset of the accumulated done list.
 std::int64_t DoneListTime()
 {
-    const CDoneList* list = GetStoreLists().pDoneList;
+    const CDoneList* list = StoreList(&IStoreLists::GetDoneList);
     return list ? list->m_ListTime.GetTime() : 0;
 }
 
@@ -237,7 +244,7 @@ void CArticleDoc::RecoverInterruptedCompaction()
     if (FileExists(GetCompactionPath()))
         DeleteFile(side); // the old text file is still in place, and so is its index
     else
-        MoveFileEx(side, path, MOVEFILE_REPLACE_EXISTING);
+        MoveFileEx(side, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 // ---- The header line ----
@@ -381,7 +388,7 @@ void CArticleDoc::ShowStatus(const CString& text)
 
 BOOL CArticleDoc::ReplaceTextFile(const CString& compacted, const CString& textFile)
 {
-    return MoveFileEx(compacted, textFile, MOVEFILE_REPLACE_EXISTING);
+    return MoveFileEx(compacted, textFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 void CArticleDoc::CompactTextFile(BOOL bAsk)
@@ -470,6 +477,7 @@ void CArticleDoc::CompactTextFile(BOOL bAsk)
                 }
             }
         }
+        target.Flush(); // on the disk before it replaces the text file
         target.Close();
     } catch (CException&) {
         complete = FALSE;
@@ -504,7 +512,8 @@ void CArticleDoc::CompactTextFile(BOOL bAsk)
     }
     // Should the side index not move, the index is written in place; until that succeeds the side
     // index stays, and opening puts it in place.
-    if (!MoveFileEx(sidePath, path, MOVEFILE_REPLACE_EXISTING) && OnSaveDocument(path))
+    if (!MoveFileEx(sidePath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) &&
+        OnSaveDocument(path))
         DeleteFile(sidePath);
     SetModifiedFlag(FALSE);
 }
@@ -784,7 +793,7 @@ int CArticleDoc::SelectMarked(int kind, BOOL unmarked, BOOL add)
 
 BOOL CArticleDoc::IsInFoundAreas()
 {
-    const CFoundList* list = GetStoreLists().pFoundList;
+    const CFoundList* list = StoreList(&IStoreLists::GetFoundList);
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
@@ -796,7 +805,7 @@ void CArticleDoc::AddToUnreadAreas()
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    if (CUnReadList* list = GetStoreLists().pUnReadList)
+    if (CUnReadList* list = StoreList(&IStoreLists::GetUnReadList))
         list->AddUnique(area, base);
 }
 
@@ -805,7 +814,7 @@ void CArticleDoc::AddToCheckedAreas()
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    if (CCheckedList* list = GetStoreLists().pCheckedList)
+    if (CCheckedList* list = StoreList(&IStoreLists::GetCheckedList))
         list->AddUnique(area, base);
 }
 
@@ -820,18 +829,20 @@ void CArticleDoc::RemoveFromAreaLists()
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    CStoreLists& lists = GetStoreLists();
-    if (!unread && lists.pUnReadList)
-        lists.pUnReadList->Remove(area, base);
-    if (!checked && lists.pCheckedList)
-        lists.pCheckedList->Remove(area, base);
+    CUnReadList* unreadList = StoreList(&IStoreLists::GetUnReadList);
+    CCheckedList* checkedList = StoreList(&IStoreLists::GetCheckedList);
+    if (!unread && unreadList)
+        unreadList->Remove(area, base);
+    if (!checked && checkedList)
+        checkedList->Remove(area, base);
 }
 
 void CArticleDoc::RegisterMarkedArea()
 {
-    CStoreLists& lists = GetStoreLists();
-    const BOOL wantUnread = lists.pUnReadList && lists.pUnReadList->m_nBuilt == 0;
-    const BOOL wantChecked = lists.pCheckedList && lists.pCheckedList->m_nBuilt == 0;
+    const CUnReadList* unreadList = StoreList(&IStoreLists::GetUnReadList);
+    const CCheckedList* checkedList = StoreList(&IStoreLists::GetCheckedList);
+    const BOOL wantUnread = unreadList && unreadList->m_nBuilt == 0;
+    const BOOL wantChecked = checkedList && checkedList->m_nBuilt == 0;
     BOOL unread = FALSE, checked = FALSE;
     for (int i = 0; i < GetRecordCount() && !(unread && checked); ++i) {
         const WORD flags = *GetRecordFlags(0, i);
@@ -846,12 +857,12 @@ void CArticleDoc::RegisterMarkedArea()
 
 // ---- Search and export ----
 
-void CArticleDoc::SearchText(CSearchPattern* pattern, int mode, CSearchProgress* pProgress, BOOL selectedOnly)
+void CArticleDoc::SearchText(CSearchPattern* pattern, int mode, ISearchProgress* pProgress, BOOL selectedOnly)
 {
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    CFoundList* foundList = GetStoreLists().pFoundList;
+    CFoundList* foundList = StoreList(&IStoreLists::GetFoundList);
     BOOL clear = FALSE;
     if (mode == 0) {
         if (foundList)
@@ -1002,7 +1013,8 @@ void CArticleDoc::ExportSelected(int order, BOOL separators)
 
 void CArticleDoc::GetActiveTitleText(CString& text)
 {
-    text = GetStoreDialogs()->GetActiveTitleText(this);
+    IStoreDialogs* dialogs = GetPlugPoint<IStoreDialogs>();
+    text = dialogs ? dialogs->GetActiveTitleText(this) : CString();
 }
 
 void CArticleDoc::PollTerminalLine()
@@ -1015,7 +1027,7 @@ void CArticleDoc::PollTerminalLine()
 
 void CArticleDoc::ApplyAutoDelete()
 {
-    const CAutoDeleteList* list = GetStoreLists().pAutoDeleteList;
+    const CAutoDeleteList* list = StoreList(&IStoreLists::GetAutoDeleteList);
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
@@ -1057,7 +1069,8 @@ void CArticleDoc::OnChangeMarks()
 {
     int action = 0;
     BOOL all = FALSE;
-    if (GetStoreDialogs()->ChangeMarks(this, action, all))
+    IStoreDialogs* dialogs = GetPlugPoint<IStoreDialogs>();
+    if (dialogs && dialogs->ChangeMarks(this, action, all))
         ChangeMarks(action, all);
 }
 
@@ -1065,7 +1078,8 @@ void CArticleDoc::OnSelectMarked()
 {
     int kind = 0;
     BOOL unmarked = FALSE, add = FALSE;
-    if (!GetStoreDialogs()->SelectMarked(this, kind, unmarked, add))
+    IStoreDialogs* dialogs = GetPlugPoint<IStoreDialogs>();
+    if (!dialogs || !dialogs->SelectMarked(this, kind, unmarked, add))
         return;
     const int count = SelectMarked(kind, unmarked, add);
     CString text;
@@ -1082,29 +1096,32 @@ void CArticleDoc::OnSearchText()
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    GetStoreDialogs()->SearchString(this, area, base, text, GetSingleSelection() == -2);
+    if (IStoreDialogs* dialogs = GetPlugPoint<IStoreDialogs>())
+        dialogs->SearchString(this, area, base, text, GetSingleSelection() == -2);
 }
 
 void CArticleDoc::OnWhosWho()
 {
     CSortedStringArray ids;
     GetSelectedSenderIDs(&ids);
-    GetStoreDialogs()->WhosWho(&ids);
+    if (IStoreDialogs* dialogs = GetPlugPoint<IStoreDialogs>())
+        dialogs->WhosWho(&ids);
 }
 
 void CArticleDoc::OnAutoDeleteSettings()
 {
-    CStoreLists& lists = GetStoreLists();
-    if (!lists.pAutoDeleteList)
+    IStoreLists* lists = GetPlugPoint<IStoreLists>();
+    CAutoDeleteList* autoDelete = lists ? lists->GetAutoDeleteList() : nullptr;
+    if (!autoDelete)
         return;
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    CAutoDeleteDlg dialog(lists.pAutoDeleteList);
+    CAutoDeleteDlg dialog(autoDelete);
     dialog.Init(area, base);
     if (dialog.DoModal() != IDOK || !dialog.m_bShowList)
         return;
-    CAutoDeleteListDlg all(lists.pAutoDeleteList);
-    all.m_bShowHomeParty = lists.bHomePartyFolder;
+    CAutoDeleteListDlg all(autoDelete);
+    all.m_bShowHomeParty = lists->HasHomePartyFolder();
     all.DoModal();
 }

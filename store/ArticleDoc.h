@@ -13,9 +13,9 @@ class CBrush;
 class CFile;
 class CView;
 class CSortedStringArray;
-class CMarkPainter;
+class IMarkPainter;
 class CSearchPattern;
-class CSearchProgress;
+class ISearchProgress;
 
 class CArticleDoc : public CDocument {
     DECLARE_DYNAMIC(CArticleDoc)
@@ -53,7 +53,7 @@ public:
     virtual void ImportCaptureFile();
     virtual BOOL HasThreadView();
     virtual BOOL IsAreaOpen();
-    virtual void DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int order,
+    virtual void DrawTitleLines(CDC* pDC, IMarkPainter* pPainter, POINT origin, SIZE cell, int order,
                                 int first, int count, int width, COLORREF textColor, COLORREF unusedColor,
                                 COLORREF selectedTextColor, CBrush* pSelectionBrush, int hScroll) = 0;
     virtual CString& GetArticleText(CString& text, CView* pTitleView, int order, int index) = 0;
@@ -116,7 +116,7 @@ public:
 
     // ---- Search and export ----
     // mode 0 new search, 1 add to the results, 2 narrow them, 3 exclude from them.
-    virtual void SearchText(CSearchPattern* pattern, int mode, CSearchProgress* pProgress, BOOL selectedOnly);
+    virtual void SearchText(CSearchPattern* pattern, int mode, ISearchProgress* pProgress, BOOL selectedOnly);
     virtual void ExportSelected(int order, BOOL separators);
     void GetActiveTitleText(CString& text);
 

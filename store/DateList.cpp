@@ -1,30 +1,16 @@
 #include "store/DateList.h"
+#include "app/QuilvexApp.h"
+#include "autopilot/WalkList.h"
 #include "core/AreaCodes.h"
 #include "core/DataFile.h"
-#include "app/QuilvexApp.h"
-#include "store/OwnedListArchive.h"
-#include "autopilot/WalkList.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "res/resource.h"
+#include "store/OwnedListArchive.h"
 
 IMPLEMENT_SERIAL(CRoomDateData, CObject, 0)
 IMPLEMENT_SERIAL(CForumDateData, CObject, 0)
 IMPLEMENT_SERIAL(CDateList, CObject, 0)
-
-namespace {
-CDateList* g_dateList = nullptr;
-}
-
-CDateList* GetDateList()
-{
-    return g_dateList;
-}
-
-void SetDateList(CDateList* list)
-{
-    g_dateList = list;
-}
 
 CTime CRoomDateData::EarliestDate()
 {
@@ -153,7 +139,8 @@ CRoomDateData* CDateList::GetRoomDate(const char* forum, const char* room)
 
 void CDateList::BuildDefaults()
 {
-    if (const CWalkList* walk = GetWalkList())
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (const CWalkList* walk = app ? app->m_pWalkList.get() : nullptr)
         BuildDefaults(*walk);
 }
 

@@ -61,7 +61,3 @@ public:
 
     CObList m_ForumList; // owned CForumDateData, in the order added
 };
-
-// The application's date list; null until the application registers it.
-CDateList* GetDateList();
-void SetDateList(CDateList* list);

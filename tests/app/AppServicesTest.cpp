@@ -3,15 +3,17 @@
 #include "app/AppServices.h"
 
 #include "../support/TestFolder.h"
-#include "tests/app/TestMainFrame.h"
-#include "core/InternalNotification.h"
 #include "app/NoMoreArticleDlg.h"
 #include "app/QuilvexApp.h"
+#include "app/SubsystemPlugPoints.h"
+#include "core/InternalNotification.h"
 #include "platform/base/Resources.h"
 #include "platform/win/AfxControls.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/testing/DialogResponder.h"
+#include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "tests/app/TestMainFrame.h"
 
 namespace {
 
@@ -113,6 +115,13 @@ TEST_F(AppServicesTest, TheUserIdControlsListTheIdsThatAreSet)
 
 namespace {
 
+// The browse lists as the test sets them.
+class CTestBrowseLists : public IBrowseListSource {
+public:
+    BrowseList GetBrowseList(int mode) override { return m_lists[mode]; }
+    BrowseList m_lists[4];
+};
+
 // Area windows already open, each answering "an article is shown" or not; the browse lists are the
 // test's.
 class AreaBrowsingTest : public AppWindowTest {
@@ -124,13 +133,7 @@ protected:
         m_app->NoArticleMessage = TRUE;
         m_app->BeepOnWindowSwitch = 1;
         m_app->BeepOnNoMoreArticle = 1;
-        SetBrowseListSource([this](int mode) { return m_lists[mode]; });
         HeadlessBackend().ClearBeeps();
-    }
-    void TearDown() override
-    {
-        SetBrowseListSource(nullptr);
-        AppWindowTest::TearDown();
     }
     // The room's window, open, answering code 2 with answer.
     void OpenRoom(const char* area, const char* room, LRESULT answer)
@@ -178,7 +181,9 @@ protected:
     }
 
     CTestFolder m_folder;
-    BrowseList m_lists[4];
+    CTestBrowseLists m_browseLists;
+    CPlugPointScope<IBrowseListSource> m_installedLists{&m_browseLists};
+    BrowseList (&m_lists)[4] = m_browseLists.m_lists;
     std::vector<HCURSOR> m_cursorsAsked; // the cursor as each window was asked for an article
 };
 
@@ -237,15 +242,133 @@ TEST_F(AreaBrowsingTest, NextAndPreviousWalkTheModesListUntilAWindowShowsAnArtic
     }
 }
 
-TEST_F(AreaBrowsingTest, ARoomWithoutAWindowEndsTheWalkSilently)
+TEST_F(AreaBrowsingTest, AnAreaWhoseIndexDoesNotOpenIsPassedOver)
 {
+    // FB/X9 has no index, FC/ROOM01 no index file: neither opens.
     OpenRoom("FA", "ROOM01", 0);
-    m_lists[0] = {{"FA", "ROOM01"}, {"FB", "X9"}, {"FC", "ROOM01"}};
-    m_app->ViewMode[0] = 0;
-    ReceivedNotifications().clear();
-    CDialogResponder dialogs; // a notice would fail the test
-    GoToFirstArea();
-    EXPECT_EQ(Asked(), (std::vector<ReceivedNotification>{{"FA/ROOM01", 2, 0}}));
-    EXPECT_TRUE(dialogs.Shown().empty());
-    EXPECT_TRUE(HeadlessBackend().Beeps().empty());
+    OpenRoom("FD", "ROOM02", 1);
+    const BrowseList list = {{"FA", "ROOM01"}, {"FB", "X9"}, {"FC", "ROOM01"}, {"FD", "ROOM02"}};
+    m_lists[0] = list;
+    m_lists[3] = list;
+    struct Case {
+        const char* name;
+        int mode;
+        bool previous;
+        const char* area;
+        const char* room;
+        std::vector<ReceivedNotification> asked;
+        std::vector<UINT> messages;
+    } cases[] = {
+        {"first", 0, false, nullptr, nullptr, {{"FA/ROOM01", 2, 0}, {"FD/ROOM02", 2, 0}}, {}},
+        {"next", 3, false, "FA", "ROOM01", {{"FD/ROOM02", 2, 0}}, {}},
+        {"previous", 3, true, "FD", "ROOM02", {{"FA/ROOM01", 2, 1}}, {IDS_10144}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app->ViewMode[0] = c.mode;
+        ReceivedNotifications().clear();
+        CDialogResponder dialogs;
+        std::vector<UINT> messages;
+        AnswerNotices(dialogs, messages);
+        if (!c.area)
+            GoToFirstArea();
+        else if (c.previous)
+            GoToPreviousArea(c.area, c.room);
+        else
+            GoToNextArea(c.area, c.room);
+        EXPECT_EQ(Asked(), c.asked);
+        EXPECT_EQ(messages, c.messages);
+        PumpPending();
+    }
+}
+
+TEST_F(AreaBrowsingTest, AnIndexPathThatWouldLeaveTheDataFolderIsRefused)
+{
+    // Every name would reach an index file that exists outside the data folder.
+    ASSERT_TRUE(m_folder.MakeFolder("data"));
+    m_app->m_strDataFolder = m_folder.Path("data").c_str();
+    m_folder.MakeFolder("OUT");
+    for (const char* file : {"ROOM01.IDX", "OUT/ROOM01.IDX", "OUT/X.MIX"})
+        m_folder.Write(file, "");
+    struct Case {
+        const char* area;
+        const char* room;
+    } cases[] = {
+        {"..", "ROOM01"},     {"../OUT", "ROOM01"}, {"..\\OUT", "ROOM01"}, {"FA", "ROOM01/../../OUT/ROOM01"},
+        {"MAIL", "../OUT/X"}, {"C:", "ROOM01"},
+    };
+    for (const Case& c : cases) {
+        CMessageBoxResponder boxes;
+        boxes.OnTextPrefix("エリア名", IDOK);
+        EXPECT_EQ(OpenAreaIndex(c.area, c.room), nullptr) << c.area << " " << c.room;
+        EXPECT_EQ(boxes.UnusedRules(), 0) << "the refusal is reported: " << c.area << " " << c.room;
+    }
+    EXPECT_EQ(m_template->GetFirstDocPosition(), nullptr);
+    // A name that stays inside opens as before.
+    ASSERT_TRUE(m_folder.MakeFolder("data/FA"));
+    m_folder.Write("data/FA/ROOM01.IDX", "");
+    EXPECT_NE(OpenAreaIndex("FA", "ROOM01"), nullptr);
+}
+
+namespace {
+
+// Records the hand-offs of the editors that plug in.
+class CRecordingEditors : public IExternalEditor, public IMessageEditorDocument {
+public:
+    void CreateEditFiles(CQuilvexApp&) override {}
+    void PollEditFiles(CQuilvexApp&) override {}
+    void EmptyEditFiles(CQuilvexApp&) override {}
+    BOOL OpenEditor(CQuilvexApp&, const char* text, CToDoItem*, BOOL) override
+    {
+        m_external.push_back(text);
+        return TRUE;
+    }
+    void TakeMessage(CDocument* doc, const char* text, CToDoItem*, BOOL) override
+    {
+        m_documents.push_back(doc);
+        m_taken.push_back(text);
+    }
+    std::vector<std::string> m_external;
+    std::vector<CDocument*> m_documents;
+    std::vector<std::string> m_taken;
+};
+
+} // namespace
+
+// The message editor is the template of resource id 10030, wherever it stands among the templates.
+TEST_F(AppWindowTest, TheMessageEditorOpensFromTheTemplateOfItsId)
+{
+    EXPECT_FALSE(OpenMessageEditor("text", nullptr, FALSE)) << "no editor template";
+    std::vector<CMultiDocTemplate*> added;
+    for (UINT id : {UINT(IDS_10003), UINT(IDS_10030), UINT(29301), UINT(29301), UINT(29301), UINT(29301),
+                    UINT(29301), UINT(29301)}) {
+        added.push_back(new CMultiDocTemplate(id, RUNTIME_CLASS(CTestDocument),
+                                              RUNTIME_CLASS(CTestChildFrame), RUNTIME_CLASS(CTestView)));
+        m_app->AddDocTemplate(added.back());
+    }
+    CDocTemplate* editor = added[1];
+    CDocTemplate* ninth = added.back();
+    // Without an external editor nothing is handed over.
+    m_app->UseExternalEditor = TRUE;
+    EXPECT_FALSE(OpenMessageEditor("text", nullptr, FALSE));
+    EXPECT_EQ(editor->GetFirstDocPosition(), nullptr);
+    CRecordingEditors editors;
+    {
+        CPlugPointScope<IExternalEditor> external(&editors);
+        EXPECT_TRUE(OpenMessageEditor("outside", nullptr, FALSE));
+        EXPECT_EQ(editors.m_external, std::vector<std::string>{"outside"});
+        EXPECT_EQ(editor->GetFirstDocPosition(), nullptr);
+    }
+    m_app->UseExternalEditor = FALSE;
+    EXPECT_TRUE(OpenMessageEditor("text", nullptr, FALSE)) << "a document without an editor document";
+    CPlugPointScope<IMessageEditorDocument> document(&editors);
+    EXPECT_TRUE(OpenMessageEditor("reply", nullptr, FALSE));
+    std::vector<CDocument*> opened;
+    for (POSITION pos = editor->GetFirstDocPosition(); pos;)
+        opened.push_back(editor->GetNextDoc(pos));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(editors.m_documents, std::vector<CDocument*>{opened[1]});
+    EXPECT_EQ(editors.m_taken, std::vector<std::string>{"reply"});
+    EXPECT_EQ(ninth->GetFirstDocPosition(), nullptr) << "the ninth template stays closed";
+    EXPECT_EQ(added[0]->GetFirstDocPosition(), nullptr);
 }

@@ -1,15 +1,15 @@
 #include "app/MainFrame.h"
 
-#include "tests/app/TestMainFrame.h"
 #include "app/AppServices.h"
-#include "core/InternalNotification.h"
 #include "app/MainFrameSeams.h"
 #include "app/QuilvexApp.h"
 #include "app/base/WSData.h"
+#include "core/InternalNotification.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/app/TestMainFrame.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -346,29 +346,6 @@ TEST_F(MainFrameTest, AsksTheHelperWithTheHelpTopicsMoved)
     m_boxes.OnMessage(IDS_61703, IDOK);
     m_frame->WinHelp(0x1E145, 1);
     EXPECT_EQ(m_boxes.UnusedRules(), 0);
-}
-
-// The message editor is the ninth template: without it nothing opens; the external editor is not
-// handed anything yet.
-TEST_F(MainFrameTest, TheMessageEditorOpensAsTheNinthTemplate)
-{
-    ASSERT_TRUE(Open());
-    EXPECT_FALSE(OpenMessageEditor("text", nullptr, FALSE)) << "one template only";
-    std::vector<CMultiDocTemplate*> added;
-    for (int i = 2; i <= 9; ++i) {
-        added.push_back(new CMultiDocTemplate(29301, RUNTIME_CLASS(CTestDocument),
-                                              RUNTIME_CLASS(CTestChildFrame), RUNTIME_CLASS(CTestView)));
-        m_app->AddDocTemplate(added.back());
-    }
-    m_app->UseExternalEditor = TRUE;
-    EXPECT_FALSE(OpenMessageEditor("text", nullptr, FALSE));
-    EXPECT_EQ(added.back()->GetFirstDocPosition(), nullptr);
-    m_app->UseExternalEditor = FALSE;
-    EXPECT_TRUE(OpenMessageEditor("text", nullptr, FALSE));
-    POSITION pos = added.back()->GetFirstDocPosition();
-    ASSERT_NE(pos, nullptr);
-    EXPECT_NE(added.back()->GetNextDoc(pos), nullptr);
-    EXPECT_EQ(added[6]->GetFirstDocPosition(), nullptr) << "the eighth stays closed";
 }
 
 TEST_F(MainFrameTest, StatusIndicatorsAreGreyWithoutATerminal)

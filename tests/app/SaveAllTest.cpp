@@ -1,11 +1,15 @@
 // Saving every list at the exit: a list whose file was damaged at its load is not written over its
 // file, a list that cannot be written is reported and the exit goes on, and nothing is written
 // before every list was loaded.
+#include "app/AppServices.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "autopilot/WalkSources.h"
+#include "core/AreaNameSources.h"
+#include "core/SplitMessageFile.h"
 #include "mail/MailDB.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
@@ -158,27 +162,33 @@ TEST_F(SaveAllTest, TheStoreSeesTheListsWhileTheRunLasts)
     WriteSettings([](CQuilvexApp&) {});
     NewApp();
     ASSERT_TRUE(StartAndExit([](CStartupTestApp& app) {
-        const CStoreLists& lists = GetStoreLists();
-        EXPECT_EQ(lists.pUnReadList, app.m_pUnReadList.get());
-        EXPECT_EQ(lists.pCheckedList, app.m_pCheckedList.get());
-        EXPECT_EQ(lists.pFoundList, app.m_pFoundList.get());
-        EXPECT_EQ(lists.pDoneList, app.m_pDoneList.get());
-        EXPECT_EQ(lists.pAutoDeleteList, app.m_pAutoDeleteList.get());
-        EXPECT_NE(lists.pAutoDeleteList, nullptr);
-        EXPECT_EQ(lists.bHomePartyFolder, app.m_bHomePartyEnabled);
-        EXPECT_EQ(GetWalkList(), app.m_pWalkList.get());
-        EXPECT_EQ(GetDateList(), app.m_pDateList.get());
-        EXPECT_EQ(GetMailList(), app.m_pMailList.get());
-        EXPECT_NE(GetMailList(), nullptr);
+        IStoreLists* lists = GetPlugPoint<IStoreLists>();
+        ASSERT_NE(lists, nullptr);
+        EXPECT_EQ(lists->GetUnReadList(), app.m_pUnReadList.get());
+        EXPECT_EQ(lists->GetCheckedList(), app.m_pCheckedList.get());
+        EXPECT_EQ(lists->GetFoundList(), app.m_pFoundList.get());
+        EXPECT_EQ(lists->GetDoneList(), app.m_pDoneList.get());
+        EXPECT_EQ(lists->GetAutoDeleteList(), app.m_pAutoDeleteList.get());
+        EXPECT_NE(lists->GetAutoDeleteList(), nullptr);
+        EXPECT_EQ(lists->HasHomePartyFolder(), app.m_bHomePartyEnabled);
+        EXPECT_NE(GetPlugPoint<IBrowseListSource>(), nullptr);
+        EXPECT_NE(GetPlugPoint<IWalkSources>(), nullptr);
+        EXPECT_NE(GetPlugPoint<IAreaNameSource>(), nullptr);
+        EXPECT_NE(GetPlugPoint<IUploadFileNamer>(), nullptr);
+        EXPECT_NE(app.m_pWalkList, nullptr);
+        EXPECT_NE(app.m_pDateList, nullptr);
+        EXPECT_NE(app.m_pMailList, nullptr);
         EXPECT_EQ(app.m_pReservationList, GetReservationList());
     }));
-    EXPECT_EQ(GetWalkList(), nullptr);
-    EXPECT_EQ(GetDateList(), nullptr);
-    EXPECT_EQ(GetMailList(), nullptr);
-    const CStoreLists& lists = GetStoreLists();
-    EXPECT_EQ(lists.pUnReadList, nullptr);
-    EXPECT_EQ(lists.pDoneList, nullptr);
-    EXPECT_EQ(lists.pAutoDeleteList, nullptr);
+    // The exit lets the lists go, and nothing may reach them after.
+    EXPECT_EQ(m_app->m_pWalkList, nullptr);
+    EXPECT_EQ(m_app->m_pDateList, nullptr);
+    EXPECT_EQ(m_app->m_pMailList, nullptr);
+    EXPECT_EQ(GetPlugPoint<IStoreLists>(), nullptr);
+    EXPECT_EQ(GetPlugPoint<IBrowseListSource>(), nullptr);
+    EXPECT_EQ(GetPlugPoint<IWalkSources>(), nullptr);
+    EXPECT_EQ(GetPlugPoint<IAreaNameSource>(), nullptr);
+    EXPECT_EQ(GetPlugPoint<IUploadFileNamer>(), nullptr);
 }
 
 TEST_F(SaveAllTest, FailingSaveIsReportedAndTheExitGoesOn)

@@ -2,7 +2,6 @@
 // merges, and whole calls over a telnet access point against the simulated service.
 #include "autopilot/CallAP.h"
 #include "app/CallStart.h"
-#include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -10,6 +9,7 @@
 #include "autopilot/WalkList.h"
 #include "comm/CommLine.h"
 #include "comm/TerminalDoc.h"
+#include "core/InternalNotification.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostRecord.h"
 #include "hostsim/TavixHost.h"
@@ -103,8 +103,6 @@ protected:
         m_app.m_pSessionDoneList = std::make_unique<CDoneList>();
         m_app.m_pDoneList = std::make_unique<CDoneList>();
         m_app.m_pUnReadList = std::make_unique<CUnReadList>();
-        SetWalkList(&m_walk);
-        SetMailList(&m_mail);
         m_frame = new CHangUpFrame;
         EXPECT_TRUE(m_frame->Create(nullptr, "call"));
         m_app.m_pMainWnd = m_frame;
@@ -116,14 +114,13 @@ protected:
         for (CToDoList* list : {GetReservationList(), GetRunList(), GetSideList()})
             list->DeleteAll();
         GetSplitForumList()->RemoveAll();
-        SetWalkList(nullptr);
-        SetMailList(nullptr);
     }
 
     CTestFolder m_folder;
     CQuilvexApp m_app;
-    CWalkList m_walk;
-    CMailList m_mail;
+    // The application's lists, where the code under test reaches them.
+    CWalkList& m_walk = *(m_app.m_pWalkList = std::make_unique<CWalkList>());
+    CMailList& m_mail = *(m_app.m_pMailList = std::make_unique<CMailList>());
     CHangUpFrame* m_frame = nullptr;
 };
 

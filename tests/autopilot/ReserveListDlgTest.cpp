@@ -62,12 +62,7 @@ BOOL Enabled(HWND dialog, int id)
 
 class ReserveListDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetWalkList(&m_walk); }
-    void TearDown() override
-    {
-        SetWalkList(nullptr);
-        m_list.DeleteAll();
-    }
+    void TearDown() override { m_list.DeleteAll(); }
 
     // Items 0 and 1 carry texts, 0 and 3 have information dialogs; 2 is a walk item.
     void AddFourItems()
@@ -80,7 +75,8 @@ protected:
 
     CQuilvexApp m_app;
     CToDoList m_list;
-    CWalkList m_walk;
+    // The application's walk list, where the dialog reaches it.
+    CWalkList& m_walk = *(m_app.m_pWalkList = std::make_unique<CWalkList>());
     CDialogResponder m_dialogs;
     CMessageBoxResponder m_boxes;
 };

@@ -3,11 +3,11 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/ReservationDlg.h"
 
-#include "tests/support/AccessFileBytes.h"
 #include "mail/MailDB.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/support/AccessFileBytes.h"
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -77,15 +77,11 @@ protected:
         m_app.TavixID2 = "BBB00002";
         m_app.TavixID3 = "";
         m_app.ReservationMessage = FALSE;
-        SetMailList(&m_mails);
     }
-    ~ToDoListTest() override
-    {
-        SetMailList(nullptr);
-        GetReservationList()->DeleteAll();
-    }
+    ~ToDoListTest() override { GetReservationList()->DeleteAll(); }
 
-    CMailList m_mails;
+    // The application's mail list, where the code under test reaches it.
+    CMailList& m_mails = *(m_app.m_pMailList = std::make_unique<CMailList>());
     CDialogResponder m_dialogs;
 };
 

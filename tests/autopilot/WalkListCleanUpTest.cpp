@@ -28,8 +28,6 @@ protected:
         m_app.m_pCheckedList = std::make_unique<CCheckedList>();
         m_app.m_pFoundList = std::make_unique<CFoundList>();
         m_app.m_pAutoDeleteList = std::make_unique<CAutoDeleteList>();
-        SetWalkList(&m_walk);
-        SetDateList(&m_dates);
         GetReservationList()->DeleteAll();
 
         for (const char* key : {"ROOM01", "ROOM02", "L3"})
@@ -53,12 +51,7 @@ protected:
             m_app.m_pAutoDeleteList->AddTail(setting);
         }
     }
-    void TearDown() override
-    {
-        GetReservationList()->DeleteAll();
-        SetWalkList(nullptr);
-        SetDateList(nullptr);
-    }
+    void TearDown() override { GetReservationList()->DeleteAll(); }
 
     static void Reserve(const char* area, const char* room)
     {
@@ -149,8 +142,9 @@ protected:
         {"FORUMA", "ROOM01"}, {"FORUMA", "ROOM02"}, {"FORUMB", "ROOM01"}};
 
     CQuilvexApp m_app;
-    CWalkList m_walk;
-    CDateList m_dates;
+    // The application's lists, where the clean-up reaches them.
+    CWalkList& m_walk = *(m_app.m_pWalkList = std::make_unique<CWalkList>());
+    CDateList& m_dates = *(m_app.m_pDateList = std::make_unique<CDateList>());
     CMessageBoxResponder m_boxes; // a box without a rule fails the test
 };
 

@@ -2,9 +2,11 @@
 // entries are due (an access restriction among them) and the items the due entries make.
 #include "autopilot/WalkList.h"
 #include "autopilot/AccessRestriction.h"
+#include "autopilot/WalkSources.h"
 #include "platform/base/Resources.h"
 #include "platform/os/Clock.h"
 #include "res/resource.h"
+#include "store/DateList.h"
 #include "tests/support/AccessFileBytes.h"
 #include <map>
 #include <string>
@@ -105,8 +107,36 @@ TEST_F(WalkFileTest, DamagedFileFallsBackToTheOlderOneAndKeepsItsBytes)
     EXPECT_EQ(m_boxes.UnusedRules(), 0);
 }
 
+// A second area whose rooms are not its own: a reference to an object read before (the first area's
+// room is object 4, after area class 1, area 2 and room class 3; the first area is object 2), or an
+// area in place of a room. Each would be owned twice, or by the wrong list.
+TEST_F(WalkFileTest, AnEntryThatIsNotNewToTheFileIsADamagedFile)
+{
+    struct Case {
+        const char* name;
+        Bytes secondRooms;
+    } cases[] = {
+        {"the first area's room", W(1) + W(4)},
+        {"the first area", W(1) + W(2)},
+        {"an area", W(1) + ClassRef(1) + Str("FC") + W(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = W(1) + W(2) + NewClass("CForumWalkData") + Str("FA") + W(1) +
+                           NewClass("CRoomWalkData") + Entry("ROOM01", 2, kLast, 5, 0, "") + ClassRef(1) +
+                           Str("FB") + c.secondRooms;
+        WriteFile("WALKLST2.DAT", file);
+        m_boxes.OnMessage(IDS_10115, IDOK);
+        CWalkList list;
+        EXPECT_FALSE(list.LoadSave(FALSE));
+        EXPECT_EQ(list.m_ForumList.GetCount(), 0);
+        EXPECT_EQ(ReadFile("WALKLST2.DAT"), file);
+        EXPECT_EQ(m_boxes.UnusedRules(), 0);
+    }
+}
+
 // Knows a few places of every kind and records what the walk asks.
-class FakeSources : public CWalkSources {
+class FakeSources : public IWalkSources {
 public:
     BOOL FindForum(const CString& forum, CString& readingId) override
     {
@@ -130,7 +160,7 @@ public:
     {
         if (forum == "FORUMA" && key == "L1")
             return CTime(1996, 5, 10, 0, 0, 0);
-        return CWalkSources::GetLibraryDate(forum, key);
+        return CRoomDateData::EarliestDate();
     }
     const CRestrictionList* GetRestrictions() override { return &m_restrictions; }
     CString GetStatusText() override { return "ready"; }
@@ -167,12 +197,10 @@ class WalkDueTest : public AccessFileTest {
 protected:
     WalkDueTest()
     {
-        SetWalkSources(&m_sources);
         auto* closed = new CRestrictionData; // a new pattern allows nothing
         closed->m_strName = "Closed";
         m_sources.m_restrictions.AddTail(closed);
     }
-    ~WalkDueTest() override { SetWalkSources(nullptr); }
 
     void Add(const char* area, const char* key, WORD mode, CTime last = CRoomWalkData::NeverWalked(),
              int interval = 0, int hold = 0)
@@ -191,6 +219,7 @@ protected:
     }
 
     FakeSources m_sources;
+    CPlugPointScope<IWalkSources> m_installed{&m_sources};
     CWalkList m_walk;
     const CTime m_now = CTime(2024, 3, 5, 10, 0, 0);
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,10 @@ protected:
         m_source.themes = {{"B0001", "趣味\t釣り"}};
         m_source.holders = {{"C0001", "経済ニュース"}};
     }
-    void TearDown() override { SetAreaNameSource(nullptr); }
-    void InstallSource() { SetAreaNameSource(&m_source); }
+    void InstallSource() { m_installed = std::make_unique<CPlugPointScope<IAreaNameSource>>(&m_source); }
 
     FakeAreaNameSource m_source;
+    std::unique_ptr<CPlugPointScope<IAreaNameSource>> m_installed;
 };
 
 TEST_F(AreaCodesTest, ForumsAndSpecialAreas)

@@ -17,20 +17,27 @@ std::vector<std::string> ToVector(const CStringList& list)
     return items;
 }
 
+// Names UP1.STX, UP2.STX, ... in the test's folder.
+class CNumberedNamer : public IUploadFileNamer {
+public:
+    explicit CNumberedNamer(const CTestFolder& folder) : m_folder(folder) {}
+    CString MakeUploadFileName() override
+    {
+        return CString(m_folder.Path("UP" + std::to_string(++m_named) + ".STX").c_str());
+    }
+    int m_named = 0; // names handed out
+
+private:
+    const CTestFolder& m_folder;
+};
+
 class SplitMessageFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previous = SetUploadFileNamer(
-            [this] { return CString(m_folder.Path("UP" + std::to_string(++m_named) + ".STX").c_str()); });
-    }
-    void TearDown() override { SetUploadFileNamer(m_previous); }
-
     std::string Upload(int n) const { return m_folder.Path("UP" + std::to_string(n) + ".STX"); }
 
     CTestFolder m_folder;
-    int m_named = 0;
-    UploadFileNamer m_previous;
+    CNumberedNamer m_namer{m_folder};
+    CPlugPointScope<IUploadFileNamer> m_installed{&m_namer};
 };
 
 const char kTwoMessages[] = "A1\r\nA2\r\n/POST\r\n\r\n\r\nB1\r\n\r\nB2\r\n/POST\r\n";
@@ -66,7 +73,7 @@ TEST_F(SplitMessageFileTest, SplitsWhereverAMessageEnds)
         {"three messages", "A\r\n/POST\r\nB\r\n/POST\r\nC\r\n/POST\r\n", {"A\r\n", "B\r\n", "C\r\n"}},
     };
     for (const Case& c : cases) {
-        m_named = 0;
+        m_namer.m_named = 0;
         m_folder.Write("MSG.TXT", c.content);
         CMessageBoxResponder responder;
         responder.OnMessage(IDS_10399, IDYES);
@@ -98,7 +105,7 @@ TEST_F(SplitMessageFileTest, NoAndCancel)
         EXPECT_EQ(SplitMessageFile(path.c_str(), list), c.result);
         EXPECT_EQ(ToVector(list),
                   c.listsThePath ? std::vector<std::string>{path} : std::vector<std::string>{});
-        EXPECT_EQ(m_named, 0);
+        EXPECT_EQ(m_namer.m_named, 0);
     }
 }
 
@@ -142,7 +149,7 @@ TEST_F(SplitMessageFileTest, FilesThatCannotBeOpened)
     }
     {
         // Without an upload file namer no message can get a file of its own.
-        SetUploadFileNamer(nullptr);
+        CPlugPointScope<IUploadFileNamer> none(nullptr);
         CMessageBoxResponder responder;
         responder.OnMessage(IDS_10399, IDYES);
         responder.OnMessage(IDS_10018, IDOK);

@@ -2,7 +2,6 @@
 // into ANN.TXT and the index, saved and reopened byte for byte, drawn as title lines and exported.
 #include "store/AnnDoc.h"
 
-#include "tests/store/StoreListBytes.h"
 #include "core/Conversions.h"
 #include "platform/base/CTime.h"
 #include "platform/win/CDC.h"
@@ -15,6 +14,8 @@
 #include "store/OutputFile.h"
 #include "store/RoomNameList.h"
 #include "store/StoreSeams.h"
+#include "tests/store/StoreListBytes.h"
+#include "tests/store/TestStoreLists.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -22,7 +23,7 @@
 
 namespace {
 
-class CRecordingPainter : public CMarkPainter {
+class CRecordingPainter : public IMarkPainter {
 public:
     void DrawMarks(CDC*, const RECT& cells, WORD flags, LONG) override
     {
@@ -40,10 +41,9 @@ protected:
         ASSERT_TRUE(m_folder.MakeFolder("FORUMX"));
         m_rules.AddMissingDefaults();
         m_rules.FindArea("FORUMX", "ANN")->m_nTextMark = 1;
-        GetStoreLists().pAutoDeleteList = &m_rules;
-        GetStoreLists().pUnReadList = &m_unread;
+        m_lists.pAutoDeleteList = &m_rules;
+        m_lists.pUnReadList = &m_unread;
     }
-    void TearDown() override { GetStoreLists() = CStoreLists(); }
 
     std::string IndexPath() const { return m_folder.Path("FORUMX/ANN.AIX"); }
     std::string Header() const
@@ -76,6 +76,7 @@ protected:
 
     CAutoDeleteList m_rules;
     CUnReadList m_unread;
+    CTestStoreLists m_lists;
 };
 
 TEST_F(AnnDocTest, CaptureToIndexToExport)

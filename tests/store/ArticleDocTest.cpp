@@ -4,8 +4,8 @@
 #include "store/ArticleDoc.h"
 
 #include "../support/TestFolder.h"
-#include "core/BigDWordArray.h"
 #include "app/QuilvexApp.h"
+#include "core/BigDWordArray.h"
 #include "core/RecordArray.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
@@ -47,7 +47,7 @@ public:
     }
     int ConvertIndex(int, int index) override { return index; }
     void RemoveRecord(int index) override { m_Table.RemoveAt(index); }
-    void DrawTitleLines(CDC*, CMarkPainter*, POINT, SIZE, int, int, int, int, COLORREF, COLORREF, COLORREF,
+    void DrawTitleLines(CDC*, IMarkPainter*, POINT, SIZE, int, int, int, int, COLORREF, COLORREF, COLORREF,
                         CBrush*, int) override
     {
     }

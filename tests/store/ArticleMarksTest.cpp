@@ -2,7 +2,6 @@
 // a small announcement document of five articles.
 #include "store/AnnDoc.h"
 
-#include "tests/store/StoreListBytes.h"
 #include "core/SearchPattern.h"
 #include "platform/base/CTime.h"
 #include "res/resource.h"
@@ -10,6 +9,8 @@
 #include "store/OutputFile.h"
 #include "store/RoomNameList.h"
 #include "store/StoreSeams.h"
+#include "tests/store/StoreListBytes.h"
+#include "tests/store/TestStoreLists.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,8 +19,11 @@
 namespace {
 
 // Answers dialog 251 with the choice the test sets.
-class CScriptedDialogs : public CStoreDialogs {
+class CScriptedDialogs : public IStoreDialogs {
 public:
+    void SearchString(CArticleDoc*, const CString&, const CString&, const CString&, BOOL) override {}
+    void WhosWho(CSortedStringArray*) override {}
+    CString GetActiveTitleText(CArticleDoc*) override { return CString(); }
     BOOL SelectMarked(CArticleDoc*, int& kind, BOOL& unmarked, BOOL& add) override
     {
         kind = m_nKind;
@@ -37,7 +41,7 @@ public:
     BOOL m_bUnmarked = FALSE, m_bAdd = FALSE, m_bAll = FALSE, m_bOk = TRUE;
 };
 
-class CCountingProgress : public CSearchProgress {
+class CCountingProgress : public ISearchProgress {
 public:
     BOOL IsCancelled() override { return m_nSearched >= m_nCancelAfter; }
     void CountFound() override { ++m_nFound; }
@@ -53,8 +57,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.MakeFolder("FORUMX"));
-        GetStoreLists() = CStoreLists{&m_unread, &m_checked, &m_found, &m_done, nullptr};
-        m_previousDialogs = SetStoreDialogs(&m_dialogs);
         COutputFile out;
         ASSERT_TRUE(out.Open("FORUMX\\ANN.NE$", TRUE));
         for (const char* text : kTexts) {
@@ -67,12 +69,6 @@ protected:
         ASSERT_EQ(m_doc.GetRecordCount(), 5);
         m_unread.RemoveAll();
     }
-    void TearDown() override
-    {
-        SetStoreDialogs(m_previousDialogs);
-        GetStoreLists() = CStoreLists();
-    }
-
     void SetFlags(std::vector<WORD> flags)
     {
         for (int i = 0; i < 5; ++i)
@@ -97,8 +93,9 @@ protected:
     CCheckedList m_checked;
     CFoundList m_found;
     CDoneList m_done;
+    CTestStoreLists m_lists{&m_unread, &m_checked, &m_found, &m_done, nullptr};
     CScriptedDialogs m_dialogs;
-    CStoreDialogs* m_previousDialogs = nullptr;
+    CPlugPointScope<IStoreDialogs> m_installedDialogs{&m_dialogs};
     CAnnDoc m_doc;
 };
 

@@ -2,7 +2,6 @@
 // through their controls.
 #include "store/AutoDeleteDlg.h"
 
-#include "tests/store/StoreListBytes.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
@@ -10,6 +9,8 @@
 #include "store/AnnDoc.h"
 #include "store/AutoDeleteListDlg.h"
 #include "store/StoreSeams.h"
+#include "tests/store/StoreListBytes.h"
+#include "tests/store/TestStoreLists.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
@@ -144,8 +145,9 @@ TEST_F(AutoDeleteDlgTest, DaysWithOtherCharactersAreReported)
 
 TEST_F(AutoDeleteDlgTest, ListButtonOpensTheListOfEverySetting)
 {
-    GetStoreLists().pAutoDeleteList = &m_list;
-    GetStoreLists().bHomePartyFolder = FALSE;
+    CTestStoreLists lists;
+    lists.pAutoDeleteList = &m_list;
+    lists.bHomePartyFolder = FALSE;
     ASSERT_TRUE(m_folder.MakeFolder("FORUMX"));
     CAnnDoc doc;
     doc.m_strRememberedPath = m_folder.Path("FORUMX/ANN.AIX").c_str();
@@ -177,7 +179,6 @@ TEST_F(AutoDeleteDlgTest, ListButtonOpensTheListOfEverySetting)
     EXPECT_GT(extent, 0);
     EXPECT_EQ(extent % (widest + 7), 0) << "a whole number of average character widths";
     EXPECT_EQ(m_dialogs.UnusedRules(), 0);
-    GetStoreLists() = CStoreLists();
 }
 
 TEST_F(AutoDeleteDlgTest, ListEditsEverySelectedSetting)

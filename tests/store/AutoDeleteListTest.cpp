@@ -2,10 +2,11 @@
 // articles and the deletion pass by each rule (over the announcement document).
 #include "store/AutoDeleteList.h"
 
-#include "tests/store/StoreListBytes.h"
 #include "platform/base/CTime.h"
 #include "store/AnnDoc.h"
 #include "store/StoreSeams.h"
+#include "tests/store/StoreListBytes.h"
+#include "tests/store/TestStoreLists.h"
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -175,10 +176,9 @@ protected:
     {
         ASSERT_TRUE(m_folder.MakeFolder("FORUMX"));
         m_list.AddMissingDefaults();
-        GetStoreLists().pAutoDeleteList = &m_list;
+        m_lists.pAutoDeleteList = &m_list;
         m_doc.m_strRememberedPath = m_folder.Path("FORUMX/ANN.AIX").c_str();
     }
-    void TearDown() override { GetStoreLists().pAutoDeleteList = nullptr; }
 
     void Add(WORD flags, LONG time)
     {
@@ -188,6 +188,7 @@ protected:
     }
 
     CAutoDeleteList m_list;
+    CTestStoreLists m_lists;
     CAnnDoc m_doc;
 };
 

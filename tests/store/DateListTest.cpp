@@ -35,9 +35,7 @@ protected:
         m_walk.FindOrAddRoom("FORUMA", "ROOM01")->m_LastWalkTime = kNewest;
         m_walk.FindOrAddRoom("MAIL SDL", "L9")->m_LastWalkTime = kNewest;
         m_walk.FindOrAddRoom("KIOSA", "LX")->m_LastWalkTime = kNewest;
-        SetWalkList(&m_walk);
     }
-    ~DateListTest() override { SetWalkList(nullptr); }
 
     void ExpectDefaults(const CDateList& list)
     {
@@ -50,7 +48,8 @@ protected:
         EXPECT_EQ(forum->Find("L3")->m_Date, kEarliest);
     }
 
-    CWalkList m_walk;
+    // The application's walk list, where the date list reaches it.
+    CWalkList& m_walk = *(m_app.m_pWalkList = std::make_unique<CWalkList>());
 };
 
 TEST_F(DateListTest, FileReadsAndWritesBackIdentically)
@@ -100,6 +99,24 @@ TEST_F(DateListTest, DamagedFileGivesDefaultsAndKeepsItsBytes)
     EXPECT_FALSE(list.LoadSave(FALSE));
     ExpectDefaults(list);
     EXPECT_EQ(ReadFile("DATELIST.DAT"), damaged);
+    EXPECT_EQ(m_boxes.UnusedRules(), 0);
+}
+
+// The second forum names the first forum's library again (object 4, after forum class 1, forum 2
+// and library class 3): the library would be owned by both forums.
+TEST_F(DateListTest, ALibraryOfAnotherForumIsADamagedFile)
+{
+    const Bytes file = W(1) + W(2) + NewClass("CForumDateData") + Str("FA") + W(1) +
+                       NewClass("CRoomDateData") + Str("L1") + T(kNewest) + W(0) + ClassRef(1) + Str("FB") +
+                       W(1) + W(4);
+    WriteFile("DATELIST.DAT", file);
+    m_boxes.OnMessage(IDS_10115, IDOK);
+    CDateList list;
+    EXPECT_FALSE(list.LoadSave(FALSE));
+    EXPECT_EQ(list.FindForum("FA"), nullptr);
+    EXPECT_EQ(list.FindForum("FB"), nullptr);
+    ExpectDefaults(list);
+    EXPECT_EQ(ReadFile("DATELIST.DAT"), file);
     EXPECT_EQ(m_boxes.UnusedRules(), 0);
 }
 
