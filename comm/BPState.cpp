@@ -7,8 +7,9 @@
 #include "res/resource.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -339,16 +340,18 @@ UINT CBPStateDownLoad::GetStatusTextId() const
 void CBPStateDownLoad::OnFileInformation(const BYTE* data, int length)
 {
     // The size follows the transfer type and one more byte; anything but digits there leaves it
-    // unknown, as does a number beyond what a size can hold.
-    LONG size = 0;
+    // unknown, as does a number beyond what a size can hold. The digits add up in 64 bits, so a
+    // number just past the 32-bit size is seen before it wraps.
+    constexpr std::int64_t kLargestSize = std::numeric_limits<LONG>::max();
+    std::int64_t size = 0;
     for (int i = 2; i < length && data[i] >= '0' && data[i] <= '9'; ++i) {
-        if (size > (LONG_MAX - (data[i] - '0')) / 10) {
+        size = size * 10 + (data[i] - '0');
+        if (size > kLargestSize) {
             size = 0;
             break;
         }
-        size = size * 10 + (data[i] - '0');
     }
-    m_pEngine->m_nTotalSize = size;
+    m_pEngine->m_nTotalSize = LONG(size);
     m_pEngine->ShowSizeText();
     m_pEngine->GetLink()->SendAck();
 }

@@ -8,8 +8,13 @@
 #include "platform/os/Clock.h"
 #include "platform/win/CStatusBar.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 constexpr size_t kTraceBuffer = 512;
+// The remaining time the pane shows at most: a large file at a crawl would need years.
+constexpr double kMaxRemainingSeconds = 99999 * 60 + 59;
 
 // The program runs in its data folder; "." keeps an unset folder from meaning the root.
 CString DataFolder()
@@ -22,6 +27,14 @@ BOOL ForceUpdate()
 {
     const CQuilvexApp* app = GetQuilvexApp();
     return app && app->ForceUpdate;
+}
+
+// Seconds until the rest of the file has arrived at this rate (bytes a second, not 0), within what
+// the pane shows; a host that sent more than it announced has nothing left to send.
+LONG RemainingSeconds(LONG total, LONG done, double rate)
+{
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t(total) - done, 0);
+    return LONG(std::clamp(double(left) / rate, 0.0, kMaxRemainingSeconds));
 }
 } // namespace
 
@@ -194,13 +207,13 @@ void CBPlus::ShowProgress()
     }
     const DWORD elapsed = now - m_dwRateStartTick;
     if (elapsed != 0) {
-        const double rate = double(m_nDoneSize - m_nRateStartBytes) / double(elapsed) * 1000.0;
+        const double rate = double(std::int64_t(m_nDoneSize) - m_nRateStartBytes) / double(elapsed) * 1000.0;
         CString text;
         text.Format("%.1fCPS", rate);
         SetPaneText(2, text);
         // Without a known size there is no remaining time to tell.
         if (rate != 0 && m_nTotalSize != 0) {
-            const LONG remaining = LONG(double(m_nTotalSize - m_nDoneSize) / rate);
+            const LONG remaining = RemainingSeconds(m_nTotalSize, m_nDoneSize, rate);
             text.Format("%ld'%02ld\"", remaining / 60, remaining % 60);
             SetPaneText(3, text);
         }

@@ -175,6 +175,7 @@ void CBPlusLink::SendPacket(const BYTE* head, int headLength, const BYTE* body, 
     m_nWindowLength[slot] = n;
     ++m_nPendingCount;
     m_pEngine->TraceRaw("Window %d being used\n", slot);
+    FrameWindow(slot);
     TransmitWindow(slot);
 }
 
@@ -188,15 +189,14 @@ void CBPlusLink::PutQuoted(BYTE*& out, BYTE b) const
     }
 }
 
-void CBPlusLink::TransmitWindow(int slot)
+// The frame keeps the check value in force when the packet was first sent: a resend must be the same
+// packet, and the answer to the transport parameters goes out with the checksum although the CRC
+// takes over right after it.
+void CBPlusLink::FrameWindow(int slot)
 {
     const BYTE* data = m_window[slot];
     const int length = m_nWindowLength[slot];
-    if (m_pEngine->IsTracing()) {
-        m_pEngine->Trace("Sending packet: %d bytes", length);
-        TraceDump(data, length);
-    }
-    BYTE* out = m_txFrame;
+    BYTE* out = m_txFrame[slot];
     *out++ = DLE;
     *out++ = 'B';
     m_pCheck->Reset();
@@ -210,7 +210,16 @@ void CBPlusLink::TransmitWindow(int slot)
     m_pCheck->StoreReversed(check);
     for (int i = 0; i < m_pCheck->GetSize(); ++i)
         PutQuoted(out, check[i]);
-    Write(m_txFrame, int(out - m_txFrame));
+    m_nFrameLength[slot] = int(out - m_txFrame[slot]);
+}
+
+void CBPlusLink::TransmitWindow(int slot)
+{
+    if (m_pEngine->IsTracing()) {
+        m_pEngine->Trace("Sending packet: %d bytes", m_nWindowLength[slot]);
+        TraceDump(m_window[slot], m_nWindowLength[slot]);
+    }
+    Write(m_txFrame[slot], m_nFrameLength[slot]);
 }
 
 void CBPlusLink::TraceDump(const BYTE* data, int length)
@@ -226,6 +235,15 @@ void CBPlusLink::TraceDump(const BYTE* data, int length)
 
 void CBPlusLink::Resend()
 {
+    if (m_nPendingCount == 0)
+        return;
+    // Nothing time-limits a line that keeps talking (over telnet not even the silence rule): a packet
+    // the host refuses again and again ends the transfer as a silent host does.
+    if (++m_nResendCount > kSilenceRounds) {
+        m_pEngine->Trace("*ERR* Too many resends: giving up\n");
+        m_pEngine->GetState()->OnTimeout();
+        return;
+    }
     for (int i = 0; i < m_nPendingCount; ++i) {
         m_pEngine->TraceRaw("*NOTE* Resending...\n");
         TransmitWindow((m_nHead + i) % 2);
@@ -463,12 +481,16 @@ void CBPlusLink::OnAck(BYTE digit)
     m_pEngine->TraceRaw("Freed %d buffer(s)\n", freed);
     m_nPendingCount -= freed;
     m_nHead = (m_nHead + freed) % 2;
+    if (freed != 0)
+        m_nResendCount = 0;
     if (m_nResendPending == 1) {
         m_pEngine->TraceRaw("*NOTE* Resend pending...  waiting for another ACK\n");
         m_nResendPending = 2;
     } else if (m_nResendPending == 2) {
         m_nResendPending = 0;
         Resend();
+        if (!m_pEngine->m_bRunning)
+            return;
     }
     // An ACK that names no pending packet is an old answer to an enquiry that crossed packets in
     // flight: taking its digit would set the sequence back and refuse every packet after it.

@@ -16,7 +16,8 @@ public:
     static constexpr BYTE NAK = 0x15;
     // Sequence digit, type letter and up to 1024 data bytes.
     static constexpr int kMaxPacket = 1026;
-    // The longest silence before ENQ ENQ, and how many such rounds before the state's time-out.
+    // The longest silence before ENQ ENQ, and how many such rounds before the state's time-out; as
+    // many resends of what the host keeps refusing end the transfer the same way.
     static constexpr DWORD kSilenceMs = 10000;
     static constexpr int kSilenceRounds = 10;
 
@@ -62,6 +63,7 @@ private:
     void DispatchPacket();
     void OnAck(BYTE digit);
     void Resend();
+    void FrameWindow(int slot);
     void TransmitWindow(int slot);
     void TraceDump(const BYTE* data, int length);
     void PutQuoted(BYTE*& out, BYTE b) const;
@@ -83,8 +85,11 @@ private:
     int m_nResendPending = 0;
     int m_nNakHold = 0;
     int m_nTimeoutCount = 0;
-    // DLE 'B', every body byte quoted, ETX, two check bytes quoted.
-    BYTE m_txFrame[2 + 2 * kMaxPacket + 1 + 2 * 2] = {};
+    int m_nResendCount = 0; // resends since an ACK last freed a packet
+    // Each window's packet as framed when first sent: DLE 'B', every body byte quoted, ETX, two
+    // check bytes quoted.
+    BYTE m_txFrame[2][2 + 2 * kMaxPacket + 1 + 2 * 2] = {};
+    int m_nFrameLength[2] = {};
     int m_nLastSeq = 0;
     DWORD m_dwLastTick = 0;
     BOOL m_quoteSet[256] = {};

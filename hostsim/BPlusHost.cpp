@@ -369,6 +369,12 @@ void CBPlusHost::ProcessPacket()
         SendNak();
         return;
     }
+    if (type == '+' && m_phase == pNegotiate && m_nDamagedAnswers != 0) {
+        if (m_nDamagedAnswers > 0)
+            --m_nDamagedAnswers;
+        SendNak(); // as if the answer had arrived damaged
+        return;
+    }
     if (answers)
         m_pending.clear();
     Fault fault = faultNone;

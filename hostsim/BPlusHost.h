@@ -3,7 +3,8 @@
 // what the client sent (Receive), lets time pass (Poll reads the one clock) and takes what it sends
 // (TakeOutput). It opens a download (the host sends a file) or an upload (the host takes one) of a
 // named file, negotiates the transport parameters, and can be told to corrupt, drop, duplicate or
-// delay a data packet, to refuse a resume, to fail, or to go silent.
+// delay a data packet, to damage the client's answer to the transport parameters, to refuse a resume,
+// to fail, or to go silent.
 #include "comm/CheckValue.h"
 #include "hostsim/HostSide.h"
 #include "platform/base/Types.h"
@@ -33,6 +34,9 @@ public:
     // The n-th data packet (from 1) in the direction of the transfer meets the fault once. A delay
     // holds everything the host sends from then on for delayMs.
     void SetFault(Fault fault, int dataPacket, DWORD delayMs = 0);
+    // The client's first n answers to the transport parameters arrive damaged (each is NAKed); -1
+    // damages every one.
+    void SetDamagedAnswers(int answers) { m_nDamagedAnswers = answers; }
     // After n data packets the host sends a failure packet of its own and stops.
     void SetFailAfter(int dataPackets) { m_nFailAfter = dataPackets; }
     // After n data packets the host sends and answers nothing more.
@@ -125,6 +129,7 @@ private:
     Fault m_fault = faultNone;
     int m_nFaultPacket = 0;
     DWORD m_dwDelayMs = 0;
+    int m_nDamagedAnswers = 0;
     int m_nFailAfter = -1;
     int m_nSilentAfter = -1;
     BOOL m_bSilent = FALSE;

@@ -157,3 +157,86 @@ TEST_F(BPlusRecoveryTest, AShortTransportPacketStandsInZerosForTheMissingBytes)
     EXPECT_EQ(host.GetClientParameters(), expected);
     EXPECT_EQ(m_engine.m_nTotalSize, 0);
 }
+
+TEST_F(BPlusRecoveryTest, ASizeBeyondTheLargestLongLeavesTheSizeUnknown)
+{
+    struct Case {
+        const char* text;
+        LONG size;
+    } cases[] = {
+        {"2147483647", 2147483647},
+        {"2147483648", 0},
+        {"3000000000", 0},
+        {"99999999999999999999", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string name = "BIG" + std::to_string(n++) + ".BIN";
+        CBPlusHost& host = NewHost();
+        host.SetFileInformationSize(c.text);
+        host.StartDownload(name, "twelve bytes");
+        Run();
+        EXPECT_EQ(host.GetOutcome(), CBPlusHost::completed);
+        EXPECT_EQ(m_folder.Read("DOWNLOAD/" + name), "twelve bytes");
+        EXPECT_EQ(m_engine.m_nTotalSize, c.size);
+    }
+}
+
+TEST_F(BPlusRecoveryTest, TheRemainingTimeStaysWithinWhatThePaneShows)
+{
+    struct Case {
+        const char* size;
+        const char* remaining;
+    } cases[] = {
+        {"2000000000", "99999'59\""}, // a byte in ten seconds: years to go
+        {"1", "0'00\""},              // more arrived than the host announced
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string name = std::string("SLOW") + c.size + ".BIN";
+        CBPlusHost& host = NewHost();
+        host.SetFileInformationSize(c.size);
+        host.SetDataPacketSize(1);
+        host.SetFault(CBPlusHost::faultDelay, 2, 10000);
+        host.StartDownload(name, "xy");
+        Run(CBPlus::armNone, std::string(), TRUE);
+        EXPECT_EQ(host.GetOutcome(), CBPlusHost::completed);
+        EXPECT_EQ(m_folder.Read("DOWNLOAD/" + name), "xy");
+        EXPECT_EQ(m_engine.GetPaneText(2), "0.1CPS");
+        EXPECT_EQ(m_engine.GetPaneText(3), c.remaining);
+    }
+}
+
+TEST_F(BPlusRecoveryTest, ADamagedTransportAnswerGoesAgainWithTheChecksum)
+{
+    // The answer is the last packet with the checksum; its resend must not take the CRC agreed in it.
+    const std::string content = Pattern(3000);
+    CBPlusHost& host = NewHost();
+    host.SetDamagedAnswers(1);
+    host.StartDownload("AGAIN.BIN", content);
+    Run();
+    EXPECT_EQ(host.GetOutcome(), CBPlusHost::completed);
+    EXPECT_EQ(host.GetNakCount(), 1);
+    EXPECT_EQ(m_engine.m_nRetryCount, 1);
+    EXPECT_TRUE(SameBytes(m_folder.Read("DOWNLOAD/AGAIN.BIN"), content));
+}
+
+TEST_F(BPlusRecoveryTest, AnAnswerTheHostNeverTakesEndsTheTransferAfterTenResends)
+{
+    m_folder.Write("profile.ini", "[BPLUS]\r\nTraceLevel=1\r\n");
+    for (BOOL telnet : {FALSE, TRUE}) {
+        SCOPED_TRACE(telnet ? "telnet" : "serial");
+        m_folder.Write("BPLUSTR.TXT", "");
+        CBPlusHost& host = NewHost();
+        host.SetDamagedAnswers(-1);
+        host.StartDownload("NEVER.BIN", Pattern(3000));
+        Run(CBPlus::armNone, std::string(), telnet, 5000);
+        EXPECT_FALSE(m_bLeftRunning);
+        EXPECT_EQ(host.GetNakCount(), 11); // the answer and ten resends
+        EXPECT_TRUE(host.GetClientParameters().empty());
+        EXPECT_FALSE(m_folder.Exists("DOWNLOAD/NEVER.BIN"));
+        EXPECT_FALSE(m_folder.Exists("BPLUS.LOG"));
+        EXPECT_LT(m_folder.Read("BPLUSTR.TXT").size(), 16384u);
+    }
+}
