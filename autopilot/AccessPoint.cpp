@@ -302,14 +302,9 @@ void CAPArray::Serialize(CArchive& ar)
     DWORD next = 0;
     ar >> version >> next;
     m_nNextUserId = LONG(next);
-    std::vector<CObject*> seen;
-    for (DWORD left = ar.ReadCount(); left > 0; --left) {
-        CObject* point = ar.ReadObject(RUNTIME_CLASS(CAPData));
-        if (!point || std::find(seen.begin(), seen.end(), point) != seen.end())
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        seen.push_back(point);
-        Add(point);
-    }
+    // A point read before anywhere in the file has its owner already.
+    for (DWORD left = ar.ReadCount(); left > 0; --left)
+        Add(ar.ReadOwnedObject(RUNTIME_CLASS(CAPData)));
 }
 
 // ---- CAPGroup ----

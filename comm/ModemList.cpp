@@ -103,15 +103,11 @@ void CModemList::Serialize(CArchive& ar)
     const int selected = ReadShort(ar);
     CObject::Serialize(ar);
     // Read aside first, so a damaged file leaves the list as it was. An entry is owned once: a file
-    // that names the same entry twice, or none, is damaged.
+    // that names no entry, or one read before anywhere in it, is damaged.
     CObList loaded;
     try {
-        for (DWORD left = ar.ReadCount(); left > 0; --left) {
-            CObject* modem = ar.ReadObject(RUNTIME_CLASS(CModemData));
-            if (!modem || loaded.Find(modem))
-                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-            loaded.AddTail(modem);
-        }
+        for (DWORD left = ar.ReadCount(); left > 0; --left)
+            loaded.AddTail(ar.ReadOwnedObject(RUNTIME_CLASS(CModemData)));
     } catch (...) {
         while (!loaded.IsEmpty())
             delete loaded.RemoveHead();

@@ -396,10 +396,23 @@ void CRecordArray::Serialize(CArchive& ar)
     ar >> storedSize >> count;
     if (count > DWORD(kMaxCount - m_nCount))
         AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    CheckStoredRecords(ar, count, storedSize);
     if (m_nRecordSize == 0 || m_nRecordSize == storedSize)
         LoadBlocks(ar, count, storedSize);
     else
         LoadRecordsConverted(ar, count, storedSize);
+}
+
+// A stored record size that no table can have is a damaged index (records of no bytes would be taken
+// in without ever reaching the end of the file; only an empty table may have no size); so is a
+// count of records that the rest of the file cannot hold, where the file can tell: it ends first.
+void CRecordArray::CheckStoredRecords(CArchive& ar, DWORD count, WORD storedSize)
+{
+    if (storedSize > kBlockBytes || (storedSize == 0 && count != 0))
+        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+    ULONGLONG left = 0;
+    if (count != 0 && ar.GetBytesLeft(left) && ULONGLONG(count) * storedSize > left)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
 }
 
 // Same record size: whole blocks straight from the archive. A block is allocated only once the
@@ -407,8 +420,6 @@ void CRecordArray::Serialize(CArchive& ar)
 // archive holds.
 void CRecordArray::LoadBlocks(CArchive& ar, DWORD count, WORD storedSize)
 {
-    if (storedSize > kBlockBytes || (storedSize == 0 && count != 0))
-        AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
     const WORD oldSize = m_nRecordSize;
     const LONG oldCount = m_nCount;
     m_nRecordSize = storedSize;

@@ -73,6 +73,7 @@ private:
     void DeleteBlocks();
     void CommitCompaction(const std::vector<CRecordBlock*>& packed, std::unique_ptr<CRecordBlock> pack,
                           POSITION rest);
+    static void CheckStoredRecords(CArchive& ar, DWORD count, WORD storedSize);
     void LoadBlocks(CArchive& ar, DWORD count, WORD storedSize);
     void LoadRecordsConverted(CArchive& ar, DWORD count, WORD storedSize);
     // Drops records from the end until count remain; allocates nothing, so it cannot fail.

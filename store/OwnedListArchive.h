@@ -1,10 +1,11 @@
 #pragma once
 // The access settings' object lists in the class library's form (count, then each object with its
 // class tag), read so that a damaged file raises instead of handing over a shared or missing entry.
+// Every entry must be an object new to the archive: a reference to one read before, in this list or
+// in another (a room of one forum named again in the next), would give it two owners.
 #include "platform/base/CArchive.h"
 #include "platform/base/Collections.h"
-#include "platform/base/Exceptions.h"
-#include <set>
+#include "platform/base/Exceptions.h" // what a damaged list raises
 
 template <class List> void SerializeOwnedObjects(CArchive& ar, List& list, const CRuntimeClass* entryClass)
 {
@@ -14,13 +15,8 @@ template <class List> void SerializeOwnedObjects(CArchive& ar, List& list, const
             ar << list.GetNext(pos);
         return;
     }
-    std::set<const CObject*> seen;
-    for (DWORD left = ar.ReadCount(); left > 0; --left) {
-        CObject* entry = ar.ReadObject(entryClass);
-        if (!entry || !seen.insert(entry).second)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        list.AddTail(entry);
-    }
+    for (DWORD left = ar.ReadCount(); left > 0; --left)
+        list.AddTail(ar.ReadOwnedObject(entryClass));
 }
 
 inline void DeleteOwnedObjects(CObList& list)

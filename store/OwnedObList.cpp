@@ -2,7 +2,6 @@
 #include "core/DataFile.h"
 #include "app/QuilvexApp.h"
 #include "platform/base/Exceptions.h"
-#include <set>
 
 void SerializeOwnedList(CArchive& ar, CObList& list, const CRuntimeClass* entryClass)
 {
@@ -12,16 +11,9 @@ void SerializeOwnedList(CArchive& ar, CObList& list, const CRuntimeClass* entryC
             ar << list.GetNext(pos);
         return;
     }
-    std::set<const CObject*> seen;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        seen.insert(list.GetNext(pos));
-    for (DWORD left = ar.ReadCount(); left > 0; --left) {
-        CObject* entry = ar.ReadObject(entryClass);
-        // A reference to an entry read before (or to none) is no new entry.
-        if (!entry || !seen.insert(entry).second)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        list.AddTail(entry);
-    }
+    // A reference to an object read before anywhere in the archive (or to none) is no new entry.
+    for (DWORD left = ar.ReadCount(); left > 0; --left)
+        list.AddTail(ar.ReadOwnedObject(entryClass));
 }
 
 void DeleteOwnedEntries(CObList& list)

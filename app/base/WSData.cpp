@@ -172,15 +172,11 @@ void CWSList::Serialize(CArchive& ar)
     }
     CObject::Serialize(ar);
     // Read aside first, so a damaged file adds nothing. A record is owned once: a file that names
-    // the same record twice, or no record, is damaged.
+    // no record, or one read before anywhere in it, is damaged.
     CObList loaded;
     try {
-        for (DWORD left = ar.ReadCount(); left > 0; --left) {
-            CObject* record = ar.ReadObject(RUNTIME_CLASS(CWSData));
-            if (!record || loaded.Find(record))
-                AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-            loaded.AddTail(record);
-        }
+        for (DWORD left = ar.ReadCount(); left > 0; --left)
+            loaded.AddTail(ar.ReadOwnedObject(RUNTIME_CLASS(CWSData)));
     } catch (...) {
         while (!loaded.IsEmpty())
             delete loaded.RemoveHead();

@@ -171,6 +171,19 @@ void CArchive::ReadExact(void* buffer, UINT count)
         ThrowEndOfFile();
 }
 
+BOOL CArchive::GetBytesLeft(ULONGLONG& left) const
+{
+    CheckLoading();
+    try {
+        const DWORD length = m_pFile->GetLength();
+        const DWORD position = m_pFile->GetPosition();
+        left = ULONGLONG(m_bufLen - m_bufPos) + (length > position ? length - position : 0);
+        return TRUE;
+    } catch (CFileException&) {
+        return FALSE;
+    }
+}
+
 void CArchive::Write(const void* buffer, UINT count)
 {
     CheckStoring();
@@ -505,6 +518,16 @@ CRuntimeClass* CArchive::ReadClassTag(const CRuntimeClass* requested, UINT* sche
 CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT* schema)
 {
     return ReadClassTag(requested, schema, nullptr);
+}
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* requested)
+{
+    UINT schema = 0;
+    DWORD index = 0;
+    CRuntimeClass* cls = ReadClassTag(requested, &schema, &index);
+    if (!cls)
+        ThrowArchive(CArchiveException::badIndex);
+    return ReadNewObject(cls, schema);
 }
 
 CObject* CArchive::ReadObject(const CRuntimeClass* requested)

@@ -33,6 +33,9 @@ public:
     void Write(const void* buffer, UINT count);
     // Reads exactly count bytes or raises the archive exception (end of file).
     void ReadExact(void* buffer, UINT count);
+    // Loading: the bytes not read yet, in the buffer and in the file after its position. FALSE when
+    // the file cannot tell (it has no length, or no position).
+    BOOL GetBytesLeft(ULONGLONG& left) const;
 
     CArchive& operator<<(BYTE v);
     CArchive& operator<<(WORD v);
@@ -78,6 +81,10 @@ public:
     // Reads an object (or a reference to one read before); requested, when given, must be a base of
     // its class (else badClass). A stored schema that differs from the class's raises badSchema.
     CObject* ReadObject(const CRuntimeClass* requested);
+    // As ReadObject, for an object that the caller is to own (an entry of an owning list): null, or a
+    // reference to an object read before anywhere in the archive (it has its owner already), raises
+    // badIndex.
+    CObject* ReadOwnedObject(const CRuntimeClass* requested);
     void WriteClass(const CRuntimeClass* cls);
     CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr);
 

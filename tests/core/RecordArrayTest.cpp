@@ -529,6 +529,23 @@ TEST(CRecordArrayTest, DamagedHeadersFailWithoutAllocatingTheClaimedCount)
         {"count beyond a table", 32, {0x20, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, CArchiveException::generic},
         {"zero-size records", 0, {0x00, 0x00, 0x05, 0x00, 0x00, 0x00}, CArchiveException::generic},
         {"records above 0xF000 bytes", 0, {0x01, 0xF0, 0x01, 0x00, 0x00, 0x00}, CArchiveException::generic},
+        // A table of its own record size reads each stored record into a new one.
+        {"zero-size records, converted",
+         16,
+         {0x00, 0x00, 0x05, 0x00, 0x00, 0x00},
+         CArchiveException::generic},
+        {"the announcement index's count of zero-size records",
+         16,
+         {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F},
+         CArchiveException::generic},
+        {"records above 0xF000 bytes, converted",
+         16,
+         {0x01, 0xF0, 0x01, 0x00, 0x00, 0x00},
+         CArchiveException::generic},
+        {"more records than bytes, converted",
+         16,
+         {0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 1, 2, 3},
+         CArchiveException::endOfFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -261,6 +261,28 @@ TEST(CArchiveTest, ObjectOfAnotherClassThanRequestedIsBadClass)
     EXPECT_EQ(g_liveObjects, 1);
 }
 
+TEST(CArchiveTest, AnObjectToOwnIsANewOneNeverAReferenceOrNull)
+{
+    CArcTestNote note("n", 1);
+    const Bytes stored =
+        Store([&](CArchive& ar) { ar << &note << &note << static_cast<const CObject*>(nullptr); });
+    Load(stored, [&](CArchive& ar) {
+        std::unique_ptr<CObject> first(ar.ReadOwnedObject(RUNTIME_CLASS(CArcTestNote)));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(static_cast<CArcTestNote*>(first.get())->m_text, "n");
+        for (const char* what : {"a reference to it", "null"}) {
+            SCOPED_TRACE(what);
+            try {
+                ar.ReadOwnedObject(RUNTIME_CLASS(CArcTestNote));
+                ADD_FAILURE() << "taken";
+            } catch (CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            }
+        }
+    });
+    EXPECT_EQ(g_liveObjects, 1);
+}
+
 // 32765 new notes take the indexes 2 to 32766, so the folder class is the first class at index
 // 32767 and needs the long class reference; objects from 32767 on need the long object reference.
 TEST(CArchiveTest, SeventyThousandElementsCrossTheLongIndexForms)
@@ -559,6 +581,25 @@ TEST(CArchiveTest, LoadingReadsAheadAndGivesTheRestBackOnClose)
     EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + 298, bytes.begin() + 702));
     EXPECT_EQ(ar.Read(rest.data(), 1), 0u);
     EXPECT_THROW(ar.ReadExact(rest.data(), 1), CArchiveException);
+}
+
+TEST(CArchiveTest, TheBytesLeftCountWhatIsBufferedAndWhatTheFileStillHolds)
+{
+    Bytes bytes(1000);
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    CArchive ar(&file, CArchive::load, 128);
+    struct Step {
+        UINT read;
+        ULONGLONG left;
+    } steps[] = {{0, 1000}, {2, 998}, {700, 298}, {298, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.left);
+        Bytes part(step.read);
+        ar.ReadExact(part.data(), step.read);
+        ULONGLONG left = 0;
+        ASSERT_TRUE(ar.GetBytesLeft(left));
+        EXPECT_EQ(left, step.left);
+    }
 }
 
 TEST(CArchiveTest, TextLinesEndAtLfOrCrLf)
