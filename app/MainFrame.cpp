@@ -1,12 +1,12 @@
 #include "app/MainFrame.h"
 
-#include "core/DataFile.h"
-#include "core/InternalNotification.h"
-#include "app/MainFrameSeams.h"
+#include "app/MainFrameHost.h"
 #include "app/QuilvexApp.h"
 #include "app/ToolbarBitmap.h"
 #include "app/ToolbarDialog.h"
 #include "app/base/WSData.h"
+#include "core/DataFile.h"
+#include "core/InternalNotification.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CDC.h"
@@ -29,6 +29,13 @@ const UINT kIndicators[] = {
     ID_SEPARATOR,      ID_INDICATOR_ONLINE, ID_INDICATOR_CONNECT_TIME,
     ID_INDICATOR_AUTO, ID_INDICATOR_KANA,   ID_INDICATOR_CAPS,
 };
+
+// Before the application's lists are loaded nothing the frame saves may be written.
+BOOL ListsLoaded()
+{
+    IMainFrameHost* host = GetPlugPoint<IMainFrameHost>();
+    return host && host->AreListsLoaded();
+}
 
 } // namespace
 
@@ -270,7 +277,7 @@ void CMainFrame::SaveFramePlacement()
 void CMainFrame::SaveWorkspace()
 {
     CQuilvexApp* app = GetQuilvexApp();
-    if (!app || !app->m_pWorkspaceList || !AreListsLoaded())
+    if (!app || !app->m_pWorkspaceList || !ListsLoaded())
         return;
     app->m_pWorkspaceList->SetSaveCount(app->MaxWSItems);
     app->m_pWorkspaceList->LoadSave(TRUE);
@@ -279,7 +286,8 @@ void CMainFrame::SaveWorkspace()
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kTimerId) {
-        AppOnTimerTick();
+        if (IMainFrameHost* host = GetPlugPoint<IMainFrameHost>())
+            host->OnTimerTick();
         return;
     }
     CMDIFrameWnd::OnTimer(nIDEvent);
@@ -303,7 +311,7 @@ BOOL CMainFrame::OnQueryEndSession()
     }
     SaveWorkspace();
     SendToAllChildren(g_nInternalNotification, kNotifyEndSession, 0);
-    if (AreListsLoaded())
+    if (ListsLoaded())
         SaveFramePlacement();
     if (app)
         app->m_bWindowsEnding = FALSE;
@@ -328,7 +336,7 @@ LRESULT CMainFrame::OnEndSession(WPARAM wParam, LPARAM)
 void CMainFrame::OnDestroy()
 {
     KillTimer(kTimerId);
-    if (AreListsLoaded())
+    if (ListsLoaded())
         SaveFramePlacement();
     CMDIFrameWnd::OnDestroy();
 }
@@ -337,7 +345,8 @@ LRESULT CMainFrame::OnInternalNotification(WPARAM wParam, LPARAM lParam)
 {
     switch (wParam) {
     case kNotifyStartAutoAccess:
-        AppStartAutomaticAccess();
+        if (IMainFrameHost* host = GetPlugPoint<IMainFrameHost>())
+            host->StartAutomaticAccess();
         return 0;
     case kNotifyWalkRun:
         m_bRunActive = lParam != 0;
@@ -379,7 +388,8 @@ void CMainFrame::OnCloseAll()
         return;
     CQuilvexApp* app = GetQuilvexApp();
     // The terminal frame is known here only by its address: compared as the whole object.
-    const void* terminal = app && app->m_pTerminalFrame && AppIsBusy()
+    IMainFrameHost* host = GetPlugPoint<IMainFrameHost>();
+    const void* terminal = app && app->m_pTerminalFrame && host && host->IsBusy()
                                ? static_cast<const void*>(app->m_pTerminalFrame)
                                : nullptr;
     std::vector<HWND> windows;
@@ -418,11 +428,12 @@ void CMainFrame::OnHangUpCheck()
 void CMainFrame::OnUpdateTerminalIndicator(CCmdUI* pCmdUI)
 {
     CQuilvexApp* app = GetQuilvexApp();
-    if (!app || !app->m_pTerminalDoc) {
+    IMainFrameHost* host = GetPlugPoint<IMainFrameHost>();
+    if (!app || !app->m_pTerminalDoc || !host) {
         pCmdUI->Enable(FALSE);
         return;
     }
-    AppUpdateTerminalIndicator(pCmdUI);
+    host->UpdateTerminalIndicator(pCmdUI);
 }
 
 void CMainFrame::WinHelp(DWORD dwData, UINT nCmd)
@@ -445,7 +456,8 @@ void CMainFrame::WinHelp(DWORD dwData, UINT nCmd)
     const CWinApp* app = AfxGetApp();
     CHelpRequest request{top ? top->m_hWnd : m_hWnd, nCmd, dwData,
                          CString(app && app->m_pszHelpFilePath ? app->m_pszHelpFilePath : "")};
-    if (AppCallHelp(request) == 0)
+    IMainFrameHost* host = GetPlugPoint<IMainFrameHost>();
+    if (!host || host->CallHelp(request) == 0)
         AfxMessageBox(IDS_61703);
 }
 

@@ -34,11 +34,13 @@ CQuilvexApp::CQuilvexApp() : m_LastTimerTick(1987, 1, 1, 0, 0, 0)
 {
     SetDefaultSettings();
     CPlugPoint<IDataServiceHost>::Set(this);
+    CPlugPoint<IMainFrameHost>::Set(this);
 }
 
 CQuilvexApp::~CQuilvexApp()
 {
     CPlugPoint<IDataServiceHost>::Release(this);
+    CPlugPoint<IMainFrameHost>::Release(this);
     DeleteNotifications();
     ReleasePlugPoints();
     // A start that stopped before the exit ran: the helper is stopped and the block released here.

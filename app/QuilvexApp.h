@@ -2,6 +2,7 @@
 // The application object. It is also the settings object: every SETTING.DAT value is a public
 // member, named after its key. Start-up, idle processing and the window registry join it with the
 // window system.
+#include "app/MainFrameHost.h"
 #include "core/DataServiceHost.h"
 #include "core/FontSetting.h"
 #include "platform/base/CString.h"
@@ -67,7 +68,7 @@ public:
     LPARAM m_lParam;
 };
 
-class CQuilvexApp : public CWinApp, public IDataServiceHost {
+class CQuilvexApp : public CWinApp, public IDataServiceHost, public IMainFrameHost {
 public:
     CQuilvexApp();
     ~CQuilvexApp() override;
@@ -75,6 +76,12 @@ public:
     // ---- The data services' host (core/DataServiceHost.h) ----
     CString GetDataFolder() const override { return m_strDataFolder; }
     void GetQuoteSettings(int& mesEditTab, BOOL& wrapLines) const override;
+
+    // ---- The main frame's host (app/MainFrameHost.h); also OnTimerTick, StartAutomaticAccess and
+    // IsBusy below ----
+    BOOL AreListsLoaded() override;
+    LONG CallHelp(const CHelpRequest& request) override;
+    void UpdateTerminalIndicator(CCmdUI* pCmdUI) override;
 
     // ---- Start-up and the end of the run ----
     // The start-up steps in their order; FALSE ends the program before its loop runs.
@@ -94,7 +101,7 @@ public:
     // Idle time delivers what handlers asked to be done once they have returned.
     BOOL OnIdle(LONG lCount) override;
     // A line is connected or an autopilot or a transfer runs in the terminal window.
-    BOOL IsBusy();
+    BOOL IsBusy() override;
     // Every persistent list and SETTING.DAT; nothing before every list was loaded. A list that
     // cannot be written is reported and the next one is saved.
     void SaveAll(BOOL bExit);
@@ -107,9 +114,9 @@ public:
     // Sets the command-line members from the text (tokens as GetNextToken splits them). The data
     // folder it names is made absolute; start-up changes to it.
     void ParseCommandLine(const char* commandLine);
-    void StartAutomaticAccess();
+    void StartAutomaticAccess() override;
     // The main frame's one-second tick: starts the timed access at the first tick of a listed minute.
-    void OnTimerTick();
+    void OnTimerTick() override;
     virtual void StartTimedAccess();
     // Hold state 2 of the walk and reservation lists, at the start of an automatic access.
     void ReleaseNextTimerHolds();

@@ -1,7 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/AppServices.h"
-#include "app/MainFrameSeams.h"
+#include "app/MainFrameHost.h"
 #include "app/QuilvexApp.h"
 #include "app/base/WSData.h"
 #include "core/InternalNotification.h"
@@ -27,6 +27,31 @@ public:
     int m_check = -1;
 };
 
+// The application as the frame sees it, answered by the test; the indicators go to the application.
+class CTestFrameHost : public IMainFrameHost {
+public:
+    void OnTimerTick() override { ++m_ticks; }
+    void StartAutomaticAccess() override { ++m_autoAccesses; }
+    BOOL IsBusy() override { return m_busy; }
+    BOOL AreListsLoaded() override { return m_listsLoaded; }
+    LONG CallHelp(const CHelpRequest& request) override
+    {
+        m_helpRequests.push_back(request);
+        return m_helpAnswer;
+    }
+    void UpdateTerminalIndicator(CCmdUI* pCmdUI) override
+    {
+        GetQuilvexApp()->UpdateTerminalIndicator(pCmdUI);
+    }
+
+    int m_ticks = 0;
+    int m_autoAccesses = 0;
+    BOOL m_busy = FALSE;
+    BOOL m_listsLoaded = TRUE;
+    LONG m_helpAnswer = 1;
+    std::vector<CHelpRequest> m_helpRequests;
+};
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,16 +68,7 @@ protected:
                                            RUNTIME_CLASS(CTestChildFrame), RUNTIME_CLASS(CTestView));
         m_template->SetDocStrings("\nArea\nArea\n\n.idx\n\n");
         m_app->AddDocTemplate(m_template);
-        CMainFrameHooks& hooks = MainFrameHooks();
-        hooks = CMainFrameHooks{};
-        hooks.onTimerTick = [this] { ++m_ticks; };
-        hooks.startAutomaticAccess = [this] { ++m_autoAccesses; };
-        hooks.isBusy = [this] { return m_busy; };
-        hooks.areListsLoaded = [this] { return m_listsLoaded; };
-        hooks.callHelp = [this](const CHelpRequest& request) {
-            m_helpRequests.push_back(request);
-            return m_helpAnswer;
-        };
+        m_installedHost = std::make_unique<CPlugPointScope<IMainFrameHost>>(&m_host);
     }
 
     void TearDown() override
@@ -62,7 +78,8 @@ protected:
             m_app->m_pMainWnd->SendMessage(WM_CLOSE);
         EXPECT_EQ(m_app->m_pMainWnd, nullptr);
         DiscardPendingMessages();
-        MainFrameHooks() = CMainFrameHooks{};
+        // The application's own answers come back before it goes.
+        m_installedHost.reset();
         m_app.reset();
     }
 
@@ -110,12 +127,14 @@ protected:
     std::unique_ptr<CQuilvexApp> m_app;
     CMultiDocTemplate* m_template = nullptr;
     CMainFrame* m_frame = nullptr;
-    int m_ticks = 0;
-    int m_autoAccesses = 0;
-    BOOL m_busy = FALSE;
-    BOOL m_listsLoaded = TRUE;
-    LONG m_helpAnswer = 1;
-    std::vector<CHelpRequest> m_helpRequests;
+    CTestFrameHost m_host;
+    std::unique_ptr<CPlugPointScope<IMainFrameHost>> m_installedHost;
+    int& m_ticks = m_host.m_ticks;
+    int& m_autoAccesses = m_host.m_autoAccesses;
+    BOOL& m_busy = m_host.m_busy;
+    BOOL& m_listsLoaded = m_host.m_listsLoaded;
+    LONG& m_helpAnswer = m_host.m_helpAnswer;
+    std::vector<CHelpRequest>& m_helpRequests = m_host.m_helpRequests;
 };
 
 TEST_F(MainFrameTest, CreatesItsMenuBarsPanesAndTimer)

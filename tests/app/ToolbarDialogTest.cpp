@@ -1,14 +1,13 @@
 // The toolbar customisation dialog, driven as a person would, and the frame command that opens it.
 #include "app/ToolbarDialog.h"
 
-#include "tests/app/AppDialogTestSupport.h"
-#include "tests/app/TestMainFrame.h"
-#include "core/InternalNotification.h"
 #include "app/MainFrame.h"
-#include "app/MainFrameSeams.h"
 #include "app/base/WSData.h"
+#include "core/InternalNotification.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
+#include "tests/app/AppDialogTestSupport.h"
+#include "tests/app/TestMainFrame.h"
 #include "tests/support/TestFolder.h"
 
 #include <algorithm>
@@ -254,9 +253,7 @@ protected:
         RegisterInternalNotification();
         m_app = std::make_unique<CQuilvexApp>();
         m_app->m_strDataFolder = m_folder.Root().c_str();
-        m_app->m_pWorkspaceList = std::make_unique<CWSList>();
-        MainFrameHooks() = CMainFrameHooks{};
-        MainFrameHooks().areListsLoaded = [] { return FALSE; };
+        m_app->m_pWorkspaceList = std::make_unique<CWSList>(); // no lists loaded: the frame saves nothing
         m_frame = new CMainFrame;
         ASSERT_TRUE(m_frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         m_app->m_pMainWnd = m_frame;
@@ -267,7 +264,6 @@ protected:
         if (m_app->m_pMainWnd)
             m_app->m_pMainWnd->SendMessage(WM_CLOSE);
         DiscardPendingMessages();
-        MainFrameHooks() = CMainFrameHooks{};
         m_app.reset();
     }
 
