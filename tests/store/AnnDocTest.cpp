@@ -232,4 +232,22 @@ TEST_F(AnnDocTest, CaptureThatCannotBeOpenedStaysUntouched)
     EXPECT_EQ(m_folder.Read("FORUMX/ANN.NE$"), capture);
 }
 
+TEST_F(AnnDocTest, AnIndexOfRecordsWithoutBytesIsADamagedIndex)
+{
+    // Version 1, position 0, view 0, then a table of records of no bytes that claims 0x7FFFFFFF.
+    const std::string index("\x01\x00"
+                            "\x00\x00\x00\x00"
+                            "\x00\x00"
+                            "\x00\x00"
+                            "\xFF\xFF\xFF\x7F",
+                            14);
+    m_folder.Write("FORUMX/ANN.AIX", index);
+    m_boxes.OnMessage(AFX_IDP_FAILED_TO_OPEN_DOC, IDOK);
+    CAnnDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(IndexPath().c_str()));
+    EXPECT_EQ(doc.GetRecordCount(), 0);
+    EXPECT_EQ(m_folder.Read("FORUMX/ANN.AIX"), index);
+    EXPECT_EQ(m_boxes.UnusedRules(), 0);
+}
+
 } // namespace
