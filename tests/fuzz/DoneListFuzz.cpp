@@ -1,0 +1,11 @@
+// Feeds DONELIST.DAT to CDoneList's own load, as the application's start runs it (the data-file load of
+// core/DataFile: a trial copy first, the damaged-file message 10115), and checks that what it loaded
+// stores and reads back unchanged.
+#include "store/DoneList.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::LoadStoredList<CDoneList>("DONELIST.DAT", data, size, [](CDoneList& list) { list.Load(); });
+    return 0;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// What the fuzz targets share: a data folder of their own under /tmp, the input written as one of
+// its files, an application object over it for the loads that reach the application, and answers to
+// every message box (the default button, silently) so that no modal ever waits for a user. A modal
+// dialog that opens during a target throws, which ends the run as a crash: no parser of stored bytes
+// has a dialog to show.
+#include "platform/base/CString.h"
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CObject;
+class CQuilvexApp;
+
+namespace fuzz {
+
+// The data folder: made on first use, removed when the process ends.
+const CString& DataFolder();
+// Empties the data folder, so that one input cannot leave a file that the next one reads.
+void ClearDataFolder();
+// Writes the bytes as the named file of the data folder (the folder emptied first, the folders of
+// the name made); its path.
+CString WriteDataFile(const char* name, const uint8_t* data, size_t size);
+
+// The application object over the data folder, with its data service host registered.
+CQuilvexApp& App();
+
+// Every message box is answered with its default button; how many were shown since the last call.
+int TakeMessageBoxCount();
+
+// Runs a stored list's own load as the application's start does: an archive or file exception that
+// the list lets through is what a damaged file may end in; anything else is a fault and escapes.
+// TRUE when the load ran to its end.
+template <class Load> bool RunLoad(Load load);
+
+// What the object stores now must load into a fresh object of its kind and store as the same
+// bytes again: a loaded list that cannot be saved and read back would lose the user's data at the
+// next exit. make gives the fresh object. A list that stores its passwords enciphered with a varying
+// salt stores other bytes each time, of the same length: sameLength checks only that.
+enum class StoredForm { sameBytes, sameLength };
+void CheckStoredFormIsStable(CObject& loaded, CObject* (*make)(), StoredForm check = StoredForm::sameBytes);
+
+// A stored list's whole course in a target: the bytes as the named file of the data folder, a
+// fresh list's own load (as the start runs it), and the stored form of what it loaded checked.
+template <class List, class Load>
+void LoadStoredList(const char* name, const uint8_t* data, size_t size, Load load,
+                    StoredForm check = StoredForm::sameBytes);
+
+// The input taken apart from its front: a choice byte, then the rest.
+class CInput {
+public:
+    CInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool Empty() const { return m_size == 0; }
+    uint8_t TakeByte()
+    {
+        if (m_size == 0)
+            return 0;
+        --m_size;
+        return *m_data++;
+    }
+    // Up to count bytes, fewer at the end.
+    std::string Take(size_t count)
+    {
+        const size_t n = count < m_size ? count : m_size;
+        std::string bytes(reinterpret_cast<const char*>(m_data), n);
+        m_data += n;
+        m_size -= n;
+        return bytes;
+    }
+    std::string TakeRest() { return Take(m_size); }
+    const uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+// A dead end a target reached that the code promises never to reach (a failed round trip): aborts
+// with the text, which leaves the input as a crash for libFuzzer and fails the seed run.
+[[noreturn]] void Fail(const char* what, const std::string& detail = std::string());
+// Where two byte strings part, for Fail's detail.
+std::string FirstDifference(const std::string& a, const std::string& b);
+
+} // namespace fuzz
+
+#include "platform/base/Exceptions.h"
+
+template <class Load> bool fuzz::RunLoad(Load load)
+{
+    try {
+        load();
+        return true;
+    } catch (CArchiveException&) {
+        return false;
+    } catch (CFileException&) {
+        return false;
+    }
+}
+
+template <class List, class Load>
+void fuzz::LoadStoredList(const char* name, const uint8_t* data, size_t size, Load load, StoredForm check)
+{
+    App();
+    WriteDataFile(name, data, size);
+    List list;
+    if (RunLoad([&] { load(list); }))
+        CheckStoredFormIsStable(
+            list, [] { return static_cast<CObject*>(new List); }, check);
+}
