@@ -181,12 +181,24 @@ bool HasLineBreak(const char* text)
     return text && std::string_view(text).find_first_of("\r\n") != std::string_view::npos;
 }
 
+// A lead byte that ends the text: written into "[name]", the "]" would be read as its trail byte.
+bool EndsInLeadByte(const std::string& text)
+{
+    const char* p = text.c_str();
+    const char* last = p;
+    while (*p) {
+        last = p;
+        p = _tcsinc(p);
+    }
+    return p - last == 1 && _ismbblead(BYTE(*last));
+}
+
 // Names that would read back as something else are refused rather than stored.
 bool CanStore(const char* section, const char* entry, const char* value)
 {
     if (!section || HasLineBreak(section) || HasLineBreak(entry) || HasLineBreak(value))
         return false;
-    if (MbcsFindChar(section, ']'))
+    if (MbcsFindChar(section, ']') || EndsInLeadByte(Trim(section)))
         return false;
     std::string key = entry ? Trim(entry) : std::string();
     return key.find('=') == std::string::npos && (key.empty() || (key[0] != '[' && key[0] != ';'));

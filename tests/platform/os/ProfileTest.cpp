@@ -136,6 +136,8 @@ TEST_F(ProfileTest, RefusesWhatCouldNotBeReadBack)
     } cases[] = {
         {"A", "k=v", "x"}, {"A", "k", "two\r\nlines"}, {"A", "k", "lf\n"}, {"A]", "k", "x"},
         {"A\n", "k", "x"}, {nullptr, "k", "x"},        {"A", "[k", "x"},   {"A", ";k", "x"},
+        // A lead byte at the end of the name would take the closing "]" as its trail byte.
+        {"A\x81", "k", "x"}, {"\x93 ", "k", "x"},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(ProfileWriteString(c.section, c.entry, c.value)) << (c.entry ? c.entry : "");
