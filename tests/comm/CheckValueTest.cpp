@@ -1,10 +1,12 @@
 // The B Plus check values: known vectors, the wire bytes, and the CRC against Python's binascii.
 #include "comm/CheckValue.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,22 +89,15 @@ TEST(CCheckValue, ComputeToTheZeroByte)
     EXPECT_EQ(crc.GetValue(), 0x29B1);
 }
 
-bool HavePython()
-{
-    return std::system("command -v python3 >/dev/null 2>&1") == 0;
-}
-
 TEST(CCheckValue, CrcAgreesWithPythonBinascii)
 {
-    if (!HavePython())
-        GTEST_SKIP() << "python3 is not installed";
     CTestFolder folder;
     folder.Write("crc.py", "import binascii, sys\n"
                            "for path in sys.argv[1:]:\n"
                            "    print('%04X' % binascii.crc_hqx(open(path, 'rb').read(), 0xFFFF))\n");
     std::mt19937 rng(20240611);
     const size_t sizes[] = {1, 2, 3, 255, 256, 1000, 4096, 65537};
-    std::string command = "python3 '" + folder.Path("crc.py") + "'";
+    std::vector<std::string> command = {"python3", folder.Path("crc.py")};
     std::vector<WORD> ours;
     for (size_t k = 0; k < std::size(sizes); ++k) {
         std::string data(sizes[k], '\0');
@@ -110,26 +105,20 @@ TEST(CCheckValue, CrcAgreesWithPythonBinascii)
             ch = char(rng());
         const std::string name = "buffer" + std::to_string(k);
         folder.Write(name, data);
-        command += " '" + folder.Path(name) + "'";
+        command.push_back(folder.Path(name));
         CCrc16 crc;
         crc.Compute(reinterpret_cast<const BYTE*>(data.data()), int(data.size()));
         ours.push_back(crc.GetValue());
     }
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            output.append(buf, got);
-        pclose(pipe);
-    }
+    const std::optional<std::string> output = RunReferenceTool(command);
+    ASSERT_TRUE(output.has_value());
     std::string expected;
     for (WORD value : ours) {
         char line[8];
         std::snprintf(line, sizeof line, "%04X\n", unsigned(value));
         expected += line;
     }
-    EXPECT_EQ(output, expected);
+    EXPECT_EQ(*output, expected);
 }
 
 } // namespace

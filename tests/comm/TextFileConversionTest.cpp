@@ -5,9 +5,9 @@
 #include "app/QuilvexApp.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -32,17 +32,12 @@ std::string Utf8(const char8_t* text)
     return reinterpret_cast<const char*>(text);
 }
 
-// A tool's standard output for a file on its standard input.
-std::string RunToolOnFile(const std::string& command, const std::string& path)
+using Command = std::vector<std::string>;
+
+// A tool's standard output for bytes on its standard input; a tool that fails fails the test.
+std::string RunTool(const Command& command, const std::string& input)
 {
-    std::string output;
-    if (FILE* pipe = popen((command + " < '" + path + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[8192];
-        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
+    return RunReferenceTool(command, {.input = input}).value_or("");
 }
 
 std::string WithCrLf(const std::string& text)
@@ -159,11 +154,11 @@ TEST_F(TextFileConversionTest, MatchesNkfAndIconvBothWays)
     struct Case {
         const char* what;
         int mode;
-        std::string nkf, iconv; // from UTF-8 to the file's code
+        Command nkf, iconv; // from UTF-8 to the file's code
     } cases[] = {
-        {"JIS", kTextCodeJis, "nkf -W -j", "iconv -f UTF-8 -t ISO-2022-JP"},
-        {"EUC", kTextCodeEuc, "nkf -W -e", "iconv -f UTF-8 -t EUC-JP"},
-        {"Shift-JIS", kTextCodeShiftJis, "nkf -W -s", "iconv -f UTF-8 -t CP932"},
+        {"JIS", kTextCodeJis, {"nkf", "-W", "-j"}, {"iconv", "-f", "UTF-8", "-t", "ISO-2022-JP"}},
+        {"EUC", kTextCodeEuc, {"nkf", "-W", "-e"}, {"iconv", "-f", "UTF-8", "-t", "EUC-JP"}},
+        {"Shift-JIS", kTextCodeShiftJis, {"nkf", "-W", "-s"}, {"iconv", "-f", "UTF-8", "-t", "CP932"}},
     };
     const std::string texts[] = {
         Utf8(u8"日本語のテキストファイル\nＡＢＣ全角と ASCII mixed.\n"),
@@ -172,21 +167,18 @@ TEST_F(TextFileConversionTest, MatchesNkfAndIconvBothWays)
     };
     for (const Case& c : cases) {
         for (const std::string& text : texts) {
-            m_folder.Write("text.utf8", text);
-            const std::string input = RunToolOnFile(c.nkf, m_folder.Path("text.utf8"));
-            ASSERT_FALSE(input.empty()) << c.nkf << " (scripts/setup installs nkf)";
-            ASSERT_EQ(input, RunToolOnFile(c.iconv, m_folder.Path("text.utf8")))
-                << c.what << ": the tools differ";
+            const std::string input = RunTool(c.nkf, text);
+            ASSERT_FALSE(input.empty()) << c.what;
+            ASSERT_EQ(input, RunTool(c.iconv, text)) << c.what << ": the tools differ";
             m_folder.Write("SAMPLE.TXT", input);
-            m_folder.Write("text.utf8", WithCrLf(text));
-            const std::string expected = RunToolOnFile("iconv -f UTF-8 -t CP932", m_folder.Path("text.utf8"));
+            const std::string expected = RunTool({"iconv", "-f", "UTF-8", "-t", "CP932"}, WithCrLf(text));
 
             ConvertExpectingSuccess("SAMPLE.TXT", c.mode, "SAMPLE.BAK");
             EXPECT_EQ(m_folder.Read("SAMPLE.TXT"), expected) << c.what;
             EXPECT_EQ(m_folder.Read("SAMPLE.BAK"), input) << c.what;
-            EXPECT_EQ(RunToolOnFile("nkf -S -w", m_folder.Path("SAMPLE.TXT")), WithCrLf(text)) << c.what;
-            EXPECT_EQ(RunToolOnFile("iconv -f CP932 -t UTF-8", m_folder.Path("SAMPLE.TXT")), WithCrLf(text))
-                << c.what;
+            const std::string converted = m_folder.Read("SAMPLE.TXT");
+            EXPECT_EQ(RunTool({"nkf", "-S", "-w"}, converted), WithCrLf(text)) << c.what;
+            EXPECT_EQ(RunTool({"iconv", "-f", "CP932", "-t", "UTF-8"}, converted), WithCrLf(text)) << c.what;
             std::filesystem::remove(m_folder.Path("SAMPLE.BAK"));
         }
     }

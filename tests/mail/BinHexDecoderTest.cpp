@@ -3,11 +3,12 @@
 // their checksums, and damaged streams that must fail without reading past the text.
 #include "mail/BinHexDecoder.h"
 #include "platform/base/CMemFile.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,19 +38,6 @@ struct ParsedMail {
     CDWordArray lengths;
 };
 
-std::string RunTool(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            output.append(buf, got);
-        pclose(pipe);
-    }
-    return output;
-}
-
 void PutBigEndian(Bytes& out, DWORD value, int count)
 {
     for (int i = count - 1; i >= 0; --i)
@@ -57,7 +45,7 @@ void PutBigEndian(Bytes& out, DWORD value, int count)
 }
 
 // binascii.crc_hqx(part, 0) of each part: the check value every BinHex 4.0 writer stores.
-std::vector<WORD> CrcHqx(const CTestFolder& folder, const std::vector<Bytes>& parts)
+std::vector<WORD> CrcHqx(const std::vector<Bytes>& parts)
 {
     static const char digits[] = "0123456789abcdef";
     std::string input;
@@ -68,14 +56,15 @@ std::vector<WORD> CrcHqx(const CTestFolder& folder, const std::vector<Bytes>& pa
         }
         input += '\n';
     }
-    folder.Write("crc-input", input);
-    const std::string out = RunTool("python3 -c 'import binascii,sys\nfor l in sys.stdin: "
-                                    "print(binascii.crc_hqx(bytes.fromhex(l.strip()), 0))' < '" +
-                                    folder.Path("crc-input") + "'");
+    const std::string out = RunReferenceTool({"python3", "-c",
+                                              "import binascii,sys\nfor l in sys.stdin: "
+                                              "print(binascii.crc_hqx(bytes.fromhex(l.strip()), 0))"},
+                                             {.input = input})
+                                .value_or("");
     std::vector<WORD> crcs;
     for (size_t from = 0, at; (at = out.find('\n', from)) != std::string::npos; from = at + 1)
         crcs.push_back(WORD(std::atoi(out.c_str() + from)));
-    EXPECT_EQ(crcs.size(), parts.size()) << "python3 is missing";
+    EXPECT_EQ(crcs.size(), parts.size());
     crcs.resize(parts.size());
     return crcs;
 }
@@ -191,12 +180,11 @@ int LineCount(const std::string& text)
 
 TEST(BinHexDecoder, FixtureCrcIsBinasciiCrcHqx)
 {
-    CTestFolder folder;
     Bytes all;
     for (int i = 0; i < 256; ++i)
         all += char(i);
     const std::vector<Bytes> parts = {"", "123456789", all, Bytes(1000, '\x90'), Bytes(3, '\0')};
-    const std::vector<WORD> expected = CrcHqx(folder, parts);
+    const std::vector<WORD> expected = CrcHqx(parts);
     for (size_t i = 0; i < parts.size(); ++i)
         EXPECT_EQ(Crc(parts[i]), expected[i]) << i;
     EXPECT_EQ(Crc("123456789"), 0x31C3);
@@ -236,8 +224,10 @@ TEST(BinHexDecoder, AgreesWithMacutilsBinhex)
         folder.Write("f.info", info);
         folder.Write("f.data", c.data);
         folder.Write("f.rsrc", c.resource);
-        std::string hqx = RunTool("cd '" + folder.Root() + "' && binhex f.info");
-        ASSERT_FALSE(hqx.empty()) << "binhex (macutils) is missing";
+        const std::optional<std::string> byTool =
+            RunReferenceTool({"binhex", "f.info"}, {.folder = folder.Root()});
+        ASSERT_TRUE(byTool.has_value()) << "binhex is macutils'";
+        std::string hqx = *byTool;
         // Our parser looks for the 4.0 header line; macutils writes a line of its own.
         const size_t colon = hqx.find("\n:");
         ASSERT_NE(colon, std::string::npos);

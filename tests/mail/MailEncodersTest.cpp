@@ -7,12 +7,14 @@
 
 #include "app/QuilvexApp.h"
 #include "platform/os/Clock.h"
-#include "tests/mail/MailToolRunner.h"
+#include "tests/mail/MailTestBytes.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -72,15 +74,13 @@ protected:
 
 TEST(Base64Encode, AgreesWithCoreutilsOnEveryLength)
 {
-    ASSERT_TRUE(HaveMailTool("base64"));
-    CTestFolder folder;
     const std::string ramp = Ramp(256);
     for (size_t length = 0; length <= 256; ++length) {
-        folder.Write("in", ramp.substr(0, length));
-        const ToolResult byTool = RunMailTool("base64 -w 0 '" + folder.Path("in") + "'");
-        ASSERT_EQ(byTool.status, 0);
+        const std::optional<std::string> byTool =
+            RunReferenceTool({"base64", "-w", "0"}, {.input = ramp.substr(0, length)});
+        ASSERT_TRUE(byTool);
         const CString ours = Base64Encode(reinterpret_cast<const BYTE*>(ramp.data()), int(length));
-        EXPECT_EQ(std::string(ours), byTool.output) << "length " << length;
+        EXPECT_EQ(std::string(ours), *byTool) << "length " << length;
     }
 }
 
@@ -363,8 +363,6 @@ TEST_F(MailEncoderTest, MimeSizeLimits)
 
 TEST_F(MailEncoderTest, UuencodeAgreesWithSharutils)
 {
-    ASSERT_TRUE(HaveMailTool("uuencode"));
-    ASSERT_TRUE(HaveMailTool("uudecode"));
     for (size_t length : {0, 1, 2, 3, 44, 45, 46, 90, 1000, 4099}) {
         m_folder.Write("data.bin", Ramp(length, unsigned(length)));
         ::chmod(m_folder.Path("data.bin").c_str(), 0640);
@@ -382,14 +380,14 @@ TEST_F(MailEncoderTest, UuencodeAgreesWithSharutils)
         std::string ours;
         for (size_t i = 5; i < all.size(); ++i)
             ours += all[i] + "\n";
-        const ToolResult byTool = RunMailTool("cd '" + m_folder.Root() + "' && uuencode data.bin data.bin");
-        ASSERT_EQ(byTool.status, 0);
-        EXPECT_EQ(ours, byTool.output) << "length " << length;
+        const std::optional<std::string> byTool =
+            RunReferenceTool({"uuencode", "data.bin", "data.bin"}, {.folder = m_folder.Root()});
+        ASSERT_TRUE(byTool);
+        EXPECT_EQ(ours, *byTool) << "length " << length;
 
         m_folder.Write("ours.uue", ours);
-        const ToolResult decoded = RunMailTool("uudecode -o '" + m_folder.Path("back.bin") + "' '" +
-                                               m_folder.Path("ours.uue") + "'");
-        ASSERT_EQ(decoded.status, 0) << decoded.output;
+        ASSERT_TRUE(
+            RunReferenceTool({"uudecode", "-o", m_folder.Path("back.bin"), m_folder.Path("ours.uue")}));
         EXPECT_EQ(m_folder.Read("back.bin"), Ramp(length, unsigned(length)));
     }
     EXPECT_EQ(std::string(UuencodeLine(nullptr, 0)), "`");
@@ -516,14 +514,11 @@ else:
 
 std::string Sha256(const std::string& path)
 {
-    const ToolResult r = RunMailTool("sha256sum '" + path + "'");
-    return r.output.substr(0, 64);
+    return RunReferenceTool({"sha256sum", path}).value_or("").substr(0, 64);
 }
 
 TEST_F(MailEncoderTest, PythonReadsTheMimeMail)
 {
-    ASSERT_TRUE(HaveMailTool("python3"));
-    ASSERT_TRUE(HaveMailTool("sha256sum"));
     m_folder.MakeFolder("in");
     m_folder.Write("in/ramp.bin", Ramp(5000) + Ramp(3, 7));
     m_folder.Write(U8(u8"in/資料ｶﾞ①.txt"), "abc\r\n");
@@ -566,10 +561,9 @@ TEST_F(MailEncoderTest, PythonReadsTheMimeMail)
         "\"]]}";
     m_folder.Write("expected.json", expected);
     m_folder.Write("check.py", kMimeCheckScript);
-    const ToolResult result =
-        RunMailTool("python3 '" + m_folder.Path("check.py") + "' '" + m_folder.Path("mail.eml") + "' '" +
-                    m_folder.Path("expected.json") + "'");
-    EXPECT_EQ(result.output, "OK\n");
+    EXPECT_EQ(RunReferenceTool({"python3", m_folder.Path("check.py"), m_folder.Path("mail.eml"),
+                                m_folder.Path("expected.json")}),
+              "OK\n");
 
     // The same mail in local form: Shift-JIS text, the typed header lines first, no size check.
     CStringArray local;
@@ -589,7 +583,6 @@ TEST_F(MailEncoderTest, TextPartAgreesWithNkf)
     // Every half-width byte alone and before each mark, with text around it: the text part is
     // what nkf makes of the same lines (it widens kana on its way to ISO-2022-JP; it ends a
     // double-byte run with ESC ( B where the mail uses ESC ( J).
-    ASSERT_TRUE(HaveMailTool("nkf"));
     std::string body;
     for (int b = 0xA1; b <= 0xDF; ++b)
         for (const char* after : {"", "\xDE", "\xDF"})
@@ -606,7 +599,8 @@ TEST_F(MailEncoderTest, TextPartAgreesWithNkf)
     for (auto it = text + 2; it != all.end(); ++it)
         ours += *it + "\n";
     m_folder.Write("body.txt", body);
-    std::string byNkf = RunMailTool("nkf --ic=CP932 -j -X '" + m_folder.Path("body.txt") + "'").output;
+    std::string byNkf =
+        RunReferenceTool({"nkf", "--ic=CP932", "-j", "-X", m_folder.Path("body.txt")}).value_or("");
     for (size_t at = 0; (at = byNkf.find("\x1B(B", at)) != std::string::npos; at += 3)
         byNkf.replace(at, 3, "\x1B(J");
     EXPECT_EQ(ours, byNkf);
@@ -614,7 +608,7 @@ TEST_F(MailEncoderTest, TextPartAgreesWithNkf)
 
 TEST_F(MailEncoderTest, PlainAsciiMailHasNoEscapes)
 {
-    ASSERT_TRUE(HaveMailTool("python3"));
+    ASSERT_TRUE(HaveReferenceTool("python3"));
     CMimeMailEncoder encoder("ABC12345", FALSE);
     CStringList none;
     CStringArray lines;

@@ -1,9 +1,8 @@
 // The outgoing mail codecs: the widening table against nkf (which widens half-width kana when it
 // writes ISO-2022-JP), folding at its byte limits, and header words against fixed bytes.
 #include "mail/MailTextCodecs.h"
-#include "tests/support/TestFolder.h"
+#include "tests/support/ReferenceTool.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,19 +17,12 @@ std::string Widen(const std::string& text)
     return out;
 }
 
-std::string RunTool(const CTestFolder& folder, const std::string& command, const std::string& input)
+// nkf's output for input on its standard input; a missing or failing nkf fails the test.
+std::string Nkf(const std::vector<std::string>& options, const std::string& input)
 {
-    folder.Write("input", input);
-    const std::string line = command + " < '" + folder.Path("input") + "' 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            output.append(buf, got);
-        pclose(pipe);
-    }
-    return output;
+    std::vector<std::string> command = {"nkf"};
+    command.insert(command.end(), options.begin(), options.end());
+    return RunReferenceTool(command, {.input = input}).value_or("");
 }
 
 std::vector<std::string> Fold(const std::string& line, int limit, BOOL* doubleByte = nullptr)
@@ -88,9 +80,8 @@ TEST(WidenHalfWidthKana, AgreesWithNkfOnEveryKanaAndPair)
             input += '\n';
         }
     }
-    CTestFolder folder;
-    const std::string byNkf = RunTool(folder, "nkf --ic=CP932 --oc=CP932 -X", input);
-    ASSERT_FALSE(byNkf.empty()) << "nkf is missing";
+    const std::string byNkf = Nkf({"--ic=CP932", "--oc=CP932", "-X"}, input);
+    ASSERT_FALSE(byNkf.empty());
     EXPECT_EQ(Widen(input), byNkf);
 }
 
@@ -142,10 +133,9 @@ TEST(ToIso2022Jp, WidenedTextAgreesWithNkf)
 {
     // nkf widens half-width kana itself and closes kanji with ESC ( B where we write ESC ( J.
     const std::string lines[] = {"abcｶﾞ漢字 def", "一", "ﾊﾟｿｺﾝ通信ｰﾃｽﾄ｡", "plain", "表示ﾃﾞｰﾀ\\x"};
-    CTestFolder folder;
     for (const std::string& line : lines) {
-        std::string byNkf = RunTool(folder, "nkf -S -j", line);
-        ASSERT_FALSE(byNkf.empty()) << "nkf is missing";
+        std::string byNkf = Nkf({"-S", "-j"}, line);
+        ASSERT_FALSE(byNkf.empty()) << line;
         for (size_t at; (at = byNkf.find("\x1B(B")) != std::string::npos;)
             byNkf.replace(at, 3, "\x1B(J");
         EXPECT_EQ(std::string(ToIso2022Jp(CString(Widen(line).c_str()))), byNkf) << line;

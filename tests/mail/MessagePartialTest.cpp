@@ -5,11 +5,13 @@
 
 #include "core/ShareFile.h"
 #include "tests/mail/MailDecoderTestSupport.h"
-#include "tests/mail/MailToolRunner.h"
+#include "tests/mail/MailTestBytes.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,13 +123,10 @@ TEST_F(MessagePartialTest, RecognisesFragmentsInTheStoredLayout)
 
 TEST_F(MessagePartialTest, MpackPartsJoinInAnyOrderAndMunpackReadsTheMail)
 {
-    if (!HaveMailTool("mpack") || !HaveMailTool("munpack"))
-        return;
     const std::string data = Ramp(9000, 3);
     m_folder.Write("data.bin", data);
-    const ToolResult packed =
-        RunMailTool("cd '" + m_folder.Root() + "' && mpack -s 'big one' -m 2500 -o part data.bin");
-    ASSERT_EQ(packed.status, 0) << packed.output;
+    ASSERT_TRUE(RunReferenceTool({"mpack", "-s", "big one", "-m", "2500", "-o", "part", "data.bin"},
+                                 {.folder = m_folder.Root()}));
     std::vector<std::string> parts;
     for (int n = 1; m_folder.Exists("part.0" + std::to_string(n)); ++n)
         parts.push_back(m_folder.Read("part.0" + std::to_string(n)));
@@ -148,10 +147,10 @@ TEST_F(MessagePartialTest, MpackPartsJoinInAnyOrderAndMunpackReadsTheMail)
     EXPECT_EQ(joined.find("Content-Type: message/partial"), std::string::npos);
     m_folder.Write("joined.eml", joined.substr(internet));
     ASSERT_TRUE(m_folder.MakeFolder("out"));
-    const ToolResult unpacked =
-        RunMailTool("cd '" + m_folder.Path("out") + "' && munpack -q '" + m_folder.Path("joined.eml") + "'");
-    ASSERT_EQ(unpacked.status, 0) << unpacked.output;
-    EXPECT_EQ(m_folder.Read("out/data.bin"), data) << unpacked.output;
+    const std::optional<std::string> unpacked =
+        RunReferenceTool({"munpack", "-q", m_folder.Path("joined.eml")}, {.folder = m_folder.Path("out")});
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(m_folder.Read("out/data.bin"), data) << *unpacked;
 }
 
 TEST_F(MessagePartialTest, IncompleteSetsWaitAndStrayNumbersAreLeft)

@@ -4,11 +4,13 @@
 #include "mail/MimeMessage.h"
 
 #include "tests/mail/MailDecoderTestSupport.h"
-#include "tests/mail/MailToolRunner.h"
+#include "tests/mail/MailTestBytes.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,19 +201,16 @@ TEST_F(MimeMessageTest, HugeHeaderLineIsHiddenWhole)
 
 TEST_F(MimeMessageTest, Base64AgreesWithCoreutilsAndWarnsOnDamage)
 {
-    if (!HaveMailTool("base64"))
-        return;
     const std::string data = Ramp(3000, 7);
-    m_folder.Write("data", data);
-    const ToolResult encoded = RunMailTool("base64 -w 76 '" + m_folder.Path("data") + "'");
-    ASSERT_EQ(encoded.status, 0);
+    const std::optional<std::string> encoded = RunReferenceTool({"base64", "-w", "76"}, {.input = data});
+    ASSERT_TRUE(encoded);
     struct Case {
         const char* what;
         std::string body; // the base64 lines
         std::string expected;
         bool warned;
     } cases[] = {
-        {"coreutils", ToCrlf(encoded.output), data, false},
+        {"coreutils", ToCrlf(*encoded), data, false},
         {"one character too many", "aGVsbG8hIQ==\r\nQ\r\n", "hello!!", true},
         {"truncated group", "aGVsbG8hIQ", "hello!!", true},
         {"truncated after the pad", "aGVsbG8hIQ=", "hello!!", true},
@@ -275,8 +274,6 @@ TEST_F(MimeMessageTest, QuotedPrintableSoftBreaksAndBadEscapes)
 
 TEST_F(MimeMessageTest, EmbeddedUuencodeAgreesWithSharutils)
 {
-    if (!HaveMailTool("uuencode") || !HaveMailTool("uudecode"))
-        return;
     struct Case {
         size_t length;
         const char* name;
@@ -284,14 +281,16 @@ TEST_F(MimeMessageTest, EmbeddedUuencodeAgreesWithSharutils)
     for (const Case& c : cases) {
         const std::string data = Ramp(c.length, unsigned(c.length));
         m_folder.Write("data", data);
-        const ToolResult encoded = RunMailTool("cd '" + m_folder.Root() + "' && uuencode data " + c.name);
-        ASSERT_EQ(encoded.status, 0);
+        const std::optional<std::string> encoded =
+            RunReferenceTool({"uuencode", "data", c.name}, {.folder = m_folder.Root()});
+        ASSERT_TRUE(encoded);
         // The tool reads our decoding of its text back the same way.
-        m_folder.Write("check.uu", encoded.output);
-        ASSERT_EQ(RunMailTool("cd '" + m_folder.Root() + "' && uudecode -o check.bin check.uu").status, 0);
+        m_folder.Write("check.uu", *encoded);
+        ASSERT_TRUE(
+            RunReferenceTool({"uudecode", "-o", "check.bin", "check.uu"}, {.folder = m_folder.Root()}));
         ASSERT_EQ(m_folder.Read("check.bin"), data);
 
-        Parse(Mail({"Text before", ""}) + ToCrlf(encoded.output) + "text after\r\n");
+        Parse(Mail({"Text before", ""}) + ToCrlf(*encoded) + "text after\r\n");
         ASSERT_EQ(m_message->GetAttachmentCount(), 1) << c.name;
         EXPECT_EQ(m_message->GetAttachmentName(0), c.name);
         EXPECT_EQ(m_message->GetAttachmentEncoding(0), "uuencode");
@@ -317,8 +316,6 @@ TEST_F(MimeMessageTest, UuencodeWithoutEndStaysText)
 
 TEST_F(MimeMessageTest, EmbeddedBinHexFromMacutils)
 {
-    if (!HaveMailTool("binhex"))
-        return;
     const std::string data = "mac data\r" + Ramp(500);
     std::string info(128, '\0');
     info[1] = 6;
@@ -329,12 +326,13 @@ TEST_F(MimeMessageTest, EmbeddedBinHexFromMacutils)
     m_folder.Write("f.info", info);
     m_folder.Write("f.data", data);
     m_folder.Write("f.rsrc", "");
-    ToolResult hqx = RunMailTool("cd '" + m_folder.Root() + "' && binhex f.info");
-    ASSERT_EQ(hqx.status, 0);
+    const std::optional<std::string> hqx =
+        RunReferenceTool({"binhex", "f.info"}, {.folder = m_folder.Root()});
+    ASSERT_TRUE(hqx);
     const std::string toolHeader = "(This file must be converted; you knew that already.)";
-    const size_t at = hqx.output.find(toolHeader);
+    const size_t at = hqx->find(toolHeader);
     ASSERT_NE(at, std::string::npos);
-    std::string text = hqx.output;
+    std::string text = *hqx;
     text.replace(at, toolHeader.size(), "(This file must be converted with BinHex 4.0)");
 
     Parse(Mail({""}) + ToCrlf(text) + "after\r\n");

@@ -6,7 +6,8 @@
 #include "app/QuilvexApp.h"
 #include "mail/MimeMessage.h"
 #include "store/OutputFile.h"
-#include "tests/mail/MailToolRunner.h"
+#include "tests/mail/MailTestBytes.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +76,8 @@ with open(folder + '/python.eml', 'w', newline='\r\n') as f:
 
 TEST_F(MimeMultipartReaderTest, PythonMailThroughCaptureAndParser)
 {
-    if (!HaveMailTool("python3"))
-        return;
     m_folder.Write("make_mail.py", kPythonMailScript);
-    const ToolResult made =
-        RunMailTool("python3 '" + m_folder.Path("make_mail.py") + "' '" + m_folder.Root() + "'");
-    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_TRUE(RunReferenceTool({"python3", m_folder.Path("make_mail.py"), m_folder.Root()}));
     const std::string sent = m_folder.Read("python.eml");
     ASSERT_NE(sent.find("Subject: =?iso-2022-jp?b?"), std::string::npos);
     ASSERT_NE(sent.find("\r\n =?iso-2022-jp?b?"), std::string::npos) << "the subject is not folded";
@@ -91,12 +88,10 @@ TEST_F(MimeMultipartReaderTest, PythonMailThroughCaptureAndParser)
         << capture.substr(0, 600);
     EXPECT_NE(capture.find("\r\n本文の一行目です。\r\n二行目です。\r\n"), std::string::npos);
     // iconv reads Python's ISO-2022-JP body the same way.
-    if (HaveMailTool("iconv")) {
-        const ToolResult iconv =
-            RunMailTool("iconv -f ISO-2022-JP -t CP932 '" + m_folder.Path("python.eml") + "'");
-        EXPECT_NE(iconv.output.find("\r\n本文の一行目です。\r\n二行目です。\r\n"), std::string::npos)
-            << iconv.output;
-    }
+    const std::string byIconv =
+        RunReferenceTool({"iconv", "-f", "ISO-2022-JP", "-t", "CP932", m_folder.Path("python.eml")})
+            .value_or("");
+    EXPECT_NE(byIconv.find("\r\n本文の一行目です。\r\n二行目です。\r\n"), std::string::npos) << byIconv;
     EXPECT_EQ(capture.find('\x1B'), std::string::npos);      // no escape survives the conversion
     EXPECT_EQ(capture.find("\n\r\n =?"), std::string::npos); // every header is one line
 
@@ -165,8 +160,6 @@ TEST_F(MimeMultipartReaderTest, DeepNestingIsCopiedWhole)
 
 TEST_F(MimeMultipartReaderTest, BodyKeepsItsJisStateAcrossLinesLikeNkf)
 {
-    if (!HaveMailTool("nkf"))
-        return;
     // Kanji mode runs over two lines, and SO/SI katakana over a line end.
     const std::string body = "\x1B$B4A;z\r\n4A;z\x1B(B ascii\r\n\x0E"
                              "123\r\n45\x0F"
@@ -174,9 +167,10 @@ TEST_F(MimeMultipartReaderTest, BodyKeepsItsJisStateAcrossLinesLikeNkf)
     const std::string capture = Read("From: x\r\n\r\n" + body);
     // nkf takes a line end in katakana mode as katakana: its input leaves the mode at each line end.
     m_folder.Write("body.jis", "\x1B$B4A;z\r\n4A;z\x1B(B ascii\r\n\x1B(I123\x1B(B\r\n\x1B(I45\x1B(Babc\r\n");
-    const ToolResult nkf = RunMailTool("nkf -J -s -x '" + m_folder.Path("body.jis") + "'");
-    ASSERT_EQ(nkf.status, 0);
-    EXPECT_EQ(capture, "From: x\r\n\r\n" + nkf.output);
+    const std::optional<std::string> byNkf =
+        RunReferenceTool({"nkf", "-J", "-s", "-x", m_folder.Path("body.jis")});
+    ASSERT_TRUE(byNkf);
+    EXPECT_EQ(capture, "From: x\r\n\r\n" + *byNkf);
 }
 
 TEST_F(MimeMultipartReaderTest, PlainMailAndHugeHeaderAreCopied)

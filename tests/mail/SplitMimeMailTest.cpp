@@ -4,16 +4,31 @@
 
 #include "app/QuilvexApp.h"
 #include "mail/MailEncoders.h"
-#include "tests/mail/MailToolRunner.h"
+#include "tests/mail/MailTestBytes.h"
+#include "tests/support/ReferenceTool.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Removes the total-file marks that earlier munpack runs left in the partial stores under root.
+void RemovePartialMarks(const std::string& root)
+{
+    for (const auto& store : std::filesystem::directory_iterator(root)) {
+        if (!store.is_directory() || store.path().filename().string().rfind("m-prts-", 0) != 0)
+            continue;
+        for (const auto& set : std::filesystem::directory_iterator(store.path())) {
+            std::error_code notThere;
+            std::filesystem::remove(set.path() / "CT", notThere);
+        }
+    }
+}
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -54,7 +69,7 @@ protected:
 
 TEST_F(SplitMimeMailTest, MunpackJoinsTheParts)
 {
-    ASSERT_TRUE(HaveMailTool("munpack"));
+    ASSERT_TRUE(HaveReferenceTool("munpack"));
     ASSERT_TRUE(m_app->WriteProfileString(kMailDomainSection, kMailDomainEntry, "mail.example.org"));
     m_folder.MakeFolder("files");
     std::string first, second;
@@ -123,10 +138,10 @@ TEST_F(SplitMimeMailTest, MunpackJoinsTheParts)
         for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;)
             text.erase(at, 1);
         m_folder.Write("lf/" + name, text);
-        const ToolResult unpacked = RunMailTool("rm -f '" + m_folder.Root() + "'/m-prts-*/*/CT; TMPDIR='" +
-                                                m_folder.Root() + "' munpack -q -C '" + m_folder.Path("out") +
-                                                "' '" + m_folder.Path("lf/" + name) + "'");
-        EXPECT_EQ(unpacked.status, 0) << unpacked.output;
+        RemovePartialMarks(m_folder.Root());
+        EXPECT_TRUE(
+            RunReferenceTool({"munpack", "-q", "-C", m_folder.Path("out"), m_folder.Path("lf/" + name)},
+                             {.environment = {"TMPDIR=" + m_folder.Root()}}));
     }
     EXPECT_TRUE(m_folder.Read("out/first.bin") == first) << "first.bin differs";
     EXPECT_TRUE(m_folder.Read("out/second.dat") == second) << "second.dat differs";

@@ -54,7 +54,7 @@ protected:
     {
         std::vector<std::string> arguments = {"--folder", m_folder.Path("data"), "--password", password};
         arguments.insert(arguments.end(), flags.begin(), flags.end());
-        CChildProgram prepare(BuildFolder() + "/qvxprep", arguments);
+        CChildProgram prepare(BuildFolder() + "/../hostsim/qvxprep", arguments);
         const int code = prepare.Wait(10000);
         EXPECT_EQ(code, 0) << prepare.Output();
         return code == 0;

@@ -6,9 +6,9 @@
 #include "comm/kanji/ShiftJIStoEUC.h"
 #include "comm/kanji/ShiftJIStoJIS.h"
 #include "comm/kanji/ThroughFilter.h"
-#include "tests/support/TestFolder.h"
+#include "tests/support/ReferenceTool.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -229,26 +229,24 @@ TEST(CKanjiConversionFilter, LongEscapesFitTheBuffer)
 
 // ---- Against nkf and iconv --------------------------------------------------------------------
 
-bool HaveTool(const char* name)
+using Command = std::vector<std::string>;
+
+// A tool's output for input on its standard input; a tool that fails fails the test.
+std::string RunTool(const Command& command, const std::string& input)
 {
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    return RunReferenceTool(command, {.input = input}).value_or("");
 }
 
-// Runs a shell command on input (as its standard input, from a file) and returns its output.
-std::string RunTool(const CTestFolder& folder, const std::string& command, const std::string& input)
+// A command line's words, split at its spaces (no shell: the tables need no quoting).
+Command Words(const std::string& line)
 {
-    folder.Write("input", input);
-    const std::string line = command + " < '" + folder.Path("input") + "' 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(line.c_str(), "r")) {
-        char buf[65536];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-            output.append(buf, got);
-        pclose(pipe);
+    Command words;
+    for (size_t from = 0, at; from < line.size(); from = at + 1) {
+        at = std::min(line.find(' ', from), line.size());
+        if (at > from)
+            words.push_back(line.substr(from, at - from));
     }
-    return output;
+    return words;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -296,11 +294,9 @@ struct ToolResult {
 ToolResult CompareWithTools(Code code, const std::string& input, const std::string& nkf,
                             const std::string& iconv)
 {
-    CTestFolder folder;
     const std::vector<std::string> ours = SplitLines(ConvertGrowingPieces(code, input));
-    const std::vector<std::string> byNkf = SplitLines(RunTool(folder, nkf, input));
-    const std::vector<std::string> byIconv =
-        iconv.empty() ? byNkf : SplitLines(RunTool(folder, iconv, input));
+    const std::vector<std::string> byNkf = SplitLines(RunTool(Words(nkf), input));
+    const std::vector<std::string> byIconv = iconv.empty() ? byNkf : SplitLines(RunTool(Words(iconv), input));
     ToolResult result;
     result.lines = int(SplitLines(input).size());
     EXPECT_EQ(int(ours.size()), result.lines);
@@ -369,8 +365,8 @@ class CKanjiConversionFilterAgainstTools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!HaveTool("nkf") || !HaveTool("iconv"))
-            GTEST_SKIP() << "nkf or iconv is not installed";
+        ASSERT_TRUE(HaveReferenceTool("nkf"));
+        ASSERT_TRUE(HaveReferenceTool("iconv"));
     }
 };
 

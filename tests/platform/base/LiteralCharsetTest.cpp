@@ -1,6 +1,7 @@
 // The program's sources are UTF-8 and its narrow literals reach it as code page 932: these
 // literals must be the bytes iconv gives for the same texts, trail bytes 0x5C included.
-#include <cstdio>
+#include "tests/support/ReferenceTool.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -9,23 +10,8 @@ namespace {
 // Bytes of a UTF-8 text converted by iconv(1): the independent reference.
 std::string IconvToCp932(const std::string& utf8)
 {
-    std::string command = "printf '";
-    for (unsigned char byte : utf8) {
-        char octal[8];
-        std::snprintf(octal, sizeof octal, "\\%03o", byte);
-        command += octal;
-    }
-    command += "' | iconv -f UTF-8 -t CP932";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "(popen failed)";
-    char buffer[256];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    if (pclose(pipe) != 0)
-        return "(iconv failed)";
-    return out;
+    return RunReferenceTool({"iconv", "-f", "UTF-8", "-t", "CP932"}, {.input = utf8})
+        .value_or("(iconv failed)");
 }
 
 std::string Utf8(const char8_t* text)

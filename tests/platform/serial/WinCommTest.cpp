@@ -1,9 +1,10 @@
-// The Win32 communications calls on a pseudo-terminal pair joined by socat: the layer opens "COM5"
-// (mapped to one end through the profile) and the test plays the modem on the other end. The
+// The Win32 communications calls on a pseudo-terminal: the layer opens "COM5" (mapped to its
+// terminal end through the profile) and the test plays the modem on the master. The
 // modem-line and error requests, which a pseudo-terminal cannot answer, are checked through a
 // recording control.
 #include "platform/serial/WinComm.h"
 
+#include "hostsim/PtyPair.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/serial/SerialControl.h"
 #include "tests/support/ScopedEnv.h"
@@ -11,16 +12,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -139,7 +138,7 @@ private:
     }
 };
 
-// The profile names the ports: COM5 the socat end, COM7 a device that is not there, COM8 a plain file.
+// The profile names the ports: COM5 the pseudo-terminal, COM7 a device that is not there, COM8 a plain file.
 class CPortProfile {
 public:
     CPortProfile()
@@ -161,18 +160,9 @@ class WinCommTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartSocat();
-        m_modem = ::open(Folder().Path("b").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(m_modem, 0) << std::strerror(errno);
-    }
-    void TearDown() override
-    {
-        if (m_modem >= 0)
-            ::close(m_modem);
-        if (m_socat > 0) {
-            kill(m_socat, SIGTERM);
-            waitpid(m_socat, nullptr, 0);
-        }
+        m_pair = std::make_unique<CPtyPair>(Folder().Root());
+        ASSERT_EQ(m_pair->StartError(), "");
+        m_modem = m_pair->Fd();
     }
 
     const CTestFolder& Folder() const { return m_profile.Folder(); }
@@ -229,34 +219,9 @@ protected:
     int m_modem = -1;
 
 private:
-    void StartSocat()
-    {
-        std::string log = Folder().Path("socat.log");
-        std::string a = "pty,raw,echo=0,link=" + Folder().Path("a");
-        std::string b = "pty,raw,echo=0,link=" + Folder().Path("b");
-        m_socat = fork();
-        ASSERT_GE(m_socat, 0);
-        if (m_socat == 0) {
-            int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(fd, 2);
-            execlp("socat", "socat", "-d", "-d", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int waited = 0; waited < kGiveUpMs; waited += 5) {
-            if (Folder().Read("socat.log").find("starting data transfer loop") != std::string::npos)
-                return;
-            if (waitpid(m_socat, nullptr, WNOHANG) == m_socat) {
-                m_socat = -1;
-                FAIL() << "socat ended (scripts/setup installs it): " << Folder().Read("socat.log");
-            }
-            PauseMs(5);
-        }
-        FAIL() << "socat did not start: " << Folder().Read("socat.log");
-    }
-
     CPortProfile m_profile;
     CDebugCapture m_quiet; // the pseudo-terminal's diagnostics of every open, kept off the test output
-    pid_t m_socat = -1;
+    std::unique_ptr<CPtyPair> m_pair;
 };
 
 TEST(WinCommNamesTest, PortNamesMapThroughTheProfile)
@@ -529,7 +494,7 @@ TEST_F(WinCommTest, WriteTimeoutEndsAWriteThatCannotFinish)
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
     ConfigureAsTheLine(port, 38400);
     SetWriteTimeout(port, 100);
-    // Nobody reads the modem end: the buffers of both terminals and of socat fill up.
+    // Nobody reads the modem end: the terminal's buffers fill up.
     std::string bytes(4 << 20, 'x');
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(port, bytes.data(), DWORD(bytes.size()), &written, nullptr));

@@ -5,13 +5,13 @@
 #include "platform/sockets/AsyncSocket.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
+#include "platform/win/qt/testing/QtScreenChecks.h"
 #include "platform/win/testing/WindowHarness.h"
-#include "tests/platform/win/qt/QtTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ScreenshotFolder.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -75,13 +75,13 @@ protected:
         for (const char* item :
              {"一番目", "二番目", "三番目", "四番目", "五番目", "六番目", "七番目", "八番目"})
             SendMessage(m_list, LB_ADDSTRING, 0, LPARAM(Sjis(item).c_str()));
-        PumpSettled();
+        PumpSettledOnScreen();
     }
     void TearDown() override
     {
         if (IsWindow(m_frame))
             DestroyWindow(m_frame);
-        PumpSettled();
+        PumpSettledOnScreen();
         ResetClipboard(); // the clipboard owns what was put there
         SetWindowBackend(m_previous);
     }
@@ -112,7 +112,7 @@ TEST_F(QtBackendTest, WindowsBecomeWidgetsThatShowWhatTheyPaint)
     EXPECT_EQ(QRect(230, 40, 80, 26), button->geometry());
 
     const QImage shot = m_backend.Grab(m_frame);
-    const QString path = QDir::temp().filePath("quilvex-qt-backend.png");
+    const QString path = QString::fromStdString(ScreenshotPath("quilvex-qt-backend.png"));
     ASSERT_TRUE(shot.save(path));
     std::printf("screenshot: %s\n", path.toUtf8().constData());
     EXPECT_TRUE(PaintedSomething(shot, QRect(12, 12, 200, 16))) << "the static's text";
@@ -123,12 +123,12 @@ TEST_F(QtBackendTest, WindowsBecomeWidgetsThatShowWhatTheyPaint)
 TEST_F(QtBackendTest, MouseAndKeysArriveAsTheWindowSystemsInput)
 {
     QTest::mouseClick(m_backend.WidgetOf(m_button), Qt::LeftButton, Qt::NoModifier, QPoint(40, 13));
-    PumpSettled();
+    PumpSettledOnScreen();
     ASSERT_EQ(1u, g_commands.size());
     EXPECT_EQ(MAKEWPARAM(102, BN_CLICKED), g_commands[0]);
 
     QTest::mouseClick(m_backend.WidgetOf(m_check), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    PumpSettled();
+    PumpSettledOnScreen();
     EXPECT_EQ(BST_CHECKED, SendMessage(m_check, BM_GETCHECK, 0, 0));
 
     SetFocus(m_edit);
@@ -139,7 +139,7 @@ TEST_F(QtBackendTest, MouseAndKeysArriveAsTheWindowSystemsInput)
     QCoreApplication::sendEvent(top, &japanese);
     QTest::keyClick(top, Qt::Key_Left);
     QTest::keyClick(top, Qt::Key_Backspace);
-    PumpSettled();
+    PumpSettledOnScreen();
     char text[64] = {};
     GetWindowText(m_edit, text, sizeof text);
     EXPECT_EQ(Sjis("abc日本ﾅ"), std::string(text));
@@ -152,10 +152,10 @@ TEST_F(QtBackendTest, TheListsScrollBarScrollsWhenPressed)
     const QPoint arrow((parts.lineDown.left + parts.lineDown.right) / 2,
                        (parts.lineDown.top + parts.lineDown.bottom) / 2);
     QTest::mouseClick(m_backend.WidgetOf(m_list), Qt::LeftButton, Qt::NoModifier, arrow);
-    PumpSettled();
+    PumpSettledOnScreen();
     EXPECT_EQ(1, SendMessage(m_list, LB_GETTOPINDEX, 0, 0));
     const QImage shot = m_backend.Grab(m_frame);
-    ASSERT_TRUE(shot.save(QDir::temp().filePath("quilvex-qt-scrolled.png")));
+    ASSERT_TRUE(shot.save(QString::fromStdString(ScreenshotPath("quilvex-qt-scrolled.png"))));
 }
 
 // Sockets are told inside Qt's wait, as in the headless loop.
@@ -191,7 +191,7 @@ TEST_F(QtBackendTest, GeometryAndVisibilityFollowTheWindow)
 {
     MoveWindow(m_button, 240, 50, 90, 30, TRUE);
     ShowWindow(m_check, SW_HIDE);
-    PumpSettled();
+    PumpSettledOnScreen();
     EXPECT_EQ(QRect(240, 50, 90, 30), m_backend.WidgetOf(m_button)->geometry());
     EXPECT_FALSE(m_backend.WidgetOf(m_check)->isVisible());
     DestroyWindow(m_list);
@@ -231,7 +231,7 @@ TEST_F(QtBackendTest, MenuBarPopupsAreOpenedByTheWindowSystemAndChooseCommands)
                     "H)")
                    .c_str());
     SetMenu(m_frame, bar);
-    PumpSettled();
+    PumpSettledOnScreen();
 
     auto* menuBar = m_backend.WidgetOf(m_frame)->findChild<QMenuBar*>();
     ASSERT_NE(nullptr, menuBar);
@@ -248,7 +248,7 @@ TEST_F(QtBackendTest, MenuBarPopupsAreOpenedByTheWindowSystemAndChooseCommands)
     SetTimer(m_frame, 7, 10, nullptr);
     ChooseInNextPopup({Qt::Key_Down, Qt::Key_Return});
     menuBar->actions()[0]->trigger();
-    PumpSettled();
+    PumpSettledOnScreen();
     KillTimer(m_frame, 7);
     ASSERT_FALSE(g_menuMessages.empty());
     ASSERT_EQ(1u, g_commands.size());
@@ -256,7 +256,7 @@ TEST_F(QtBackendTest, MenuBarPopupsAreOpenedByTheWindowSystemAndChooseCommands)
     EXPECT_GT(g_timerTicks, 0) << "timers run while the menu is open";
 
     menuBar->actions()[1]->trigger();
-    PumpSettled();
+    PumpSettledOnScreen();
     ASSERT_EQ(2u, g_commands.size());
     EXPECT_EQ(MAKEWPARAM(202, 0), g_commands[1]);
 }
@@ -331,7 +331,7 @@ TEST_F(QtBackendTest, TheFocusedEditShowsItsCaretAfterTheText)
     SetWindowText(m_edit, "abc");
     SetFocus(m_edit);
     SendMessage(m_edit, EM_SETSEL, 3, 3);
-    PumpSettled();
+    PumpSettledOnScreen();
     const CaretState caret = GetCaretState();
     ASSERT_EQ(m_edit, caret.hwnd);
     EXPECT_TRUE(caret.visible);

@@ -12,16 +12,11 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/win/CFrameWnd.h"
-#include "platform/win/qt/QtBackend.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TerminalDocFixture.h"
-#include "tests/platform/win/qt/QtTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QInputMethodEvent>
-#include <QWidget>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -31,7 +26,6 @@ class TerminalViewScreenshotTest : public TerminalDocFixture {
 protected:
     void SetUp() override
     {
-        m_previous = SetWindowBackend(&m_backend);
         TerminalDocFixture::SetUp();
         m_line = AttachLine();
         m_doc->m_bAutoDelete = FALSE;
@@ -44,18 +38,16 @@ protected:
         m_frame->InitialUpdateFrame(m_doc.get(), TRUE);
         m_view = static_cast<CTerminalView*>(m_frame->GetActiveView());
         ASSERT_NE(m_view, nullptr);
-        PumpSettled();
+        m_screen.PumpSettled();
     }
     void TearDown() override
     {
         if (m_frame && ::IsWindow(m_frame->m_hWnd))
             m_frame->DestroyWindow();
-        PumpSettled();
-        SetWindowBackend(m_previous);
+        m_screen.PumpSettled();
     }
 
-    CQtBackend m_backend;
-    IWindowBackend* m_previous = nullptr;
+    CScreenHarness m_screen;
     CMemoryLine* m_line = nullptr;
     CFrameWnd* m_frame = nullptr;
     CTerminalView* m_view = nullptr;
@@ -70,20 +62,20 @@ TEST_F(TerminalViewScreenshotTest, RowsSelectionAndWrappedLinesOnScreen)
     text += Utf8ToCp932("コマンド? ");
     m_line->Feed(text);
     Pump();
-    PumpSettled();
+    m_screen.PumpSettled();
 
     // A selection from the middle of the first row into the second.
     const int cell = 8;
     m_view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell * 3, 4));
     m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell * 8, 20));
-    PumpSettled();
+    m_screen.PumpSettled();
 
-    const QImage shot = m_backend.Grab(m_frame->m_hWnd);
-    const QString path = QDir::temp().filePath("quilvex-terminal-view.png");
-    ASSERT_TRUE(shot.save(path));
-    std::printf("screenshot: %s\n", path.toUtf8().constData());
+    const CScreenShot shot = m_screen.Grab(m_frame->m_hWnd);
+    const std::string path = ScreenshotPath("quilvex-terminal-view.png");
+    ASSERT_TRUE(shot.Save(path));
+    std::printf("screenshot: %s\n", path.c_str());
     EXPECT_EQ(m_doc->GetRowCount(), 6);
-    EXPECT_TRUE(PaintedSomething(shot, QRect(10, 2, 200, 12))) << "the first row";
+    EXPECT_TRUE(shot.PaintedSomething(RECT{10, 2, 210, 14})) << "the first row";
 }
 
 // The whole terminal window as the program opens it in the main window: the view over the one-line
@@ -94,7 +86,6 @@ protected:
 
     void SetUp() override
     {
-        m_previous = SetWindowBackend(&m_backend);
         m_app.m_strDataFolder = m_folder.Root().c_str();
         m_app.KeepRawLog = FALSE;
         m_app.m_pWorkspaceList = std::make_unique<CWSList>();
@@ -115,20 +106,18 @@ protected:
         m_frame->MoveWindow(10, 10, 760, 460);
         m_line = new CMemoryLine;
         *m_doc->GetLineSlot() = m_line;
-        PumpSettled();
+        m_screen.PumpSettled();
     }
     void TearDown() override
     {
         if (m_app.m_pMainWnd)
             m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        PumpSettled();
+        m_screen.PumpSettled();
         DiscardPendingMessages();
         SetMessageBoxHandler(m_previousHandler);
-        SetWindowBackend(m_previous);
     }
 
-    CQtBackend m_backend;
-    IWindowBackend* m_previous = nullptr;
+    CScreenHarness m_screen;
     CTestFolder m_folder;
     CManualClock m_clock{100000};
     CScopedClock m_scopedClock{m_clock};
@@ -152,23 +141,21 @@ TEST_F(TerminalFrameScreenshotTest, SendBarLatestLineBarAndStatusLineOnScreen)
     m_frame->SetStatusLine("COM1 9600bps");
     m_app.OneLineMode = TRUE;
     m_frame->UpdateDialogBar();
-    PumpSettled();
+    m_screen.PumpSettled();
     // A line typed into the send bar through an input method.
     HWND input = ::GetDlgItem(m_frame->GetSendBar().m_hWnd, CTerminalDialogBar::kInputEditId);
     ASSERT_NE(input, nullptr);
     ::SetFocus(input);
-    QInputMethodEvent japanese;
-    japanese.setCommitString(QString::fromUtf8("ＴＡＶＩＸ へ送る行"));
-    QCoreApplication::sendEvent(m_backend.WidgetOf(m_main->m_hWnd), &japanese);
-    PumpSettled();
+    m_screen.CommitInputMethodText(m_main->m_hWnd, "ＴＡＶＩＸ へ送る行");
+    m_screen.PumpSettled();
     EXPECT_STREQ(WindowText(input), Utf8ToCp932("ＴＡＶＩＸ へ送る行").c_str());
 
     // Each bar painted where it lies in the frame.
     auto barsPainted = [this](const char* name, std::initializer_list<CWnd*> bars) {
-        const QImage shot = m_backend.Grab(m_frame->m_hWnd);
-        const QString path = QDir::temp().filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(shot.save(path));
-        std::printf("screenshot: %s\n", path.toUtf8().constData());
+        const CScreenShot shot = m_screen.Grab(m_frame->m_hWnd);
+        const std::string path = ScreenshotPath(name);
+        ASSERT_TRUE(shot.Save(path));
+        std::printf("screenshot: %s\n", path.c_str());
         CRect frameRect;
         m_frame->GetWindowRect(&frameRect);
         for (CWnd* bar : bars) {
@@ -176,8 +163,8 @@ TEST_F(TerminalFrameScreenshotTest, SendBarLatestLineBarAndStatusLineOnScreen)
             CRect rect;
             bar->GetWindowRect(&rect);
             rect.OffsetRect(-frameRect.left, -frameRect.top);
-            EXPECT_TRUE(PaintedSomething(
-                shot, QRect(rect.left + 2, rect.top + 2, rect.Width() - 4, rect.Height() - 4)))
+            EXPECT_TRUE(
+                shot.PaintedSomething(RECT{rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}))
                 << bar->GetDlgCtrlID();
         }
     };
@@ -189,7 +176,7 @@ TEST_F(TerminalFrameScreenshotTest, SendBarLatestLineBarAndStatusLineOnScreen)
     ASSERT_NE(view, nullptr);
     view->LeaveFollowMode();
     m_frame->UpdateDialogBar();
-    PumpSettled();
+    m_screen.PumpSettled();
     barsPainted("quilvex-terminal-frame-scrolled.png",
                 {&m_frame->GetLatestLineBar(), &m_frame->GetStatusLine()});
     EXPECT_FALSE(m_frame->GetSendBar().IsWindowVisible());

@@ -4,15 +4,11 @@
 #include "app/UserInfoDlg.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/Controls.h"
-#include "platform/win/qt/QtBackend.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
-#include "tests/platform/win/qt/QtTestSupport.h"
+#include "tests/support/ScreenshotFolder.h"
 
-#include <QDir>
-#include <QImage>
-#include <QTest>
-#include <QWidget>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -20,16 +16,13 @@ namespace {
 
 class DialogScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = SetWindowBackend(&m_backend); }
     void TearDown() override
     {
-        PumpSettled();
+        m_screen.PumpSettled();
         DiscardPendingMessages();
-        SetWindowBackend(m_previous);
     }
 
-    CQtBackend m_backend;
-    IWindowBackend* m_previous = nullptr;
+    CScreenHarness m_screen;
     CQuilvexApp m_app;
 };
 
@@ -39,28 +32,25 @@ TEST_F(DialogScreenshotTest, UserInfoDialogAnsweredByAClickOnOK)
     dialog.m_strTavixID = "QVX01234";
     dialog.m_strUserName = Utf8ToCp932("山田 太郎").c_str();
     dialog.m_strTavixPassword = "secret";
-    QImage shot;
+    CScreenShot shot;
     CDialogResponder dialogs;
     dialogs.OnHelpId(CUserInfoDlg::IDD, [&](HWND hwnd) {
-        PumpSettled();
-        shot = m_backend.Grab(hwnd);
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
         // The user's click, through the OK button's widget.
         HWND ok = ::GetDlgItem(hwnd, IDOK);
-        ASSERT_NE(m_backend.WidgetOf(ok), nullptr);
-        RECT rect;
-        ::GetClientRect(ok, &rect);
-        QTest::mouseClick(m_backend.WidgetOf(ok), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(rect.right / 2, rect.bottom / 2));
+        ASSERT_TRUE(m_screen.HasWidget(ok));
+        m_screen.ClickWidget(ok);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialogs.UnusedRules(), 0);
     EXPECT_EQ(dialog.m_strTavixID, "QVX01234");
 
-    const QString path = QDir::temp().filePath("quilvex-user-info.png");
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(path));
-    std::printf("screenshot: %s\n", path.toUtf8().constData());
-    EXPECT_TRUE(PaintedSomething(shot, QRect(0, 0, shot.width(), shot.height())));
+    const std::string path = ScreenshotPath("quilvex-user-info.png");
+    ASSERT_FALSE(shot.IsNull());
+    ASSERT_TRUE(shot.Save(path));
+    std::printf("screenshot: %s\n", path.c_str());
+    EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
 }
 
 } // namespace

@@ -3,28 +3,18 @@
 // Japanese text, and grabbed to a PNG for the eye. This file is UTF-8; the windows' texts are CP932.
 #include "core/InternalNotification.h"
 #include "app/MainFrame.h"
-#include "app/MainFrameSeams.h"
 #include "app/QuilvexApp.h"
 #include "app/UserInfoDlg.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/Controls.h"
-#include "platform/win/qt/QtBackend.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
-#include "tests/platform/win/qt/QtTestSupport.h"
+#include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestFolder.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QHelpEvent>
-#include <QImage>
-#include <QInputMethodEvent>
-#include <QMenuBar>
-#include <QTest>
-#include <QToolTip>
-#include <QWidget>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,14 +58,11 @@ class MainFrameScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = SetWindowBackend(&m_backend);
         Commands().clear();
         RegisterInternalNotification();
         m_app = std::make_unique<CQuilvexApp>();
         m_app->m_strDataFolder = m_folder.Root().c_str();
-        MainFrameHooks() = CMainFrameHooks{};
-        MainFrameHooks().areListsLoaded = [] { return TRUE; };
-        MainFrameHooks().onTimerTick = [] {};
+        m_app->m_bListsLoaded = TRUE; // the frame saves its placement; the tick waits for a start-up
         m_frame = new CMainFrame;
         ASSERT_TRUE(m_frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         m_app->m_pMainWnd = m_frame;
@@ -85,22 +72,19 @@ protected:
         ASSERT_TRUE(m_child->Create(nullptr, Utf8ToCp932("フォーラム 会議室").c_str(),
                                     WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(10, 10, 520, 260),
                                     m_frame));
-        PumpSettled();
+        m_screen.PumpSettled();
     }
 
     void TearDown() override
     {
         if (m_app->m_pMainWnd)
             m_app->m_pMainWnd->SendMessage(WM_CLOSE);
-        PumpSettled();
+        m_screen.PumpSettled();
         DiscardPendingMessages();
-        MainFrameHooks() = CMainFrameHooks{};
         m_app.reset();
-        SetWindowBackend(m_previous);
     }
 
-    CQtBackend m_backend;
-    IWindowBackend* m_previous = nullptr;
+    CScreenHarness m_screen;
     CTestFolder m_folder;
     std::unique_ptr<CQuilvexApp> m_app;
     CMainFrame* m_frame = nullptr;
@@ -115,32 +99,23 @@ TEST_F(MainFrameScreenshotTest, FrameBarsAndChildOnScreen)
     EXPECT_NE(toolbar.GetButtonStyle(2) & TBBS_DISABLED, 0u) << "cut has no handler here";
     CRect button;
     toolbar.GetItemRect(0, &button);
-    QTest::mouseClick(m_backend.WidgetOf(toolbar.m_hWnd), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(button.CenterPoint().x, button.CenterPoint().y));
-    PumpSettled();
+    m_screen.ClickWidget(toolbar.m_hWnd, button.CenterPoint());
+    m_screen.PumpSettled();
     // Its tip: the text after the line break of the command's string.
-    QWidget* toolbarWidget = m_backend.WidgetOf(toolbar.m_hWnd);
-    const QPoint center(button.CenterPoint().x, button.CenterPoint().y);
-    QHelpEvent help(QEvent::ToolTip, center, toolbarWidget->mapToGlobal(center));
-    QCoreApplication::sendEvent(toolbarWidget, &help);
-    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("セレクタ"));
-    QToolTip::hideText();
+    EXPECT_EQ(m_screen.ToolTipAt(toolbar.m_hWnd, button.CenterPoint()), "セレクタ");
     // A menu command as the menu bar sends it, routed to the active child.
     m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDM_FORUM, 0), 0);
-    PumpSettled();
+    m_screen.PumpSettled();
     EXPECT_EQ(Commands(), (std::vector<UINT>{IDM_SELECTOR, IDM_FORUM}));
 
-    auto* menuBar = m_backend.WidgetOf(m_frame->m_hWnd)->findChild<QMenuBar*>();
-    ASSERT_NE(menuBar, nullptr);
-    ASSERT_EQ(menuBar->actions().size(), 8);
-    EXPECT_EQ(menuBar->actions()[0]->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+    const std::vector<std::string> menus = m_screen.MenuBarTitles(m_frame->m_hWnd);
+    ASSERT_EQ(menus.size(), 8u);
+    EXPECT_EQ(menus[0], "ﾌｧｲﾙ(&F)");
 
     // Japanese text from an input method into the child's edit.
     ::SetFocus(m_child->m_hEdit);
-    QInputMethodEvent japanese;
-    japanese.setCommitString(QString::fromUtf8("巡回ﾃｷｽﾄ"));
-    QCoreApplication::sendEvent(m_backend.WidgetOf(m_frame->m_hWnd), &japanese);
-    PumpSettled();
+    m_screen.CommitInputMethodText(m_frame->m_hWnd, "巡回ﾃｷｽﾄ");
+    m_screen.PumpSettled();
     EXPECT_STREQ(WindowText(m_child->m_hEdit), Utf8ToCp932("巡回ﾃｷｽﾄ").c_str());
 
     // A run in progress shows the walk bar.
@@ -150,13 +125,13 @@ TEST_F(MainFrameScreenshotTest, FrameBarsAndChildOnScreen)
     m_frame->SendMessage(g_nInternalNotification, kNotifyWalkProgress, reinterpret_cast<LPARAM>(&progress));
     m_frame->SendMessage(g_nInternalNotification, kNotifySetHangUp, 1);
     m_frame->SetMessageText(Utf8ToCp932("巡回を開始しました").c_str());
-    PumpSettled();
+    m_screen.PumpSettled();
     EXPECT_TRUE(m_frame->GetWalkBar().GetStyle() & WS_VISIBLE);
 
-    const QImage shot = m_backend.Grab(m_frame->m_hWnd);
-    const QString path = QDir::temp().filePath("quilvex-main-frame.png");
-    ASSERT_TRUE(shot.save(path));
-    std::printf("screenshot: %s\n", path.toUtf8().constData());
+    const CScreenShot shot = m_screen.Grab(m_frame->m_hWnd);
+    const std::string path = ScreenshotPath("quilvex-main-frame.png");
+    ASSERT_TRUE(shot.Save(path));
+    std::printf("screenshot: %s\n", path.c_str());
 
     CRect toolbarRect, statusRect, walkRect;
     toolbar.GetWindowRect(&toolbarRect);
@@ -165,13 +140,13 @@ TEST_F(MainFrameScreenshotTest, FrameBarsAndChildOnScreen)
     m_frame->ScreenToClient(&toolbarRect);
     m_frame->ScreenToClient(&statusRect);
     m_frame->ScreenToClient(&walkRect);
-    const int menuHeight = menuBar->height();
+    const int menuHeight = m_screen.MenuBarHeight(m_frame->m_hWnd);
     auto onShot = [menuHeight](const CRect& r) {
-        return QRect(r.left + 2, r.top + menuHeight + 2, r.Width() - 4, r.Height() - 4);
+        return RECT{r.left + 2, r.top + menuHeight + 2, r.right - 2, r.bottom + menuHeight - 2};
     };
-    EXPECT_TRUE(PaintedSomething(shot, onShot(toolbarRect))) << "the toolbar";
-    EXPECT_TRUE(PaintedSomething(shot, onShot(statusRect))) << "the status bar";
-    EXPECT_TRUE(PaintedSomething(shot, onShot(walkRect))) << "the walk bar";
+    EXPECT_TRUE(shot.PaintedSomething(onShot(toolbarRect))) << "the toolbar";
+    EXPECT_TRUE(shot.PaintedSomething(onShot(statusRect))) << "the status bar";
+    EXPECT_TRUE(shot.PaintedSomething(onShot(walkRect))) << "the walk bar";
     EXPECT_LT(walkRect.bottom, statusRect.top + 1) << "the walk bar sits above the status bar";
 }
 
@@ -182,22 +157,18 @@ TEST_F(MainFrameScreenshotTest, ModalDialogOverTheFrameIsAnsweredAndGrabbed)
 {
     CUserInfoDlg dialog(m_frame);
     dialog.m_strTavixID = "QVX01234";
-    QImage shot;
+    CScreenShot shot;
     CDialogResponder dialogs;
     dialogs.OnHelpId(CUserInfoDlg::IDD, [&](HWND hwnd) {
         EXPECT_FALSE(::IsWindowEnabled(m_frame->m_hWnd));
-        PumpSettled();
-        shot = m_backend.Grab(hwnd);
-        HWND ok = ::GetDlgItem(hwnd, IDOK);
-        RECT rect;
-        ::GetClientRect(ok, &rect);
-        QTest::mouseClick(m_backend.WidgetOf(ok), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(rect.right / 2, rect.bottom / 2));
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        m_screen.ClickWidget(::GetDlgItem(hwnd, IDOK));
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(::IsWindowEnabled(m_frame->m_hWnd));
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(QDir::temp().filePath("quilvex-user-info-over-frame.png")));
+    ASSERT_FALSE(shot.IsNull());
+    ASSERT_TRUE(shot.Save(ScreenshotPath("quilvex-user-info-over-frame.png")));
 }
 
 // Ctrl+F from the keyboard, as Qt delivers it to the frame's widget: the keys arrive as the
@@ -206,9 +177,9 @@ TEST_F(MainFrameScreenshotTest, ModalDialogOverTheFrameIsAnsweredAndGrabbed)
 TEST_F(MainFrameScreenshotTest, AcceleratorKeyOnTheFrameWidgetReachesTheCommand)
 {
     ::SetFocus(m_child->m_hEdit);
-    PumpSettled();
-    QTest::keyClick(m_backend.WidgetOf(m_frame->m_hWnd), Qt::Key_F, Qt::ControlModifier);
-    PumpSettled();
+    m_screen.PumpSettled();
+    m_screen.PressKeyOnWidget(m_frame->m_hWnd, 'F', kControl);
+    m_screen.PumpSettled();
     EXPECT_EQ(::GetKeyState(VK_CONTROL) < 0, false) << "Ctrl is up again";
     EXPECT_EQ(Commands(), (std::vector<UINT>{IDM_FORUM}));
     EXPECT_STREQ(WindowText(m_child->m_hEdit), "") << "the key became the command, not a character";
@@ -223,15 +194,13 @@ TEST_F(MainFrameScreenshotTest, ChildCaptionsShowActiveAndInactiveColours)
                                WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(200, 120, 640, 360),
                                m_frame));
     m_frame->MDIActivate(second);
-    PumpSettled();
+    m_screen.PumpSettled();
     auto captionColour = [this](CWnd* child) {
-        const QImage shot = m_backend.Grab(child->m_hWnd);
-        const QRgb pixel = shot.pixel(shot.width() / 2, 5);
-        return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+        const CScreenShot shot = m_screen.Grab(child->m_hWnd);
+        return shot.Pixel(shot.Width() / 2, 5);
     };
     auto titlePainted = [this](CWnd* child) {
-        const QImage shot = m_backend.Grab(child->m_hWnd);
-        return PaintedSomething(shot, QRect(8, 6, 60, 12));
+        return m_screen.Grab(child->m_hWnd).PaintedSomething(RECT{8, 6, 68, 18});
     };
     EXPECT_EQ(captionColour(second), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(captionColour(m_child), GetSysColor(COLOR_INACTIVECAPTION));
@@ -239,9 +208,9 @@ TEST_F(MainFrameScreenshotTest, ChildCaptionsShowActiveAndInactiveColours)
     EXPECT_TRUE(titlePainted(m_child));
 
     m_frame->MDIActivate(m_child);
-    PumpSettled();
+    m_screen.PumpSettled();
     EXPECT_EQ(captionColour(m_child), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(captionColour(second), GetSysColor(COLOR_INACTIVECAPTION));
     EXPECT_EQ(::GetWindow(m_frame->m_hWndMDIClient, GW_CHILD), m_child->m_hWnd) << "the active child on top";
-    ASSERT_TRUE(m_backend.Grab(m_frame->m_hWnd).save(QDir::temp().filePath("quilvex-mdi-captions.png")));
+    ASSERT_TRUE(m_screen.Grab(m_frame->m_hWnd).Save(ScreenshotPath("quilvex-mdi-captions.png")));
 }

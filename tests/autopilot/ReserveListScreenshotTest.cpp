@@ -5,13 +5,11 @@
 #include "autopilot/ResetWalkTimeDlg.h"
 #include "autopilot/ToDoList.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/qt/QtBackend.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
-#include "tests/platform/win/qt/QtTestSupport.h"
+#include "tests/support/ScreenshotFolder.h"
 
-#include <QDir>
-#include <QImage>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -19,25 +17,22 @@ namespace {
 
 class ReserveListScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = SetWindowBackend(&m_backend); }
     void TearDown() override
     {
-        PumpSettled();
+        m_screen.PumpSettled();
         DiscardPendingMessages();
-        SetWindowBackend(m_previous);
     }
 
-    void Save(const QImage& shot, const char* name)
+    void Save(const CScreenShot& shot, const char* name)
     {
-        const QString path = QDir::temp().filePath(name);
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(path));
-        std::printf("screenshot: %s\n", path.toUtf8().constData());
-        EXPECT_TRUE(PaintedSomething(shot, QRect(0, 0, shot.width(), shot.height())));
+        const std::string path = ScreenshotPath(name);
+        ASSERT_FALSE(shot.IsNull());
+        ASSERT_TRUE(shot.Save(path));
+        std::printf("screenshot: %s\n", path.c_str());
+        EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
     }
 
-    CQtBackend m_backend;
-    IWindowBackend* m_previous = nullptr;
+    CScreenHarness m_screen;
     CQuilvexApp m_app;
 };
 
@@ -55,13 +50,13 @@ TEST_F(ReserveListScreenshotTest, ReservationListWithAHeldSelection)
         item->m_nHoldState = i;
         list.AddTail(item);
     }
-    QImage shot;
+    CScreenShot shot;
     CDialogResponder dialogs;
     dialogs.OnHelpId(CReserveListDlg::IDD, [&](HWND hwnd) {
         ::SendDlgItemMessage(hwnd, 237, LB_SETSEL, TRUE, 0);
         ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(237, LBN_SELCHANGE), LPARAM(::GetDlgItem(hwnd, 237)));
-        PumpSettled();
-        shot = m_backend.Grab(hwnd);
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
         Click(hwnd, IDCANCEL);
     });
     CReserveListDlg dialog;
@@ -73,11 +68,11 @@ TEST_F(ReserveListScreenshotTest, ReservationListWithAHeldSelection)
 
 TEST_F(ReserveListScreenshotTest, WalkTimeResetWithoutASelection)
 {
-    QImage shot;
+    CScreenShot shot;
     CDialogResponder dialogs;
     dialogs.OnHelpId(CResetWalkTimeDlg::IDD, [&](HWND hwnd) {
-        PumpSettled();
-        shot = m_backend.Grab(hwnd);
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
         Click(hwnd, IDOK);
     });
     CResetWalkTimeDlg dialog;

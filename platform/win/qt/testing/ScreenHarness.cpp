@@ -1,0 +1,201 @@
+#include "platform/win/qt/testing/ScreenHarness.h"
+
+#include "platform/win/WindowBackend.h"
+#include "platform/win/qt/QtBackend.h"
+#include "platform/win/qt/testing/QtScreenChecks.h"
+#include "platform/win/testing/WindowHarness.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+
+void PumpSettledOnScreen()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        PumpPending();
+    }
+}
+
+bool PaintedSomething(const QImage& image, QRect area)
+{
+    const QRgb background = image.pixel(area.topLeft());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+namespace {
+
+QRect ToQRect(const RECT& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+Qt::KeyboardModifiers QtModifiers(UINT modifiers)
+{
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (modifiers & kShift)
+        held |= Qt::ShiftModifier;
+    if (modifiers & kControl)
+        held |= Qt::ControlModifier;
+    if (modifiers & kAlt)
+        held |= Qt::AltModifier;
+    return held;
+}
+
+} // namespace
+
+// ---- The shot ----
+
+struct CScreenShot::Image {
+    QImage image;
+};
+
+CScreenShot::CScreenShot() : m_image(std::make_unique<Image>()) {}
+CScreenShot::~CScreenShot() = default;
+CScreenShot::CScreenShot(const CScreenShot& other) : m_image(std::make_unique<Image>(*other.m_image)) {}
+
+CScreenShot& CScreenShot::operator=(const CScreenShot& other)
+{
+    *m_image = *other.m_image;
+    return *this;
+}
+
+bool CScreenShot::IsNull() const
+{
+    return m_image->image.isNull();
+}
+
+int CScreenShot::Width() const
+{
+    return m_image->image.width();
+}
+
+int CScreenShot::Height() const
+{
+    return m_image->image.height();
+}
+
+COLORREF CScreenShot::Pixel(int x, int y) const
+{
+    const QRgb pixel = m_image->image.pixel(x, y);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+bool CScreenShot::PaintedSomething(const RECT& area) const
+{
+    return ::PaintedSomething(m_image->image, ToQRect(area));
+}
+
+int CScreenShot::ColouredPixels(const RECT& area, int minSaturation) const
+{
+    const QRect inside = ToQRect(area).intersected(m_image->image.rect());
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (m_image->image.pixelColor(x, y).saturation() > minSaturation)
+                ++count;
+    return count;
+}
+
+BOOL CScreenShot::Save(const std::string& path) const
+{
+    return !IsNull() && m_image->image.save(QString::fromStdString(path), "PNG");
+}
+
+// ---- The harness ----
+
+CScreenHarness::CScreenHarness() : m_backend(std::make_unique<CQtBackend>())
+{
+    m_previous = SetWindowBackend(m_backend.get());
+}
+
+CScreenHarness::~CScreenHarness()
+{
+    SetWindowBackend(m_previous);
+}
+
+void CScreenHarness::PumpSettled()
+{
+    PumpSettledOnScreen();
+}
+
+CScreenShot CScreenHarness::Grab(HWND hwnd) const
+{
+    CScreenShot shot;
+    shot.m_image->image = m_backend->Grab(hwnd);
+    return shot;
+}
+
+bool CScreenHarness::HasWidget(HWND hwnd) const
+{
+    return m_backend->WidgetOf(hwnd) != nullptr;
+}
+
+void CScreenHarness::ClickWidget(HWND hwnd, POINT clientPoint)
+{
+    if (QWidget* widget = m_backend->WidgetOf(hwnd))
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(clientPoint.x, clientPoint.y));
+}
+
+void CScreenHarness::ClickWidget(HWND hwnd)
+{
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ClickWidget(hwnd, POINT{client.right / 2, client.bottom / 2});
+}
+
+void CScreenHarness::PressKeyOnWidget(HWND hwnd, UINT vk, UINT modifiers)
+{
+    // The letters' and digits' virtual-key codes are their Qt keys.
+    if (QWidget* widget = m_backend->WidgetOf(hwnd))
+        QTest::keyClick(widget, Qt::Key(vk), QtModifiers(modifiers));
+}
+
+void CScreenHarness::CommitInputMethodText(HWND topLevel, const char* utf8)
+{
+    // QTest's typing cannot carry non-ASCII text: an input method's commit can.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(utf8));
+    if (QWidget* widget = m_backend->WidgetOf(topLevel))
+        QCoreApplication::sendEvent(widget, &commit);
+}
+
+std::string CScreenHarness::ToolTipAt(HWND hwnd, POINT clientPoint)
+{
+    QWidget* widget = m_backend->WidgetOf(hwnd);
+    if (!widget)
+        return std::string();
+    const QPoint at(clientPoint.x, clientPoint.y);
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &help);
+    const std::string text = QToolTip::text().toStdString();
+    QToolTip::hideText();
+    return text;
+}
+
+std::vector<std::string> CScreenHarness::MenuBarTitles(HWND frame) const
+{
+    std::vector<std::string> titles;
+    if (QWidget* widget = m_backend->WidgetOf(frame))
+        if (auto* bar = widget->findChild<QMenuBar*>())
+            for (QAction* action : bar->actions())
+                titles.push_back(action->text().toStdString());
+    return titles;
+}
+
+int CScreenHarness::MenuBarHeight(HWND frame) const
+{
+    QWidget* widget = m_backend->WidgetOf(frame);
+    auto* bar = widget ? widget->findChild<QMenuBar*>() : nullptr;
+    return bar ? bar->height() : 0;
+}

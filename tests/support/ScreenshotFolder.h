@@ -1,0 +1,11 @@
+#pragma once
+// Where the on-screen tests leave their PNGs for the eye: one folder of the build tree, which the
+// build names (QVX_SCREENSHOT_DIR) and the first shot makes.
+#include <filesystem>
+#include <string>
+
+inline std::string ScreenshotPath(const std::string& name)
+{
+    std::filesystem::create_directories(QVX_SCREENSHOT_DIR);
+    return std::string(QVX_SCREENSHOT_DIR) + "/" + name;
+}
