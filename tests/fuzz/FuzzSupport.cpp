@@ -3,6 +3,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/base/MessageBox.h"
+#include "platform/os/Clock.h"
 #include "platform/win/testing/DialogResponder.h"
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr std::int64_t kFuzzWallSeconds = 1798365600; // 2026-12-27 10:00 UTC
 
 class CFolder {
 public:
@@ -95,6 +98,10 @@ CQuilvexApp& fuzz::App()
 {
     // The folder outlives the application, whose end may still look at its files.
     static const CString& folder = DataFolder();
+    // One input runs as the next: the same clock for each, so that what a target saves (the
+    // settings' varying scrambled digits among it) depends on the input alone.
+    static CManualClock clock(100000, kFuzzWallSeconds);
+    static CScopedClock clockInForce(clock);
     static std::unique_ptr<CQuilvexApp> app = [] {
         AnswerMessageBoxes();
         auto made = std::make_unique<CQuilvexApp>();

@@ -22,7 +22,8 @@ void ClearDataFolder();
 // the name made); its path.
 CString WriteDataFile(const char* name, const uint8_t* data, size_t size);
 
-// The application object over the data folder, with its data service host registered.
+// The application object over the data folder, with its data service host registered, and a manual
+// clock that stands still.
 CQuilvexApp& App();
 
 // Every message box is answered with its default button; how many were shown since the last call.
