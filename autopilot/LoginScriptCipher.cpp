@@ -17,6 +17,10 @@ const char kMarker[] = "QK";
 constexpr int kMarkerLength = 2;
 constexpr int kHeaderLength = kMarkerLength + 8;
 constexpr int kMaxLine = 32000;
+// A plain line (a piece of at most kMaxLine bytes) enciphers to two characters a byte of its
+// header and text: the enciphered lines are read with room for that, or a long line written by
+// EncipherTextFile would come back cut and no longer decipher.
+constexpr int kMaxEncipheredLine = 2 * (kHeaderLength + kMaxLine + 1);
 constexpr DWORD kVaryingStep = 0x2F3;
 
 const char kCannotOpen[] = "ファイルが開けません。";
@@ -101,7 +105,7 @@ BOOL DecipherTextFile(CStringArray& lines, const char* path, const CString& key,
     }
     CString line;
     if (file.ReadLine(line, kMaxLine) && line.Left(kSignatureLength) == kSignature) {
-        while (file.ReadLine(line, kMaxLine)) {
+        while (file.ReadLine(line, kMaxEncipheredLine)) {
             RemoveFinalLineFeed(line);
             CString plain;
             if (!DecryptTextWithKey(line, key, plain)) {

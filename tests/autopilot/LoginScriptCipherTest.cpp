@@ -104,6 +104,24 @@ TEST_F(ScriptFileTest, EncipherAndDecipherBothWays)
     EXPECT_EQ(m_folder.Read("NET.LSC"), ":login\r\nsend \"秘密\\r\"\r\n\r\nend\r\n");
 }
 
+// An enciphered line is twice as long as its plain line: a line near the plain limit must still be
+// read back whole.
+TEST_F(ScriptFileTest, LongLinesDecipherWhole)
+{
+    for (int length : {1, 16000, 31992}) { // the last line is 32000 bytes, the longest a plain one reads
+        SCOPED_TRACE(length);
+        const std::string text = "send \"" + std::string(size_t(length), 'x') + "\"\n";
+        const CStringArray lines = Lines({text.c_str(), "end\n"});
+        const std::string path = Path("LONG.LSC");
+        CString error;
+        const CString key("k1");
+        ASSERT_TRUE(EncipherTextFile(lines, path.c_str(), &key, error)) << error.str();
+        CStringArray read;
+        ASSERT_TRUE(DecipherTextFile(read, path.c_str(), "k1", error)) << error.str();
+        EXPECT_EQ(Texts(read), (std::vector<std::string>{text, "end\n"}));
+    }
+}
+
 TEST_F(ScriptFileTest, SignatureAloneIsAnEmptyScript)
 {
     m_folder.Write("NET.LSC", kSignatureLine);
