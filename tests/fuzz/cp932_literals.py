@@ -18,6 +18,7 @@ import ctypes.util
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -280,13 +281,15 @@ def compare(sources):
                 print("compare: no compile command for", source)
                 failed += 1
                 continue
-            args = entry["command"].split()
-            args = [a for a in args if "ccache" not in a]
+            args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+            args = [a for a in args if not a.endswith("ccache")]
             compiler, args = args[0], args[1:]
             _, src, _, rest = split_compile(args)
             plain = os.path.join(tmp, "plain.o")
             mine = os.path.join(tmp, "mine.o")
-            flags = [a for a in rest if a != "-c"]
+            # Unoptimised and without debug information: the literals' bytes are the same, and
+            # the two compiles take a fraction of the time.
+            flags = [a for a in rest if a != "-c" and not re.fullmatch(r"-O.*|-g.*", a)] + ["-O0"]
             subprocess.run([compiler] + flags + list(CHARSET_FLAGS) + ["-c", src, "-o", plain],
                            check=True, cwd=entry["directory"])
             subprocess.run([sys.executable, os.path.abspath(__file__), "cxx", compiler] + flags +
