@@ -115,6 +115,12 @@ CMimeMessage::CMimeMessage()
 
 BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
 {
+    // The length comes from the mail's index entry: a damaged one may claim far more than the file
+    // holds, and only the bytes that are there are read.
+    const DWORD fileLength = file.GetLength();
+    const DWORD available = offset < fileLength ? fileLength - offset : 0;
+    if (length > available)
+        length = available;
     std::string bytes(length, '\0');
     file.Seek(LONG(offset), CFile::begin);
     const UINT got = length ? file.Read(bytes.data(), UINT(length)) : 0;

@@ -1,6 +1,7 @@
 // Feeds the stored-mail parser (CMimeMessage) one stored mail: title line, host header, Internet
 // headers, nested multiparts, embedded uuencoded and BinHex files. Every listed attachment is then
-// decoded to a file. The input is the mail's bytes as the store keeps them.
+// decoded to a file. The input is the mail's bytes as the store keeps them; its last two thirds are
+// parsed once more with the length a damaged index might claim.
 #include "mail/MimeMessage.h"
 
 #include "platform/base/CMemFile.h"
@@ -70,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(FileSize(outPath) <= static_cast<long long>(size) * 128 + 4096,
               "decoded more than the mail can hold");
     }
+    // A damaged index may claim any length from any offset: what is read is what the file holds.
+    const DWORD offset = DWORD(size / 3);
+    CMimeMessage tail, claimed;
+    tail.Parse(file, offset, DWORD(size) - offset);
+    claimed.Parse(file, offset, 0xFFFFFFF0u);
+    Check(claimed.GetDisplayText() == tail.GetDisplayText(), "a claimed length past the end read otherwise");
     Check(message.DecodePart(-1, outPath.c_str()) == FALSE, "decoded a part that is not there");
     Check(message.DecodePart(message.GetAttachmentCount(), outPath.c_str()) == FALSE,
           "decoded a part past the last");

@@ -2,11 +2,13 @@
 // control bytes, the partial line, ENQ and the B Plus start, NO CARRIER, the time-outs) the host's
 // bytes over an in-memory line, in pieces, on the manual clock. The first byte picks the line kind,
 // the kanji code, whether an autopilot runs and how the bytes are cut. A piece that ends in ENQ is
-// followed by the host's quiet time, so that a transfer can start in mid-stream.
+// followed by the host's quiet time, so that a transfer can start in mid-stream. At the end the
+// rows that the view reads back from the session log and a selection of them are checked.
 #include "comm/TerminalDoc.h"
 
 #include "app/QuilvexApp.h"
 #include "autopilot/AutoPilot.h"
+#include "core/TextUtils.h"
 #include "platform/base/Mbcs.h"
 #include "platform/os/Clock.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -73,6 +75,29 @@ public:
 
 const char* const kKanjiCodes[] = {"SJIS", "OJIS", "EUC"};
 
+// The rows the view draws from the session log and the partial line: none wider than the terminal,
+// none past the last; a selection copies into exactly the room its length asks for.
+void CheckRows(CTerminalDoc& doc, BYTE flags)
+{
+    constexpr int kMaxRowsChecked = 4000;
+    constexpr int kTabWidth = 8;
+    const int rows = doc.GetRowCount();
+    Check(rows >= doc.GetLoggedRowCount(), "fewer rows than the log holds");
+    for (int row = rows > kMaxRowsChecked ? rows - kMaxRowsChecked : 0; row <= rows; ++row) {
+        BOOL more = FALSE;
+        const CString text = doc.GetLine(row, &more);
+        Check(GetDisplayColumns(text, 0, -1, kTabWidth) <= CTerminalDoc::kRowColumns, "a row wider than the terminal");
+        if (row == rows)
+            Check(text.IsEmpty(), "a row past the last");
+    }
+    const int row1 = rows ? flags % rows : 0;
+    const int row2 = std::min(rows, row1 + flags % 5);
+    const int length = doc.GetSelectionLength(row1, flags % 7, row2, flags % 90);
+    Check(length >= 1, "a selection without room for its end");
+    const auto out = std::make_unique<char[]>(size_t(length));
+    doc.CopySelection(out.get(), row1, flags % 7, row2, flags % 90);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -123,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         doc->PollGuarded();
     }
     Check(!doc->IsBPlusRunning() || *doc->GetLineSlot() == nullptr, "a transfer outlived the host's silence");
+    CheckRows(*doc, flags);
     if (ap && doc->GetAutoPilot() == ap)
         Check(size_t(ap->lines) <= lineEnds + size / CTerminalDoc::kMaxPendingLine + 1,
               "more lines than the bytes can end");

@@ -3,11 +3,13 @@
 // must decode what is sound, warn, and stay inside the text.
 #include "mail/MimeMessage.h"
 
+#include "platform/base/CMemFile.h"
 #include "tests/mail/MailDecoderTestSupport.h"
 #include "tests/mail/MailTestBytes.h"
 #include "tests/support/ReferenceTool.h"
 #include "tests/support/TestFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -89,6 +91,34 @@ TEST_F(MimeMessageTest, ParsesOneMailOutOfTheFile)
     CMimeMessage past;
     EXPECT_TRUE(past.Parse(file, DWORD(first.size() + second.size()), 100000));
     EXPECT_EQ(past.GetDisplayText().str(), "next mail\r\n");
+}
+
+// A memory file that remembers the most bytes one read asked for.
+class CReadCountingFile : public CMemFile {
+public:
+    using CMemFile::CMemFile;
+    UINT Read(void* buffer, UINT count) override
+    {
+        largestRead = std::max(largestRead, count);
+        return CMemFile::Read(buffer, count);
+    }
+    UINT largestRead = 0;
+};
+
+// The length comes from the mail's index entry; a damaged entry's claim must not become a buffer.
+TEST_F(MimeMessageTest, ReadsNoMoreThanTheFileHoldsWhateverTheIndexClaims)
+{
+    std::string text = Mail({"body"});
+    const DWORD size = DWORD(text.size());
+    const DWORD claim = 64 << 20;
+    for (DWORD offset : {DWORD(0), DWORD(5), size, size + 10}) {
+        SCOPED_TRACE(offset);
+        CReadCountingFile file(reinterpret_cast<BYTE*>(text.data()), size);
+        CMimeMessage message;
+        EXPECT_TRUE(message.Parse(file, offset, claim));
+        EXPECT_LE(file.largestRead, offset < size ? size - offset : 0);
+        EXPECT_EQ(message.GetDisplayText().str(), offset < size ? text.substr(offset) : "");
+    }
 }
 
 TEST_F(MimeMessageTest, ForwardedMailAndMailsOfOneLine)
