@@ -37,12 +37,15 @@ bool IsNumber(const CString& token)
     return true;
 }
 
+// A number too large for a DWORD stands for the largest: a limit or a wait longer than any run,
+// never what is left after it wraps.
 DWORD ToNumber(const CString& token)
 {
-    DWORD value = 0;
-    for (int i = 0; i < token.GetLength(); ++i)
-        value = value * 10 + DWORD(token[i] - '0');
-    return value;
+    constexpr unsigned long long kLargest = 0xFFFFFFFFu;
+    unsigned long long value = 0;
+    for (int i = 0; i < token.GetLength() && value <= kLargest; ++i)
+        value = value * 10 + unsigned(token[i] - '0');
+    return DWORD(value > kLargest ? kLargest : value);
 }
 
 int DigitValue(char c, int base)
@@ -313,7 +316,9 @@ AutoPilotResult CCustomScriptAP::Fail(UINT id, const char* detail)
 
 BOOL CCustomScriptAP::RunTimeExceeded() const
 {
-    return m_dwRunLimit != 0 && GetTickCount() - m_dwRunStart > m_dwRunLimit * 1000;
+    // In 64 bits: a limit of more than 49 days of milliseconds must not wrap into a short one.
+    return m_dwRunLimit != 0 &&
+           GetTickCount() - m_dwRunStart > static_cast<unsigned long long>(m_dwRunLimit) * 1000;
 }
 
 void CCustomScriptAP::Trace(const CString& text)

@@ -252,6 +252,23 @@ TEST_F(LoginScriptTest, RunTimeLimitCoversTheWholeRun)
     EXPECT_EQ(LogEntries(), (std::vector<std::string>{Message(IDS_10422), ScriptPath(), Message(IDS_10210)}));
 }
 
+// Numbers too big for the counters mean longer than any run, not what is left after they wrap.
+TEST_F(LoginScriptTest, HugeNumbersDoNotWrapIntoShortTimes)
+{
+    const char* const scripts[] = {
+        "timeout 4294968\nwait left == \"never\"\n",    // seconds that wrap as milliseconds
+        "timeout 4294967297\nwait left == \"never\"\n", // a number that wraps to 1
+        "wait elapsed 4294967297 goto out\nend\n:out\nsend \"early\"\n",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        ASSERT_EQ(Start(script), AP_RUNNING);
+        EXPECT_EQ(EventAfter(2000, "x"), AP_RUNNING);
+        EXPECT_EQ(m_line->TakeWritten(), "");
+    }
+    EXPECT_EQ(ErrorLogText(), "");
+}
+
 TEST_F(LoginScriptTest, EndlessJumpsYieldToTheNextEvent)
 {
     ASSERT_EQ(Start("timeout 1\n:a\ngoto a\n"), AP_RUNNING);
