@@ -66,7 +66,8 @@ bool Encipher(const std::string& path)
 {
     CStringArray plain;
     CString error;
-    Check(DecipherTextFile(plain, path.c_str(), CString(), error) == TRUE, "a plain script does not read");
+    if (!DecipherTextFile(plain, path.c_str(), CString(), error))
+        return false; // the bytes begin with the signature: already enciphered, with another key
     const CString key(kKey);
     if (!EncipherTextFile(plain, path.c_str(), &key, error))
         return false;
@@ -97,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string host = nul == std::string::npos ? std::string() : bytes.substr(nul + 1);
 
     // A fresh data folder: no trace or log of an earlier input.
-    const std::string path(fuzz::WriteDataFile("NET.LSC", reinterpret_cast<const uint8_t*>(script.data()),
-                                               script.size()));
+    const std::string path(
+        fuzz::WriteDataFile("NET.LSC", reinterpret_cast<const uint8_t*>(script.data()), script.size()));
     app.ScriptKey.Empty();
     if ((flags & 1) && Encipher(path))
         app.ScriptKey = kKey;

@@ -65,9 +65,13 @@ class CCheckingAP : public CAutoPilot {
 public:
     AutoPilotResult Step() override
     {
-        CheckLine(m_strText, m_bLineComplete);
-        if (m_bLineComplete)
+        // The partial line comes with every pump: its bytes are checked once, at the end.
+        if (m_bLineComplete) {
+            CheckLine(m_strText, TRUE);
             ++lines;
+        } else {
+            Check(m_strText.GetLength() <= CTerminalDoc::kMaxPendingLine + 1, "partial line too long");
+        }
         return AP_RUNNING;
     }
     int lines = 0;
@@ -86,7 +90,8 @@ void CheckRows(CTerminalDoc& doc, BYTE flags)
     for (int row = rows > kMaxRowsChecked ? rows - kMaxRowsChecked : 0; row <= rows; ++row) {
         BOOL more = FALSE;
         const CString text = doc.GetLine(row, &more);
-        Check(GetDisplayColumns(text, 0, -1, kTabWidth) <= CTerminalDoc::kRowColumns, "a row wider than the terminal");
+        Check(GetDisplayColumns(text, 0, -1, kTabWidth) <= CTerminalDoc::kRowColumns,
+              "a row wider than the terminal");
         if (row == rows)
             Check(text.IsEmpty(), "a row past the last");
     }
@@ -134,14 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         seed = seed * 1103515245u + 12345u;
         const size_t n = std::min(size - at, size_t(1 + (seed >> 16) % (flags & 0x10 ? 3 : 64)));
         line->Feed(data + at, n);
-        lineEnds += size_t(std::count(data + at, data + at + n, '\n') + std::count(data + at, data + at + n, '\r'));
+        lineEnds +=
+            size_t(std::count(data + at, data + at + n, '\n') + std::count(data + at, data + at + n, '\r'));
         at += n;
         clock->manual.Advance(data[at - 1] == kEnq ? kQuietAfterEnqMs : kPieceGapMs);
         doc->PollGuarded();
         if (*doc->GetLineSlot() != line)
             break; // the connection has ended and the line has gone
-        CheckLine(doc->GetPendingLine(), FALSE);
     }
+    CheckLine(doc->GetPendingLine(), FALSE);
     // The host falls silent: the quiet times and the time-outs have their turn.
     for (int i = 0; i < kDrainPumps && *doc->GetLineSlot(); ++i) {
         clock->manual.Advance(kDrainStepMs);
