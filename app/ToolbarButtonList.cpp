@@ -3,6 +3,7 @@
 #include "core/DataFile.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -111,11 +112,14 @@ void CToolbarButtonList::LoadOrDefault()
         SetDefaultLayout();
 }
 
+// A failing disk is reported by the data file's save; what else stops it is reported here, so that
+// closing the main window goes on.
 BOOL CToolbarButtonList::Save()
 {
     try {
         return SerializeDataFile("TOOLBAR.DAT", 1, this, IDS_10189);
     } catch (CException&) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
 }

@@ -1,12 +1,16 @@
 #include "app/ToolbarButtonList.h"
 
 #include "app/QuilvexApp.h"
+#include "platform/base/SafeSave.h"
 #include "platform/win/testing/MessageBoxResponder.h"
+#include "res/resource.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,4 +114,21 @@ TEST(ToolbarButtonListTest, FallsBackToTheDefaultLayoutAndSavesToTheDataFolder)
     read.LoadOrDefault();
     EXPECT_EQ(Layout(read), (std::vector<int>{0, -1}));
     EXPECT_EQ(read.m_nButtonSize, 1);
+}
+
+TEST(ToolbarButtonListTest, ASaveThatFailsIsReportedAndKeepsTheFile)
+{
+    CTestFolder folder;
+    auto app = std::make_unique<CQuilvexApp>();
+    app->m_strDataFolder = folder.Root().c_str();
+    folder.Write("TOOLBAR.DAT", "kept");
+    CMessageBoxResponder boxes;
+    boxes.OnMessage(IDS_10123, IDOK);
+    CFileFaults faults;
+    faults.m_bFailRename = TRUE;
+    CToolbarButtonList list;
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(folder.Read("TOOLBAR.DAT"), "kept");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"TOOLBAR.DAT"});
+    EXPECT_EQ(boxes.Shown().size(), 1u);
 }
