@@ -5,6 +5,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/os/Clock.h"
 #include "platform/win/testing/DialogResponder.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -50,10 +52,10 @@ CFolder& Folder()
     return folder;
 }
 
-int& MessageBoxCount()
+std::vector<UINT>& ShownMessages()
 {
-    static int count = 0;
-    return count;
+    static std::vector<UINT> shown;
+    return shown;
 }
 
 // Installed with the application: the boxes a damaged file brings are part of its load, and a
@@ -61,7 +63,7 @@ int& MessageBoxCount()
 void AnswerMessageBoxes()
 {
     SetMessageBoxHandler([](const MessageBoxRequest& request) {
-        ++MessageBoxCount();
+        ShownMessages().push_back(request.messageId);
         return DefaultMessageBoxAnswer(request.type);
     });
 }
@@ -115,9 +117,15 @@ CQuilvexApp& fuzz::App()
 
 int fuzz::TakeMessageBoxCount()
 {
-    const int count = MessageBoxCount();
-    MessageBoxCount() = 0;
+    const int count = int(ShownMessages().size());
+    ShownMessages().clear();
     return count;
+}
+
+bool fuzz::WasMessageShown(UINT messageId)
+{
+    const std::vector<UINT>& shown = ShownMessages();
+    return std::find(shown.begin(), shown.end(), messageId) != shown.end();
 }
 
 namespace {
@@ -139,6 +147,15 @@ std::string StoredBytes(CObject& object)
 
 } // namespace
 
+void fuzz::CheckSameStoredForm(CObject& a, CObject& b, StoredForm check, const char* what)
+{
+    const std::string first = StoredBytes(a);
+    const std::string second = StoredBytes(b);
+    const bool same = check == StoredForm::sameBytes ? first == second : first.size() == second.size();
+    if (!same)
+        Fail(what, FirstDifference(first, second));
+}
+
 void fuzz::CheckStoredFormIsStable(CObject& loaded, CObject* (*make)(), StoredForm check)
 {
     const std::string stored = StoredBytes(loaded);
@@ -152,11 +169,7 @@ void fuzz::CheckStoredFormIsStable(CObject& loaded, CObject* (*make)(), StoredFo
     } catch (CArchiveException&) {
         Fail("what a loaded list stores does not load again");
     }
-    const std::string storedAgain = StoredBytes(*again);
-    const bool same =
-        check == StoredForm::sameBytes ? storedAgain == stored : storedAgain.size() == stored.size();
-    if (!same)
-        Fail("what a loaded list stores reads back as something else", FirstDifference(stored, storedAgain));
+    CheckSameStoredForm(loaded, *again, check, "what a loaded list stores reads back as something else");
 }
 
 std::string fuzz::FirstDifference(const std::string& a, const std::string& b)

@@ -5,6 +5,8 @@
 // dialog that opens during a target throws, which ends the run as a crash: no parser of stored bytes
 // has a dialog to show.
 #include "platform/base/CString.h"
+#include "platform/base/Types.h"
+#include "res/resource.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +30,8 @@ CQuilvexApp& App();
 
 // Every message box is answered with its default button; how many were shown since the last call.
 int TakeMessageBoxCount();
+// Whether a box of the message was shown since the last TakeMessageBoxCount.
+bool WasMessageShown(UINT messageId);
 
 // Runs a stored list's own load as the application's start does: an archive or file exception that
 // the list lets through is what a damaged file may end in; anything else is a fault and escapes.
@@ -39,6 +43,8 @@ template <class Load> bool RunLoad(Load load);
 // next exit. make gives the fresh object. A list that stores its passwords enciphered with a varying
 // salt stores other bytes each time, of the same length: sameLength checks only that.
 enum class StoredForm { sameBytes, sameLength };
+// The two objects store alike (by check), else Fail(what).
+void CheckSameStoredForm(CObject& a, CObject& b, StoredForm check, const char* what);
 void CheckStoredFormIsStable(CObject& loaded, CObject* (*make)(), StoredForm check = StoredForm::sameBytes);
 
 // A stored list's whole course in a target: the bytes as the named file of the data folder, a
@@ -104,8 +110,18 @@ void fuzz::LoadStoredList(const char* name, const uint8_t* data, size_t size, Lo
 {
     App();
     WriteDataFile(name, data, size);
+    TakeMessageBoxCount();
     List list;
-    if (RunLoad([&] { load(list); }))
-        CheckStoredFormIsStable(
-            list, [] { return static_cast<CObject*>(new List); }, check);
+    if (!RunLoad([&] { load(list); }))
+        return;
+    CheckStoredFormIsStable(
+        list, [] { return static_cast<CObject*>(new List); }, check);
+    // A file reported damaged (message 10115) leaves the list as it was: as the same load leaves
+    // it when there is no file at all.
+    if (WasMessageShown(IDS_10115)) {
+        ClearDataFolder();
+        List untouched;
+        RunLoad([&] { load(untouched); });
+        CheckSameStoredForm(list, untouched, check, "a list reported damaged was loaded in part");
+    }
 }
