@@ -290,10 +290,15 @@ def compare(sources):
             # Unoptimised and without debug information: the literals' bytes are the same, and
             # the two compiles take a fraction of the time.
             flags = [a for a in rest if a != "-c" and not re.fullmatch(r"-O.*|-g.*", a)] + ["-O0"]
-            subprocess.run([compiler] + flags + list(CHARSET_FLAGS) + ["-c", src, "-o", plain],
-                           check=True, cwd=entry["directory"])
-            subprocess.run([sys.executable, os.path.abspath(__file__), "cxx", compiler] + flags +
-                           ["-c", src, "-o", mine], check=True, cwd=entry["directory"])
+            try:
+                subprocess.run([compiler] + flags + list(CHARSET_FLAGS) + ["-c", src, "-o", plain],
+                               check=True, cwd=entry["directory"])
+                subprocess.run([sys.executable, os.path.abspath(__file__), "cxx", compiler] + flags +
+                               ["-c", src, "-o", mine], check=True, cwd=entry["directory"])
+            except subprocess.CalledProcessError:
+                print("compare: cannot compile", source)
+                failed += 1
+                continue
             if rodata(plain) != rodata(mine):
                 print("compare: .rodata differs for", source)
                 failed += 1
