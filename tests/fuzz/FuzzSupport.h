@@ -38,17 +38,19 @@ bool WasMessageShown(UINT messageId);
 // TRUE when the load ran to its end.
 template <class Load> bool RunLoad(Load load);
 
-// What the object stores now must load into a fresh object of its kind and store as the same
-// bytes again: a loaded list that cannot be saved and read back would lose the user's data at the
-// next exit. make gives the fresh object. A list that stores its passwords enciphered with a varying
-// salt stores other bytes each time, of the same length: sameLength checks only that.
+// How two stored forms must agree. A list that stores its passwords enciphered with a varying salt
+// stores other bytes each time, of the same length: sameLength checks only that.
 enum class StoredForm { sameBytes, sameLength };
 // The two objects store alike (by check), else Fail(what).
 void CheckSameStoredForm(CObject& a, CObject& b, StoredForm check, const char* what);
+// What the object stores now must load into a fresh object of its kind and store alike again: a
+// loaded list that cannot be saved and read back would lose the user's data at the next exit. make
+// gives the fresh object.
 void CheckStoredFormIsStable(CObject& loaded, CObject* (*make)(), StoredForm check = StoredForm::sameBytes);
 
 // A stored list's whole course in a target: the bytes as the named file of the data folder, a
-// fresh list's own load (as the start runs it), and the stored form of what it loaded checked.
+// fresh list's own load (as the start runs it), the stored form of what it loaded checked, and a
+// list whose file was reported damaged checked to be as the load leaves it without a file.
 template <class List, class Load>
 void LoadStoredList(const char* name, const uint8_t* data, size_t size, Load load,
                     StoredForm check = StoredForm::sameBytes);
