@@ -46,6 +46,8 @@ InputFile WriteInput(const std::string& input)
 {
     if (::dup2(input, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
         _exit(126);
+    // Nothing else of the test's: a pipe the tool kept open would hold back another reader's end.
+    ::close_range(3, ~0U, 0);
     if (!options.folder.empty() && ::chdir(options.folder.c_str()) != 0)
         _exit(126);
     for (const std::string& entry : options.environment) {
