@@ -1,5 +1,5 @@
-// The COM-port line against a modem: socat joins a pseudo-terminal pair, the profile maps COM3 to
-// one end and a modem emulator on the other answers the AT commands and then plays a host. The
+// The COM-port line against a modem: the profile maps COM3 to the terminal end of a pseudo-terminal
+// pair and a modem emulator on its master end answers the AT commands and then plays a host. The
 // modem-line requests, which a pseudo-terminal cannot carry out, are checked through a recording
 // control, and the line's waits run on a manual clock.
 #include "comm/SerialLine.h"
@@ -75,7 +75,7 @@ protected:
         m_app.RTSExplicitControl = FALSE;
     }
 
-    // Starts socat and the modem with the host's script; the test fails when they cannot start.
+    // Starts the modem with the host's script; the test fails when they cannot start.
     CModemEmulator& StartModem(std::vector<CModemEmulator::HostStep> script = {})
     {
         m_modem = std::make_unique<CModemEmulator>(m_folder.Root(), std::move(script));

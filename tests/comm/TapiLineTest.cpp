@@ -1,5 +1,5 @@
-// The TAPI line against a modem: the profile lists one modem on COM3, socat joins a pseudo-terminal
-// pair and the modem emulator on the far end answers the AT commands. The TAPI waits run on a
+// The TAPI line against a modem: the profile lists one modem on COM3, the terminal end of a
+// pseudo-terminal pair, and the modem emulator on its master end answers the AT commands. The TAPI waits run on a
 // manual clock; the emulator keeps real time only to give up on a lost byte.
 #include "comm/TapiLine.h"
 
@@ -58,7 +58,7 @@ protected:
         TapiShutdown();
     }
 
-    // Each modem in a sub-folder of its own: socat's links and log start afresh.
+    // Each modem in a sub-folder of its own: its links start afresh.
     CModemEmulator& StartModem(std::vector<CModemEmulator::HostStep> script = {},
                                const std::string& modemFolder = "modem")
     {
