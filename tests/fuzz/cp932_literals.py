@@ -287,9 +287,12 @@ def compare(sources):
             _, src, _, rest = split_compile(args)
             plain = os.path.join(tmp, "plain.o")
             mine = os.path.join(tmp, "mine.o")
-            # Unoptimised and without debug information: the literals' bytes are the same, and
-            # the two compiles take a fraction of the time.
-            flags = [a for a in rest if a != "-c" and not re.fullmatch(r"-O.*|-g.*", a)] + ["-O0"]
+            # Unoptimised, without debug information and without the sanitizers (whose data names
+            # the file compiled, here a temporary one): the literals' bytes are the same, and the
+            # two compiles take a fraction of the time.
+            flags = [a for a in rest
+                     if a != "-c" and not re.fullmatch(r"-O.*|-g.*|-fsanitize.*|-fno-sanitize.*", a)]
+            flags.append("-O0")
             try:
                 subprocess.run([compiler] + flags + list(CHARSET_FLAGS) + ["-c", src, "-o", plain],
                                check=True, cwd=entry["directory"])
