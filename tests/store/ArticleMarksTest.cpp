@@ -231,6 +231,22 @@ TEST_F(ArticleMarksTest, SelectionByMark)
     EXPECT_EQ(Selected(), "11001");
 }
 
+// Without the browser's dialogs every command that asks one is a cancelled dialog: nothing changes,
+// nothing is reported (a box would fail the test).
+TEST_F(ArticleMarksTest, WithoutTheDialogsTheCommandsAreCancelled)
+{
+    CPlugPointScope<IStoreDialogs> none(nullptr);
+    const std::vector<WORD> start = {0x0001, 0x0004, 0x0000, 0x0005, 0x0000};
+    SetFlags(start);
+    const std::string selected = Selected();
+    for (UINT command : {CArticleDoc::kCmdChangeMarks, CArticleDoc::kCmdSelectMarked,
+                         CArticleDoc::kCmdSearchText, CArticleDoc::kCmdWhosWho})
+        m_doc.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(Flags(), start);
+    EXPECT_EQ(Selected(), selected);
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
 TEST_F(ArticleMarksTest, SearchModes)
 {
     CSearchPattern apple;
