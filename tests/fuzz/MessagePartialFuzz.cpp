@@ -6,6 +6,7 @@
 
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FolderState after = Survey(folder);
     Check(!after.workFileLeft, "a work file was left behind");
     Check(after.files <= before.files, "joining made files");
-    // Line ends may become LF alone, and a joined mail keeps only one set of headers.
-    Check(after.bytes <= before.bytes + before.files, "joining made more bytes than the fragments held");
+    // A joined mail keeps one set of headers, and each of its lines ends in CR LF: a line that ended
+    // in LF or CR alone, or in nothing at the end of its file, gains a byte.
+    const auto lineEnds = static_cast<unsigned long long>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                                          std::count(bytes.begin(), bytes.end(), '\r'));
+    Check(after.bytes <= before.bytes + lineEnds + before.files,
+          "joining made more bytes than the fragments held");
     return 0;
 }
