@@ -3,6 +3,7 @@
 #include "core/DataFile.h"
 
 #include "tests/support/TestDataServiceHost.h"
+#include "tests/support/DiskFaults.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FilePermissions.h"
@@ -237,27 +238,13 @@ TEST_F(DataFileTest, AFailingDiskIsReportedAndLeavesBothGenerations)
 {
     // Some 5000 bytes: the archive's buffer size makes two writes of them.
     const std::vector<std::string> items(50, std::string(99, 'n'));
-    struct Case {
-        const char* what;
-        int failingWrite;
-        BOOL failFlush;
-        BOOL failRename;
-    } cases[] = {
-        {"the first write", 1, FALSE, FALSE},
-        {"the second write", 2, FALSE, FALSE},
-        {"the flush", 0, TRUE, FALSE},
-        {"the rename", 0, FALSE, TRUE},
-    };
-    for (const Case& c : cases) {
+    for (const CDiskFault& c : kDiskFaults) {
         SCOPED_TRACE(c.what);
         m_folder.Write("HPDB.DAT", ListBytes({"current"}));
         m_folder.Write("HPDB.OLD", ListBytes({"previous"}));
         CMessageBoxResponder boxes;
         boxes.OnMessage(IDS_10123, IDOK);
-        CFileFaults faults;
-        faults.m_nFailingWrite = c.failingWrite;
-        faults.m_bFailFlush = c.failFlush;
-        faults.m_bFailRename = c.failRename;
+        CDiskFaultScope faults(c);
         EXPECT_FALSE(Save("HPDB.DAT", items));
         EXPECT_EQ(m_folder.Read("HPDB.DAT"), ListBytes({"current"}));
         EXPECT_EQ(m_folder.Read("HPDB.OLD"), ListBytes({"previous"}));

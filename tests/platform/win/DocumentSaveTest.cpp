@@ -3,6 +3,7 @@
 #include "platform/base/SafeSave.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/testing/MessageBoxResponder.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/TestFolder.h"
 
 #include <algorithm>
@@ -62,25 +63,11 @@ TEST_F(DocumentSaveTest, SavesOverTheFile)
 
 TEST_F(DocumentSaveTest, AFailingDiskIsReportedAndLeavesTheFile)
 {
-    struct Case {
-        const char* what;
-        int failingWrite;
-        BOOL failFlush;
-        BOOL failRename;
-    } cases[] = {
-        {"the first write", 1, FALSE, FALSE},
-        {"the second write", 2, FALSE, FALSE},
-        {"the flush", 0, TRUE, FALSE},
-        {"the rename", 0, FALSE, TRUE},
-    };
-    for (const Case& c : cases) {
+    for (const CDiskFault& c : kDiskFaults) {
         SCOPED_TRACE(c.what);
         CMessageBoxResponder boxes;
         boxes.OnHelpId(AFX_IDP_FAILED_TO_SAVE_DOC, IDOK);
-        CFileFaults faults;
-        faults.m_nFailingWrite = c.failingWrite;
-        faults.m_bFailFlush = c.failFlush;
-        faults.m_bFailRename = c.failRename;
+        CDiskFaultScope faults(c);
         EXPECT_FALSE(m_doc.OnSaveDocument(m_path.c_str()));
         ExpectUntouched();
         ASSERT_EQ(boxes.Shown().size(), 1u);
