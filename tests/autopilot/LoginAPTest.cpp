@@ -141,17 +141,11 @@ protected:
     {
         auto* line = new CTelnetLine(&m_statistics);
         *m_doc->GetLineSlot() = line;
-        line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(m_telnet->Port()).c_str(), nullptr);
-        int connected = 0;
         CString message;
-        for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-            PumpPending();
-            m_telnet->Pump(1);
-            if (line->PollConnect(&connected, &message))
-                break;
-        }
-        ASSERT_EQ(connected, 1) << message.GetString();
+        ASSERT_EQ(ConnectByHand(line, *m_telnet, message), 1) << message.GetString();
         m_doc->SetAccessEstablished(TRUE);
+        // The line holds what is typed until the host has spoken: the answers go once its prompt is in.
+        ASSERT_TRUE(PumpUntil([&] { return m_doc->GetPendingLine().Find("Connection-ID") >= 0; }));
         const std::string answers = std::string("ＳＶＣ\rQVX00001\r") + kPassword1 + "\r";
         line->Write(reinterpret_cast<const BYTE*>(answers.data()), int(answers.size()));
         ASSERT_TRUE(PumpUntil([&] { return m_host->LoggedInId() == "QVX00001"; }));
