@@ -1,6 +1,7 @@
 #include "app/AppAreaNames.h"
 
 #include "app/QuilvexApp.h"
+#include "core/TextUtils.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
 
@@ -25,7 +26,12 @@ CString CAppAreaNames::GetHomePartyName(const CString& key)
 CString CAppAreaNames::GetKiosaName(const CString& key)
 {
     const CKiosaData* kiosa = m_app.m_pKiosaList ? m_app.m_pKiosaList->FindByName(key) : nullptr;
-    if (!kiosa || kiosa->m_strTitle.GetLength() <= kKiosaNameOffset)
+    if (!kiosa)
+        return CString();
+    // An archived group forum's line is the name the user gave it, whole.
+    if (BeginsWith(key, "旧"))
+        return kiosa->m_strTitle;
+    if (kiosa->m_strTitle.GetLength() <= kKiosaNameOffset)
         return CString();
     return kiosa->m_strTitle.Mid(kKiosaNameOffset);
 }

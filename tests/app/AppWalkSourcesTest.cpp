@@ -208,11 +208,16 @@ TEST_F(AppWalkSourcesTest, HomePartiesAndGroupForumsNameTheirAreas)
     bare->m_strName = "K02";
     bare->m_strTitle = "short line";
     ASSERT_TRUE(m_app.m_pKiosaList->AddSorted(bare));
+    auto* archived = new CKiosaData;
+    archived->m_strName = "旧K04";
+    archived->m_strTitle = "昔の会";
+    ASSERT_TRUE(m_app.m_pKiosaList->AddSorted(archived));
     EXPECT_EQ(m_names.GetHomePartyName("HP0001"), "山の家");
     EXPECT_EQ(m_names.GetHomePartyName("HP0002"), "");
     EXPECT_EQ(m_names.GetKiosaName("K01"), "表ソポの会");
     EXPECT_EQ(m_names.GetKiosaName("K02"), "");
     EXPECT_EQ(m_names.GetKiosaName("K03"), "");
+    EXPECT_EQ(m_names.GetKiosaName("旧K04"), "昔の会");
     // Room titles, BBS themes and clipping holders have no list yet.
     EXPECT_EQ(m_names.GetRoomTitle("FCOOK", "ROOM03"), "");
     EXPECT_EQ(m_names.GetBBSThemeTitle("B0001"), "");
