@@ -9,6 +9,9 @@ using SIZE_T = std::size_t;
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
 constexpr UINT GMEM_ZEROINIT = 0x0040;
+// Clipboard blocks are allocated shareable; one address space shares everything, so it is a
+// moveable block like any other.
+constexpr UINT GMEM_DDESHARE = 0x2000;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // nullptr when the memory cannot be had (also for sizes beyond 2 GB, which Win32 never gives).

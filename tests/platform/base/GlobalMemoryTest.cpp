@@ -44,4 +44,31 @@ TEST(GlobalMemoryTest, FailuresAndNullHandles)
     GlobalFree(empty);
 }
 
+TEST(GlobalMemoryTest, ShareableBlockBehavesAsMoveable)
+{
+    struct Case {
+        UINT flags;
+        bool zeroed;
+    } cases[] = {
+        {GMEM_MOVEABLE | GMEM_DDESHARE, false},
+        {GMEM_DDESHARE, false},
+        {GHND | GMEM_DDESHARE, true},
+    };
+    for (const Case& c : cases) {
+        HGLOBAL block = GlobalAlloc(c.flags, 16);
+        ASSERT_NE(block, nullptr) << c.flags;
+        EXPECT_EQ(GlobalSize(block), 16u);
+        BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
+        ASSERT_NE(bytes, nullptr);
+        if (c.zeroed)
+            for (int i = 0; i < 16; ++i)
+                ASSERT_EQ(bytes[i], 0) << i;
+        std::memcpy(bytes, "clip", 5);
+        EXPECT_FALSE(GlobalUnlock(block));
+        EXPECT_STREQ(static_cast<char*>(GlobalLock(block)), "clip");
+        GlobalUnlock(block);
+        EXPECT_EQ(GlobalFree(block), nullptr);
+    }
+}
+
 } // namespace
