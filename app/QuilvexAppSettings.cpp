@@ -662,11 +662,21 @@ void CQuilvexApp::SaveSettings()
     CTextFile file;
     if (!file.Open(save.GetTempPath(), CFile::modeCreate | CFile::modeWrite | CFile::typeText))
         return;
-    CString value;
-    for (const SettingKey& key : SettingKeys()) {
-        if (key.write && key.write(*this, value))
-            file.WriteString(CString(key.key) + value + "\n");
+    // A file that cannot be created leaves the earlier settings without a word; one that cannot be
+    // written whole, flushed or put in place is reported, and the earlier file stays.
+    try {
+        CString value;
+        for (const SettingKey& key : SettingKeys()) {
+            if (key.write && key.write(*this, value))
+                file.WriteString(CString(key.key) + value + "\n");
+        }
+        file.Close();
+    } catch (CFileException&) {
+        file.Abort();
+        DeleteFile(save.GetTempPath());
+        save.ReportFailedSave();
+        return;
     }
-    file.Close();
-    save.Commit();
+    if (!save.Commit())
+        save.ReportFailedSave();
 }

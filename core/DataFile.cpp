@@ -299,6 +299,11 @@ BOOL CDataFileSave::Save(CFile& file, UINT openFlags, const std::function<void()
     return TRUE;
 }
 
+BOOL CDataFileSave::ReportFailedSave() const
+{
+    return ShowCannotOpen(m_strPath);
+}
+
 BOOL CDataFileSave::Commit()
 {
     CShareFile file;

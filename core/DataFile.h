@@ -46,6 +46,8 @@ public:
     BOOL Save(CFile& file, UINT openFlags, const std::function<void()>& write);
     // Save for a temporary file that is complete and closed already.
     BOOL Commit();
+    // The data file's message for a save that failed (10123 and the path); FALSE.
+    BOOL ReportFailedSave() const;
 
 private:
     CString m_strName;

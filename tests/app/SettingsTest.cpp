@@ -8,6 +8,7 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/TestFolder.h"
 #include <filesystem>
 #include <functional>
@@ -257,6 +258,31 @@ TEST_F(SettingsTest, WritesTheKeysInTheirFixedOrder)
             keys.push_back(KeyOf(line));
         EXPECT_EQ(keys, expected);
         EXPECT_EQ(keys.size(), withSquelch ? 136u : 135u);
+    }
+}
+
+TEST_F(SettingsTest, AFailingDiskIsReportedAndLeavesBothGenerations)
+{
+    m_app->SaveSettings();
+    m_app->SaveSettings();
+    const std::string current = m_folder.Read("SETTING.DAT");
+    const std::string previous = m_folder.Read("SETTING.OLD");
+    m_app->Squelch = "CHANGED1";
+    for (const CDiskFault& c : kDiskFaults) {
+        if (c.failingWrite > 1)
+            continue; // the settings reach the file in one write
+        SCOPED_TRACE(c.what);
+        CMessageBoxResponder boxes;
+        boxes.OnMessage(IDS_10123, IDOK);
+        {
+            CDiskFaultScope faults(c);
+            m_app->SaveSettings();
+        }
+        EXPECT_EQ(m_folder.Read("SETTING.DAT"), current);
+        EXPECT_EQ(m_folder.Read("SETTING.OLD"), previous);
+        EXPECT_FALSE(m_folder.Exists("SETTING.$$$"));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].helpId, UINT(IDS_10123));
     }
 }
 
