@@ -2,6 +2,7 @@
 #include "platform/win/Printing.h"
 
 #include "platform/base/Mbcs.h"
+#include "platform/base/Resources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -267,6 +268,16 @@ int CPen::GetLogPen(LOGPEN* logPen) const
 CBitmap* CBitmap::FromHandle(HBITMAP handle)
 {
     return static_cast<CBitmap*>(CGdiObject::FromHandle(handle));
+}
+
+BOOL CBitmap::LoadBitmap(LPCTSTR lpszResourceName)
+{
+    return Attach(::LoadBitmap(AfxGetResourceHandle(), lpszResourceName));
+}
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+    return LoadBitmap(MAKEINTRESOURCE(WORD(nIDResource)));
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)

@@ -90,7 +90,9 @@ public:
 
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
-    // LoadBitmap (from the program's bitmap resources) comes with the resource loader.
+    // From the program's bitmap resources, 32 bits a pixel.
+    BOOL LoadBitmap(LPCTSTR lpszResourceName);
+    BOOL LoadBitmap(UINT nIDResource);
     int GetBitmap(BITMAP* bitmap) const;
 };
 

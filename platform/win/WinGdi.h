@@ -310,6 +310,9 @@ HPEN CreatePenIndirect(const LOGPEN* logPen);
 // padded to 16 bits: for 1 bit a pixel the leftmost pixel in the high bit and 1 white; for 32
 // bits a pixel blue, green, red and an unused byte.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// A 32-bit bitmap of the program's bitmap resource (name: a string or MAKEINTRESOURCE); nullptr
+// when there is none or it is not a bitmap that can be read.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 // As deep as the context's surface: the display's 32 bits, or the bitmap selected into a memory
 // context (a new memory context holds a 1 x 1 monochrome one). 0 x 0 gives a 1 x 1 monochrome
 // bitmap, as in Win32. Pixels start black.
