@@ -897,6 +897,11 @@ void CWnd::UpdateWindow()
     ::UpdateWindow(m_hWnd);
 }
 
+void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClipRect)
+{
+    ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
+}
+
 BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase)
 {
     return ::GetUpdateRect(m_hWnd, lpRect, bErase);

@@ -59,6 +59,12 @@ void CHeadlessBackend::ReleaseDC(HWND, HDC dc)
         m_surfaces.erase(found);
 }
 
+void CHeadlessBackend::WindowScrolled(HWND hwnd, int dx, int dy, const RECT& scroll, const RECT& clip)
+{
+    if (CRecordingDC* recording = Recording(hwnd))
+        recording->Scroll(dx, dy, scroll, clip);
+}
+
 void CHeadlessBackend::ProcessEvents() {}
 
 void CHeadlessBackend::WaitForEvents(DWORD timeoutMs)

@@ -17,6 +17,7 @@ public:
     void WindowInvalidated(HWND hwnd, const RECT& clientRect) override;
     HDC AcquireDC(HWND hwnd, DcKind kind, const RECT& clip) override;
     void ReleaseDC(HWND hwnd, HDC dc) override;
+    void WindowScrolled(HWND hwnd, int dx, int dy, const RECT& scroll, const RECT& clip) override;
     void ProcessEvents() override;
     // Throws CLoopStalled where a wait could never end: under a manual clock (only the test moves
     // it) unless a descriptor is ready, and without timers and descriptors under the real clock.

@@ -12,6 +12,9 @@ public:
 
     const std::vector<DrawRecord>& Records() const { return m_records; }
     void Clear() { m_records.clear(); }
+    // ScrollWindow's move: what was drawn inside scroll goes by dx, dy, cut to what lands inside
+    // clip; what the moved pixels cover is gone.
+    void Scroll(int dx, int dy, const RECT& scroll, const RECT& clip);
     // The records of one kind, in drawing order.
     std::vector<const DrawRecord*> OfKind(DrawKind kind) const;
     // The text drawn last whose cells cover the point; nullptr when none does.

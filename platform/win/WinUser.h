@@ -795,6 +795,10 @@ HWND GetCapture();
 BOOL InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase); // a nullptr rect: the whole client area
 BOOL ValidateRect(HWND hwnd, LPCRECT rect);
 BOOL UpdateWindow(HWND hwnd); // sends WM_PAINT now to the window and its descendants that need it
+// Moves what the window shows inside scroll (nullptr: the client area) by dx, dy, visible only
+// inside clip (nullptr: the client area), and adds the strip it uncovered to the update region
+// with an erase. Without a scroll rectangle the child windows move along.
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);

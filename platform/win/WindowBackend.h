@@ -19,6 +19,7 @@ enum : UINT {
     kWindowActivation = 0x0080, // became active or inactive
     kWindowContent = 0x0100,    // a control's visible state (check, selection, scroll position)
     kWindowMenu = 0x0200,
+    kWindowInputMethod = 0x0400, // WINNLSEnableIME switched the input method
 };
 
 enum class DcKind {
@@ -47,6 +48,9 @@ public:
     // Waits until input or a watched descriptor is ready or timeoutMs (INFINITE: no limit) passed.
     virtual void WaitForEvents(DWORD timeoutMs) = 0;
     virtual void Beep(UINT type) = 0;
+    // ScrollWindow moved what the window shows: the pixels inside scroll (client coordinates) go
+    // by dx, dy and land only inside clip. The uncovered strip is invalidated separately.
+    virtual void WindowScrolled(HWND, int /*dx*/, int /*dy*/, const RECT& /*scroll*/, const RECT& /*clip*/) {}
     // The program's cursor changed (LoadCursor's IDC_ARROW or IDC_WAIT).
     virtual void CursorChanged(HCURSOR) {}
 };

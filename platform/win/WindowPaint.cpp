@@ -5,6 +5,7 @@
 #include "platform/win/WindowBackend.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace wintable;
 
@@ -97,6 +98,50 @@ void InvalidateTree(HWND hwnd, bool erase)
         InvalidateTree(child, erase);
 }
 
+RECT Offset(const RECT& r, int dx, int dy)
+{
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// area without kept, as up to four bands: above, below, left and right of it.
+std::vector<RECT> Uncovered(const RECT& area, const RECT& kept)
+{
+    const RECT inside = Intersect(kept, area);
+    if (IsEmpty(inside))
+        return {area};
+    std::vector<RECT> bands;
+    for (const RECT& band : {RECT{area.left, area.top, area.right, inside.top},
+                             RECT{area.left, inside.bottom, area.right, area.bottom},
+                             RECT{area.left, inside.top, inside.left, inside.bottom},
+                             RECT{inside.right, inside.top, area.right, inside.bottom}})
+        if (!IsEmpty(band))
+            bands.push_back(band);
+    return bands;
+}
+
+// A pending update inside the scrolled area belongs to the pixels that moved, so it moves too.
+void MoveUpdate(WindowRecord& window, const RECT& area, const RECT& visible, int dx, int dy)
+{
+    RECT& u = window.update;
+    const RECT inside = Intersect(u, area);
+    if (IsEmpty(u) || inside.left != u.left || inside.top != u.top || inside.right != u.right ||
+        inside.bottom != u.bottom)
+        return;
+    u = Intersect(Offset(u, dx, dy), visible);
+    if (IsEmpty(u))
+        window.erase = false;
+}
+
+void MoveChildren(HWND hwnd, int dx, int dy)
+{
+    for (HWND child : ChildrenOf(hwnd)) {
+        const WindowRecord* record = Find(child);
+        if (record)
+            SetWindowPos(child, nullptr, record->rect.left + dx, record->rect.top + dy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
 } // namespace
 
 void wintable::InvalidateWhole(WindowRecord& window, bool erase)
@@ -168,6 +213,25 @@ BOOL UpdateWindow(HWND hwnd)
     }
     for (HWND child : ChildrenOf(hwnd))
         UpdateWindow(child);
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip)
+{
+    WindowRecord* window = Find(hwnd);
+    if (!window)
+        return FALSE;
+    const RECT client = ClientRect(*window);
+    const RECT area = Intersect(scroll ? *scroll : client, client);
+    const RECT visible = Intersect(clip ? *clip : client, client);
+    const RECT landed = Intersect(Offset(area, dx, dy), visible);
+    MoveUpdate(*window, area, visible, dx, dy);
+    if (!IsEmpty(area) && (dx || dy))
+        CurrentWindowBackend().WindowScrolled(hwnd, dx, dy, area, visible);
+    for (const RECT& strip : Uncovered(Intersect(area, visible), landed))
+        AddToUpdate(*window, strip, true);
+    if (!scroll)
+        MoveChildren(hwnd, dx, dy);
     return TRUE;
 }
 

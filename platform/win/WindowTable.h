@@ -45,6 +45,7 @@ struct WindowRecord {
     bool erase = false;            // the update region needs WM_ERASEBKGND
     bool paintBegun = false;       // BeginPaint was called during the WM_PAINT being dispatched
     bool destroySent = false;      // WM_DESTROY was sent
+    bool imeEnabled = true;        // WINNLSEnableIME: the input method may compose for it
     WindowStage stage = WindowStage::Creating;
 };
 

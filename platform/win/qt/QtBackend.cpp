@@ -6,6 +6,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Readiness.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WinNls32.h"
 #include "platform/win/qt/QtDialogs.h"
 #include "platform/win/qt/QtKeys.h"
 #include "platform/win/qt/QtMenus.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -176,6 +178,19 @@ public:
             painter.drawImage(0, 0, m_image);
         }
         m_image = next;
+    }
+    // ScrollWindow moves the client area's pixels as they are; the parent shows through a child
+    // where it painted nothing, and that moves along as it is.
+    void ScrollImage(int dx, int dy, const RECT& scroll, const RECT& clip)
+    {
+        const QPoint offset = ClientOffsetHere();
+        const QRect source = Rect(scroll).translated(offset);
+        const QImage moved = m_image.copy(source);
+        QPainter painter(&m_image);
+        painter.setClipRect(Rect(clip).translated(offset));
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(source.topLeft() + QPoint(dx, dy), moved);
+        update();
     }
     // The widget follows the window; a change the user makes through the desktop's frame goes the
     // other way, except while the widget is being placed.
@@ -687,6 +702,8 @@ void CQtBackend::WindowChanged(HWND hwnd, UINT changes)
         Restack(GetAncestor(hwnd, GA_PARENT));
     if (changes & (kWindowStyle | kWindowContent))
         widget->update();
+    if (changes & (kWindowInputMethod | kWindowFocus))
+        UpdateInputMethod(hwnd);
     if ((changes & kWindowActivation) && !widget->parentWidget() && GetActiveWindow() == hwnd &&
         widget->isVisible()) {
         if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
@@ -730,6 +747,12 @@ void CQtBackend::ReleaseDC(HWND, HDC dc)
     DeleteDC(dc);
     if (QWidget* widget = WidgetOf(hwnd))
         widget->update();
+}
+
+void CQtBackend::WindowScrolled(HWND hwnd, int dx, int dy, const RECT& scroll, const RECT& clip)
+{
+    if (auto found = m_widgets.find(hwnd); found != m_widgets.end())
+        found->second->ScrollImage(dx, dy, scroll, clip);
 }
 
 void CQtBackend::ProcessEvents()
@@ -835,6 +858,23 @@ void CQtBackend::UpdateVisibility(HWND hwnd)
     widget->m_bPlacing = true;
     widget->setVisible(visible);
     widget->m_bPlacing = false;
+}
+
+// The top-level widget takes the keyboard for all its windows, so it composes only while the
+// window with the focus (or, without one inside, the top-level window) lets the input method in.
+void CQtBackend::UpdateInputMethod(HWND hwnd)
+{
+    QWidget* widget = WidgetOf(hwnd);
+    if (widget && widget->parentWidget())
+        widget->setAttribute(Qt::WA_InputMethodEnabled, WINNLSGetEnableStatus(hwnd) != FALSE);
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    QWidget* rootWidget = WidgetOf(root);
+    if (!rootWidget)
+        return;
+    const HWND focus = GetFocus();
+    const HWND source = focus && GetAncestor(focus, GA_ROOT) == root ? focus : root;
+    rootWidget->setAttribute(Qt::WA_InputMethodEnabled, WINNLSGetEnableStatus(source) != FALSE);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 void CQtBackend::Restack(HWND parent)

@@ -30,6 +30,7 @@ public:
     void WindowInvalidated(HWND hwnd, const RECT& clientRect) override;
     HDC AcquireDC(HWND hwnd, DcKind kind, const RECT& clip) override;
     void ReleaseDC(HWND hwnd, HDC dc) override;
+    void WindowScrolled(HWND hwnd, int dx, int dy, const RECT& scroll, const RECT& clip) override;
     void ProcessEvents() override;
     void WaitForEvents(DWORD timeoutMs) override;
     void Beep(UINT type) override;
@@ -45,6 +46,7 @@ private:
     void Place(HWND hwnd);
     void UpdateVisibility(HWND hwnd);
     void Restack(HWND parent);
+    void UpdateInputMethod(HWND hwnd);
 
     std::map<HWND, CQtWindowWidget*> m_widgets;
     bool m_bWaitCursorShown = false;
