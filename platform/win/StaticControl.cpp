@@ -1,6 +1,8 @@
-// The STATIC class: left, centred and right text, and the frame that stands in for an icon or a bitmap.
+// The STATIC class: left, centred and right text, the icon that an SS_ICON static names, and the
+// frame that stands in for a bitmap.
 #include "platform/win/Controls.h"
 
+#include "platform/base/Resources.h"
 #include "platform/win/StandardControlParts.h"
 
 namespace controls::standard {
@@ -10,6 +12,27 @@ namespace {
 struct StaticState : FontHolder {
     HANDLE image = nullptr;
 };
+
+// An SS_ICON static's window name names its icon; an ordinal (a dialog template's) is 0xFF and
+// the id's low and high bytes, read from the creation name since a zero byte ends the text.
+HICON IconNamedBy(LPCSTR name)
+{
+    if (!name || !*name)
+        return nullptr;
+    if (BYTE(name[0]) == 0xFF) {
+        const WORD id = WORD(BYTE(name[1]) | BYTE(name[2]) << 8);
+        return LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+    }
+    return LoadIcon(AfxGetResourceHandle(), name);
+}
+
+// As in Win32, an icon static takes the size of its icon.
+void FitToIcon(HWND hwnd, HANDLE image)
+{
+    SIZE size;
+    if (image && GetIconSize(static_cast<HICON>(image), &size))
+        SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 } // namespace
 
@@ -25,10 +48,18 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_CREATE:
+        if ((style & SS_TYPEMASK) == SS_ICON) {
+            state->image = IconNamedBy(reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
+            FitToIcon(hwnd, state->image);
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case STM_SETICON:
     case STM_SETIMAGE: {
         HANDLE previous = state->image;
         state->image = reinterpret_cast<HANDLE>(message == STM_SETICON ? wParam : WPARAM(lParam));
+        if ((style & SS_TYPEMASK) == SS_ICON && (message == STM_SETICON || wParam == IMAGE_ICON))
+            FitToIcon(hwnd, state->image);
         Redraw(hwnd);
         return reinterpret_cast<LRESULT>(previous);
     }
@@ -47,6 +78,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint(hwnd, WM_CTLCOLORSTATIC, [&](HDC dc, RECT client) {
             const DWORD type = style & SS_TYPEMASK;
+            if (type == SS_ICON && state->image && DrawIcon(dc, 0, 0, static_cast<HICON>(state->image)))
+                return;
             if (type == SS_ICON || type == SS_BITMAP) {
                 if (state->image)
                     Frame(dc, client); // the image's place; its pixels are not drawn here

@@ -1080,3 +1080,12 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 // Returns the cursor set before.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+
+// ---- Icons ----
+// The program's icon resources only (name: a string or MAKEINTRESOURCE); one shared icon a
+// resource, the standard 32 x 32 image where the group has one. nullptr when there is none.
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+// The colour image over its mask, its top left at x, y. FALSE for a handle that is no icon.
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+// The icon's extent in pixels (our own: the program reaches it only through the static control).
+BOOL GetIconSize(HICON icon, SIZE* size);

@@ -1,12 +1,15 @@
-// What reaches a widget's pixels: what ScrollWindow moved, and a resource bitmap copied on with
-// BitBlt from a memory context.
+// What reaches a widget's pixels: what ScrollWindow moved, a resource bitmap copied on with BitBlt
+// from a memory context, and an icon static's icon.
 #include "platform/base/Resources.h"
 #include "platform/win/CDC.h"
+#include "platform/win/Controls.h"
 #include "platform/win/qt/QtBackend.h"
 #include "platform/win/qt/testing/QtScreenChecks.h"
 #include "res/resource.h"
+#include "tests/support/TestIcons.h"
 
 #include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +93,20 @@ TEST_F(QtWindowPixelsTest, ABitmapResourceArrivesThroughAMemoryContext)
     EXPECT_EQ(Pixel(51, 60), 0xFFFFFFu);
     EXPECT_EQ(Pixel(50, 67), 0xFFFFFFu);
     EXPECT_EQ(Pixel(51, 67), 0x000000u);
+}
+
+TEST_F(QtWindowPixelsTest, AnIconStaticPaintsItsIconOverTheParent)
+{
+    RegisterTestIcons();
+    HWND icon = CreateWindowEx(0, "STATIC", kTestIconName, WS_CHILD | WS_VISIBLE | SS_ICON, 220, 10, 0, 0,
+                               m_frame, HMENU(2), nullptr, nullptr);
+    ASSERT_NE(icon, nullptr);
+    PumpSettledOnScreen();
+    const QImage shot = m_backend.Grab(m_frame);
+    const QPoint at = m_backend.WidgetOf(icon)->pos();
+    EXPECT_EQ(shot.pixel(at + QPoint(2, 2)) & 0xFFFFFF, 0xFF0000u) << "the icon's red half";
+    EXPECT_EQ(shot.pixel(at + QPoint(29, 29)) & 0xFFFFFF, shot.pixel(at + QPoint(40, 29)) & 0xFFFFFF)
+        << "the parent shows through the transparent half";
 }
 
 } // namespace
