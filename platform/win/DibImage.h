@@ -17,5 +17,6 @@ struct DibImage {
 
 // rows: the rows of colour to read (0: the header's height); an icon's header counts the mask's
 // rows too, which follow the colour ones. *next, when given, gets the offset after the rows read.
-// FALSE for a header, depth, compression or size that is not a bitmap's.
+// FALSE for a broken header or size, and for 16-bit pixels and compressed rows, which the
+// program's bitmaps and icons do not use.
 BOOL ReadDib(const BYTE* data, size_t size, DibImage& image, int rows = 0, size_t* next = nullptr);

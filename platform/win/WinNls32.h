@@ -1,6 +1,6 @@
 #pragma once
-// The input method switch of a window: the terminal and the title lists take single keys, which
-// an input method would swallow into a composition.
+// The input method switch of a window: a window that acts on single keystrokes switches it off,
+// so that its keys are not swallowed into a composition.
 #include "platform/win/WinUser.h"
 
 // Enables or disables the input method for the window (nullptr: the window with the focus);
