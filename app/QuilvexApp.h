@@ -34,6 +34,7 @@ class CHPList;
 class CKiosaList;
 class CMailList;
 class CMultiDocTemplate;
+class COneKeyData;
 class CRestrictionList;
 class CTerminalDoc;
 class CToDoList;
@@ -421,6 +422,7 @@ public:
     std::unique_ptr<CAPSet> m_pAccessPoints;
     std::unique_ptr<CRestrictionList> m_pRestrictionList;
     std::unique_ptr<CAutoDeleteList> m_pAutoDeleteList;
+    std::unique_ptr<COneKeyData> m_pOneKeyData;
     // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the
     // application object, which only points at them from start-up on.
     CToDoList* m_pReservationList = nullptr;

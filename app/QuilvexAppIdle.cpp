@@ -7,6 +7,7 @@
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/OneKeyData.h"
 #include "comm/CommLine.h"
 #include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
@@ -161,6 +162,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("FOUND.DAT", IDS_10182, [this] { m_pFoundList->LoadSave(TRUE); });
     if (m_pAutoDeleteList)
         SaveListStep("AUTODEL.DAT", IDS_10164, [this] { m_pAutoDeleteList->LoadSave(TRUE); });
+    if (m_pOneKeyData)
+        SaveListStep("ONEKEY.DAT", IDS_10165, [this] { m_pOneKeyData->LoadSave(TRUE); });
     if (areaLists)
         areaLists->SaveListsAfterAutoDelete(*this);
     if (m_pAccessMethods)
@@ -212,6 +215,7 @@ void CQuilvexApp::DeleteObjects()
     m_pCheckedList.reset();
     m_pFoundList.reset();
     m_pAutoDeleteList.reset();
+    m_pOneKeyData.reset();
     m_pAccessMethods.reset();
     m_pAccessPoints.reset();
     if (IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>())

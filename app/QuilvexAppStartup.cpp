@@ -17,6 +17,7 @@
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/OneKeyData.h"
 #include "comm/CommLine.h"
 #include "comm/RasApi.h"
 #include "comm/TapiApi.h"
@@ -415,6 +416,8 @@ void CQuilvexApp::LoadLists()
     LoadListStep("FOUND.DAT", [this] { m_pFoundList->LoadSave(FALSE); });
     m_pAutoDeleteList = std::make_unique<CAutoDeleteList>();
     LoadListStep("AUTODEL.DAT", [this] { m_pAutoDeleteList->LoadSave(FALSE); });
+    m_pOneKeyData = std::make_unique<COneKeyData>();
+    LoadListStep("ONEKEY.DAT", [this] { m_pOneKeyData->LoadSave(FALSE); });
     if (areaLists)
         areaLists->LoadListsAfterAutoDelete(*this);
 }

@@ -35,11 +35,11 @@ TEST_F(StartupTest, FirstRunAsksAndCreatesTheDesignedFiles)
         names.insert(name);
     // The lists of this tree, the settings and the area folders; no "HP" folder is left behind.
     const std::set<std::string> expected = {
-        "SETTING.DAT",  "FORUMDB.DAT",  "DONELIST.DAT", "KIOSADB.DAT",  "BILLDB.DAT",
-        "UNREAD.DAT",   "CHECKED.DAT",  "FOUND.DAT",    "RESTRICT.DAT", "AUTODEL.DAT",
-        "ACCESSM2.DAT", "ACCESSST.DAT", "TODOLST2.DAT", "WALKLST2.DAT", "DATELIST.DAT",
-        "MAILDB.DAT",   "NEW",          "MAIL",         "UPLOAD",       "DOWNLOAD",
-        "KIOSA",        "BILL",         "CLIP",         "BBS",          "PROFILE"};
+        "SETTING.DAT",  "FORUMDB.DAT",  "DONELIST.DAT", "KIOSADB.DAT", "BILLDB.DAT",   "UNREAD.DAT",
+        "CHECKED.DAT",  "FOUND.DAT",    "RESTRICT.DAT", "AUTODEL.DAT", "ACCESSM2.DAT", "ACCESSST.DAT",
+        "TODOLST2.DAT", "WALKLST2.DAT", "DATELIST.DAT", "MAILDB.DAT",  "ONEKEY.DAT",   "NEW",
+        "MAIL",         "UPLOAD",       "DOWNLOAD",     "KIOSA",       "BILL",         "CLIP",
+        "BBS",          "PROFILE"};
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(m_app->m_bHomePartyEnabled);
 }
