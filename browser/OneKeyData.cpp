@@ -3,7 +3,6 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "res/resource.h"
-#include <iterator>
 
 IMPLEMENT_DYNCREATE(COneKeyData, CObject)
 
