@@ -404,3 +404,4 @@
 #include "terminal_ids.h"
 #include "access_ids.h"
 #include "store_ids.h"
+#include "browser_ids.h"
