@@ -180,6 +180,32 @@ protected:
             CDialogResponder::Repeat::Always);
     }
 
+    // One step of next-article browsing as a case gives it; null area: the first area. The notices
+    // of no further article it showed, as their message ids.
+    struct BrowseCase {
+        const char* name;
+        int mode;
+        bool previous;
+        const char* area;
+        const char* room;
+        std::vector<ReceivedNotification> asked;
+        std::vector<UINT> messages;
+    };
+    std::vector<UINT> Browse(const BrowseCase& c)
+    {
+        m_app->ViewMode[0] = c.mode;
+        CDialogResponder dialogs;
+        std::vector<UINT> messages;
+        AnswerNotices(dialogs, messages);
+        if (!c.area)
+            GoToFirstArea();
+        else if (c.previous)
+            GoToPreviousArea(c.area, c.room);
+        else
+            GoToNextArea(c.area, c.room);
+        return messages;
+    }
+
     CTestFolder m_folder;
     CTestBrowseLists m_browseLists;
     CPlugPointScope<IBrowseListSource> m_installedLists{&m_browseLists};
@@ -198,15 +224,7 @@ TEST_F(AreaBrowsingTest, NextAndPreviousWalkTheModesListUntilAWindowShowsAnArtic
     for (BrowseList& list : m_lists)
         list = all;
     ReceivedNotifications().clear();
-    struct Case {
-        const char* name;
-        int mode;
-        bool previous;
-        const char* area;
-        const char* room;
-        std::vector<ReceivedNotification> asked;
-        std::vector<UINT> messages;
-    } cases[] = {
+    const BrowseCase cases[] = {
         {"unread, on", 0, false, "FA", "ROOM01", {{"FB/ROOM01", 2, 0}, {"FC/ROOM02", 2, 0}}, {}},
         {"unread wraps", 0, false, "FC", "ROOM02", {{"FA/ROOM01", 2, 0}}, {}},
         {"unread, not listed", 0, false, "FX", "ROOM01", {{"FA/ROOM01", 2, 0}}, {}},
@@ -219,20 +237,12 @@ TEST_F(AreaBrowsingTest, NextAndPreviousWalkTheModesListUntilAWindowShowsAnArtic
         {"previous at the start", 0, true, "FA", "ROOM01", {}, {IDS_10144}},
         {"previous, not listed", 3, true, "FX", "ROOM01", {}, {IDS_10144}},
     };
-    for (const Case& c : cases) {
+    for (const BrowseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_app->ViewMode[0] = c.mode;
-        CDialogResponder dialogs;
-        std::vector<UINT> messages;
-        AnswerNotices(dialogs, messages);
         HeadlessBackend().ClearBeeps();
         m_cursorsAsked.clear();
-        if (c.previous)
-            GoToPreviousArea(c.area, c.room);
-        else
-            GoToNextArea(c.area, c.room);
+        EXPECT_EQ(Browse(c), c.messages);
         EXPECT_EQ(Asked(), c.asked);
-        EXPECT_EQ(messages, c.messages);
         // Each window is asked under the hourglass, which ends with the walk.
         EXPECT_EQ(m_cursorsAsked, std::vector<HCURSOR>(c.asked.size(), LoadCursor(nullptr, IDC_WAIT)));
         EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
@@ -250,34 +260,16 @@ TEST_F(AreaBrowsingTest, AnAreaWhoseIndexDoesNotOpenIsPassedOver)
     const BrowseList list = {{"FA", "ROOM01"}, {"FB", "X9"}, {"FC", "ROOM01"}, {"FD", "ROOM02"}};
     m_lists[0] = list;
     m_lists[3] = list;
-    struct Case {
-        const char* name;
-        int mode;
-        bool previous;
-        const char* area;
-        const char* room;
-        std::vector<ReceivedNotification> asked;
-        std::vector<UINT> messages;
-    } cases[] = {
+    const BrowseCase cases[] = {
         {"first", 0, false, nullptr, nullptr, {{"FA/ROOM01", 2, 0}, {"FD/ROOM02", 2, 0}}, {}},
         {"next", 3, false, "FA", "ROOM01", {{"FD/ROOM02", 2, 0}}, {}},
         {"previous", 3, true, "FD", "ROOM02", {{"FA/ROOM01", 2, 1}}, {IDS_10144}},
     };
-    for (const Case& c : cases) {
+    for (const BrowseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_app->ViewMode[0] = c.mode;
         ReceivedNotifications().clear();
-        CDialogResponder dialogs;
-        std::vector<UINT> messages;
-        AnswerNotices(dialogs, messages);
-        if (!c.area)
-            GoToFirstArea();
-        else if (c.previous)
-            GoToPreviousArea(c.area, c.room);
-        else
-            GoToNextArea(c.area, c.room);
+        EXPECT_EQ(Browse(c), c.messages);
         EXPECT_EQ(Asked(), c.asked);
-        EXPECT_EQ(messages, c.messages);
         PumpPending();
     }
 }
