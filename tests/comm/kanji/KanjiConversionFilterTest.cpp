@@ -370,18 +370,22 @@ protected:
     }
 };
 
+// A filter against nkf and iconv (command lines; an empty iconv: nkf alone), with the lines the
+// three must agree on at the least.
+struct ToolCase {
+    const char* name;
+    Code code;
+    Source source;
+    const char* nkf;
+    const char* iconv;
+    int minAgreed;
+};
+
 // JIS X 0208 holds 6879 characters in rows 1-84; the tools part on a handful of one-way
 // characters (〜 ∥ － ￠ ￡ ￢ and the like), and the MS form of EUC adds NEC's row 13.
 TEST_F(CKanjiConversionFilterAgainstTools, Rows1To84AgreeWithNkfAndIconv)
 {
-    const struct {
-        const char* name;
-        Code code;
-        Source source;
-        const char* nkf;
-        const char* iconv;
-        int minAgreed;
-    } cases[] = {
+    const ToolCase cases[] = {
         {"old JIS out", Code::OldJisOut, Source::Sjis, "nkf -S -j", "iconv -c -f CP932 -t ISO-2022-JP", 6870},
         {"new JIS out", Code::NewJisOut, Source::Sjis, "nkf -S -j", "iconv -c -f CP932 -t ISO-2022-JP", 6870},
         {"JIS in", Code::JisIn, Source::Jis, "nkf -J -s", "iconv -c -f ISO-2022-JP -t CP932", 6870},
@@ -412,14 +416,7 @@ TEST_F(CKanjiConversionFilterAgainstTools, NecRow13AgreesWithNkfCp932)
                 necLines += lines[size_t(cell)] + "\n";
         return necLines;
     };
-    const struct {
-        const char* name;
-        Code code;
-        Source source;
-        const char* nkf;
-        const char* iconv;
-        int minAgreed;
-    } cases[] = {
+    const ToolCase cases[] = {
         {"old JIS out", Code::OldJisOut, Source::Sjis, "nkf --cp932 -S -j", "", 83},
         {"JIS in", Code::JisIn, Source::Jis, "nkf --cp932 -J -s", "", 83},
         {"EUC out", Code::EucOut, Source::Sjis, "nkf --cp932 -S -e", "iconv -c -f CP932 -t EUC-JP-MS", 70},
