@@ -1,8 +1,10 @@
 #include "store/AnnDoc.h"
 
+#include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
 #include "core/ShareFile.h"
+#include "platform/base/CTime.h"
 #include "platform/base/Mbcs.h"
 #include "platform/win/CDC.h"
 #include "store/AutoDeleteList.h"
@@ -116,7 +118,7 @@ BOOL CAnnDoc::ReadContents(const char* capturePath, WORD baseFlags)
     return TRUE;
 }
 
-void CAnnDoc::DrawTitleLines(CDC* pDC, IMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
+void CAnnDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
                              int count, int width, COLORREF textColor, COLORREF, COLORREF selectedTextColor,
                              CBrush* pSelectionBrush, int)
 {
@@ -135,8 +137,8 @@ void CAnnDoc::DrawTitleLines(CDC* pDC, IMarkPainter* pPainter, POINT origin, SIZ
         }
         pDC->SetTextColor(selected ? selectedTextColor : textColor);
         if (pPainter) {
-            const RECT cells{origin.x, y, origin.x + 5 * cell.cx, y + cell.cy};
-            pPainter->DrawMarks(pDC, cells, record->wFlags, record->lTime);
+            const CTime time(record->lTime);
+            pPainter->DrawMarks(pDC, this, origin.x, y, 5 * cell.cx, cell.cy, record->wFlags, &time, 0);
         }
         // The first line of the text, from its seventh character on. An empty text has no title
         // line: what follows its offset belongs to the next record.

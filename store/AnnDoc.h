@@ -21,7 +21,7 @@ public:
     int ConvertIndex(int targetOrder, int index) override;
     void RemoveRecord(int index) override;
     void ImportCaptureFile() override;
-    void DrawTitleLines(CDC* pDC, IMarkPainter* pPainter, POINT origin, SIZE cell, int order, int first,
+    void DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int order, int first,
                         int count, int width, COLORREF textColor, COLORREF unusedColor,
                         COLORREF selectedTextColor, CBrush* pSelectionBrush, int hScroll) override;
     CString& GetArticleText(CString& text, CView* pTitleView, int order, int index) override;

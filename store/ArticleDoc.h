@@ -13,7 +13,7 @@ class CBrush;
 class CFile;
 class CView;
 class CSortedStringArray;
-class IMarkPainter;
+class CMarkPainter;
 class CSearchPattern;
 class ISearchProgress;
 
@@ -53,7 +53,7 @@ public:
     virtual void ImportCaptureFile();
     virtual BOOL HasThreadView();
     virtual BOOL IsAreaOpen();
-    virtual void DrawTitleLines(CDC* pDC, IMarkPainter* pPainter, POINT origin, SIZE cell, int order,
+    virtual void DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int order,
                                 int first, int count, int width, COLORREF textColor, COLORREF unusedColor,
                                 COLORREF selectedTextColor, CBrush* pSelectionBrush, int hScroll) = 0;
     virtual CString& GetArticleText(CString& text, CView* pTitleView, int order, int index) = 0;

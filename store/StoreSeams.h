@@ -1,7 +1,7 @@
 #pragma once
 // Where the store meets what other subsystems own: the application's lists that the documents read
-// and change, and the browser's dialogs that the document commands open; and the painter and the
-// progress box that the store's callers hand to a title drawing or a string search.
+// and change, and the browser's dialogs that the document commands open; and the progress box that
+// the string search's caller hands to each search.
 #include "core/PlugPoint.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -46,14 +46,6 @@ public:
     virtual void WhosWho(CSortedStringArray* ids) = 0;
     // The text selected in the active title frame's text pane when it shows this document.
     virtual CString GetActiveTitleText(CArticleDoc* doc) = 0;
-};
-
-// The three mark cells at the start of a title line, drawn from a record's flags and time; the title
-// view hands it to the drawing (none: no marks are drawn).
-class IMarkPainter {
-public:
-    virtual ~IMarkPainter() = default;
-    virtual void DrawMarks(CDC* pDC, const RECT& cells, WORD flags, LONG time) = 0;
 };
 
 // The progress box of the string search: it counts and can be cancelled. The search dialog hands it

@@ -32,7 +32,7 @@ public:
     void GetTextExtent(int, int, DWORD& offset, DWORD& length) override { offset = length = 0; }
     int ConvertIndex(int, int index) override { return index; }
     void RemoveRecord(int) override {}
-    void DrawTitleLines(CDC*, IMarkPainter*, POINT, SIZE, int, int, int, int, COLORREF, COLORREF, COLORREF,
+    void DrawTitleLines(CDC*, CMarkPainter*, POINT, SIZE, int, int, int, int, COLORREF, COLORREF, COLORREF,
                         CBrush*, int) override
     {
     }

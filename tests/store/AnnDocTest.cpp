@@ -2,6 +2,7 @@
 // into ANN.TXT and the index, saved and reopened byte for byte, drawn as title lines and exported.
 #include "store/AnnDoc.h"
 
+#include "browser/MarkPainter.h"
 #include "core/Conversions.h"
 #include "platform/base/CTime.h"
 #include "platform/win/CDC.h"
@@ -22,17 +23,6 @@
 #include <vector>
 
 namespace {
-
-class CRecordingPainter : public IMarkPainter {
-public:
-    void DrawMarks(CDC*, const RECT& cells, WORD flags, LONG) override
-    {
-        m_cells.push_back(cells);
-        m_flags.push_back(flags);
-    }
-    std::vector<RECT> m_cells;
-    std::vector<WORD> m_flags;
-};
 
 class AnnDocTest : public StoreListTest {
 protected:
@@ -127,14 +117,21 @@ TEST_F(AnnDocTest, CaptureToIndexToExport)
     CDC dc;
     ASSERT_TRUE(dc.Attach(CreateRecordingDC(400, 100)));
     CBrush selection(RGB(0, 0, 128));
-    CRecordingPainter painter;
+    CMarkPainter painter;
+    ASSERT_TRUE(painter.Init(&dc, 6, 12));
     doc.DrawTitleLines(&dc, &painter, POINT{2, 4}, SIZE{6, 12}, 0, 0, 5, 300, RGB(0, 0, 0), RGB(1, 1, 1),
                        RGB(255, 255, 255), &selection, 0);
-    ASSERT_EQ(painter.m_flags.size(), 3u);
-    EXPECT_EQ(painter.m_flags[1], 0x1069);
-    EXPECT_EQ(painter.m_cells[2].top, 28);
-    EXPECT_EQ(painter.m_cells[2].right, 32);
     CRecordingDC* recording = GetRecording(dc.m_hDC);
+    // Three cells a line, inside the line's mark area of five characters.
+    const auto cells = recording->OfKind(DrawKind::BitBlt);
+    ASSERT_EQ(cells.size(), 9u);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int top = 4 + int(i / 3) * 12;
+        EXPECT_GE(cells[i]->rect.left, 2);
+        EXPECT_LE(cells[i]->rect.right, 32);
+        EXPECT_GE(cells[i]->rect.top, top);
+        EXPECT_LE(cells[i]->rect.bottom, top + 12);
+    }
     const auto texts = recording->OfKind(DrawKind::TextOut);
     ASSERT_EQ(texts.size(), 2u); // the empty record has no title
     EXPECT_EQ(texts[0]->text, " お知らせ一覧");

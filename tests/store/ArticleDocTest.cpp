@@ -47,7 +47,7 @@ public:
     }
     int ConvertIndex(int, int index) override { return index; }
     void RemoveRecord(int index) override { m_Table.RemoveAt(index); }
-    void DrawTitleLines(CDC*, IMarkPainter*, POINT, SIZE, int, int, int, int, COLORREF, COLORREF, COLORREF,
+    void DrawTitleLines(CDC*, CMarkPainter*, POINT, SIZE, int, int, int, int, COLORREF, COLORREF, COLORREF,
                         CBrush*, int) override
     {
     }
