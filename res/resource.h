@@ -405,3 +405,6 @@
 #include "access_ids.h"
 #include "store_ids.h"
 #include "browser_ids.h"
+#include "search_ids.h"
+#include "articledlgs_ids.h"
+#include "browsersettings_ids.h"
