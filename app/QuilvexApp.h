@@ -379,6 +379,8 @@ public:
     std::unique_ptr<CHelperLink> m_pHelperLink;
 
     // ---- Command line (defaults as without options) ----
+    // The title windows' express navigation brings the next article to the top; never saved.
+    BOOL m_bExpressNext = FALSE;
     BOOL m_bAutoAccess = FALSE;
     BOOL m_bAutoAccessPending = FALSE;
     CString m_strAutoAccessGroup;
