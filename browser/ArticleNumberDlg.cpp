@@ -1,0 +1,65 @@
+#include "browser/ArticleNumberDlg.h"
+
+#include "browser/TextView.h"
+#include "browser/TitleFrame.h"
+#include "platform/win/CMDIFrameWnd.h"
+#include "platform/win/CWinThread.h"
+#include "store/ArticleDoc.h"
+#include <climits>
+
+namespace {
+constexpr int kNumberEdit = 159;
+
+bool IsBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
+} // namespace
+
+CArticleNumberDlg::CArticleNumberDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}
+
+void CArticleNumberDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CQvxDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kNumberEdit, m_nNumber);
+    DDV_MinMaxInt(pDX, m_nNumber, kMinNumber, kMaxNumber);
+}
+
+CString CArticleNumberDlg::GetActiveTitleText(CArticleDoc* doc)
+{
+    CWnd* main = AfxGetMainWnd();
+    if (!doc || !main || !main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
+        return CString();
+    CMDIChildWnd* child = static_cast<CMDIFrameWnd*>(main)->MDIGetActive();
+    if (!child || !child->IsKindOf(RUNTIME_CLASS(CTitleFrame)))
+        return CString();
+    CTextView* pane = static_cast<CTitleFrame*>(child)->GetTextPane();
+    CString text;
+    if (!pane || pane->GetDocument() != doc || !pane->GetSelectedText(text))
+        return CString();
+    return text;
+}
+
+int CArticleNumberDlg::GetPresetNumber(CArticleDoc* doc)
+{
+    return NumberOfText(GetActiveTitleText(doc));
+}
+
+int CArticleNumberDlg::NumberOfText(const char* text)
+{
+    const char* at = text;
+    while (IsBlank(*at))
+        ++at;
+    const bool negative = *at == '-';
+    if (*at == '-' || *at == '+')
+        ++at;
+    long long value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        value = value * 10 + (*at - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+            break;
+        }
+    }
+    return int(negative ? -value : value);
+}

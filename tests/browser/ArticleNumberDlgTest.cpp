@@ -1,0 +1,106 @@
+// Dialog 257: the article number typed, refused outside 1..65535 with the class library's prompts
+// while the dialog stays open, and the preset taken from the selected text.
+#include "browser/ArticleNumberDlg.h"
+
+#include "tests/app/AppDialogTestSupport.h"
+#include <climits>
+
+namespace {
+
+class ArticleNumberDlgTest : public AppDialogTest {
+protected:
+    CMessageBoxResponder m_boxes; // no rules: a box that a test does not expect fails it
+    CDialogResponder m_dialogs;
+};
+
+} // namespace
+
+TEST_F(ArticleNumberDlgTest, ShowsThePresetAndGivesTheTypedNumber)
+{
+    m_dialogs.OnHelpId(CArticleNumberDlg::IDD, [](HWND dialog) {
+        EXPECT_EQ(std::string(WindowText(dialog)), "アーティクルの指定");
+        EXPECT_EQ(ControlText(dialog, 159), "123");
+        TypeInto(dialog, 159, "4711");
+        ClickNow(dialog, IDOK);
+    });
+    CArticleNumberDlg dialog;
+    dialog.m_nNumber = 123;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nNumber, 4711);
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}
+
+TEST_F(ArticleNumberDlgTest, ANumberOutsideTheRangeIsRefusedAndTheDialogStaysOpen)
+{
+    struct Case {
+        const char* typed;
+        UINT helpId; // of the box shown; 0 when the number is taken
+        int number;
+    } cases[] = {
+        {"1", 0, 1},
+        {"65535", 0, 65535},
+        {"0", AFX_IDP_PARSE_INT_RANGE, 0},
+        {"65536", AFX_IDP_PARSE_INT_RANGE, 0},
+        {"-3", AFX_IDP_PARSE_INT_RANGE, 0},
+        {"12a", AFX_IDP_PARSE_INT, 0},
+        {"", AFX_IDP_PARSE_INT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> texts;
+        CMessageBoxResponder boxes;
+        if (c.helpId)
+            boxes.OnHelpId(c.helpId, [&](const MessageBoxRequest& request) {
+                texts.push_back(std::string(request.text));
+                return IDOK;
+            });
+        bool stayedOpen = false;
+        m_dialogs.OnHelpId(CArticleNumberDlg::IDD, [&](HWND dialog) {
+            TypeInto(dialog, 159, c.typed);
+            ClickNow(dialog, IDOK);
+            if (!c.helpId)
+                return;
+            stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+            TypeInto(dialog, 159, "77");
+            ClickNow(dialog, IDOK);
+        });
+        CArticleNumberDlg dialog;
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_nNumber, c.helpId ? 77 : c.number);
+        EXPECT_EQ(int(boxes.Shown().size()), c.helpId ? 1 : 0);
+        if (c.helpId) {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(boxes.UnusedRules(), 0);
+        }
+        if (c.helpId == AFX_IDP_PARSE_INT_RANGE) {
+            EXPECT_EQ(texts, std::vector<std::string>{"1 から 65535 までの整数を入力してください。"});
+        }
+    }
+}
+
+TEST_F(ArticleNumberDlgTest, TheNumberOfASelectedText)
+{
+    struct Case {
+        const char* text;
+        int number;
+    } cases[] = {
+        {"123", 123},
+        {"  42\r\n", 42},
+        {"#12", 0},
+        {"", 0},
+        {"7 of 9", 7},
+        {"00065535", 65535},
+        {"-5", -5},
+        {"99999999999999", INT_MAX},
+        {"-99999999999999", -INT_MAX},
+        {"１２", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CArticleNumberDlg::NumberOfText(c.text), c.number) << c.text;
+}
+
+TEST_F(ArticleNumberDlgTest, WithoutAnActiveTitleWindowThePresetIsZero)
+{
+    EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(nullptr), 0);
+    EXPECT_EQ(CArticleNumberDlg::GetActiveTitleText(nullptr), CString());
+}
