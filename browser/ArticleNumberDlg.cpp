@@ -25,6 +25,16 @@ void CArticleNumberDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxInt(pDX, m_nNumber, kMinNumber, kMaxNumber);
 }
 
+BOOL CArticleNumberDlg::Ask(CArticleDoc* doc, int& number, CWnd* pParentWnd)
+{
+    CArticleNumberDlg dialog(pParentWnd);
+    dialog.m_nNumber = GetPresetNumber(doc);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    number = dialog.m_nNumber;
+    return TRUE;
+}
+
 CString CArticleNumberDlg::GetActiveTitleText(CArticleDoc* doc)
 {
     CWnd* main = AfxGetMainWnd();

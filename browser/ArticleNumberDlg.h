@@ -16,6 +16,9 @@ public:
 
     int m_nNumber = 0; // edit 159; the caller presets it
 
+    // The dialog run for the document, preset with GetPresetNumber: on OK TRUE with the number.
+    static BOOL Ask(CArticleDoc* doc, int& number, CWnd* pParentWnd = nullptr);
+
     // The text selected in the text pane of the document's title window while that window is the
     // active MDI child; empty otherwise.
     static CString GetActiveTitleText(CArticleDoc* doc);

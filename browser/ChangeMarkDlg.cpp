@@ -7,6 +7,16 @@ constexpr int kFirstTarget = 746;
 
 CChangeMarkDlg::CChangeMarkDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}
 
+BOOL CChangeMarkDlg::Ask(int& action, BOOL& allArticles, CWnd* pParentWnd)
+{
+    CChangeMarkDlg dialog(pParentWnd);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    action = dialog.m_nAction;
+    allArticles = dialog.m_nTarget == 1;
+    return TRUE;
+}
+
 void CChangeMarkDlg::DoDataExchange(CDataExchange* pDX)
 {
     CQvxDialog::DoDataExchange(pDX);

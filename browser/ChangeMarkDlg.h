@@ -8,6 +8,9 @@ public:
     enum { IDD = IDD_CHANGEMARK };
     explicit CChangeMarkDlg(CWnd* pParentWnd = nullptr);
 
+    // The dialog run: on OK TRUE with the action and whether it applies to every article.
+    static BOOL Ask(int& action, BOOL& allArticles, CWnd* pParentWnd = nullptr);
+
     // Radio group 751, 359, 752, 753, 754, 137, 460: read, unread, check, uncheck, save, delete,
     // not new (0..6).
     int m_nAction = 0;

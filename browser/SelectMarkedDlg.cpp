@@ -12,6 +12,17 @@ CSelectMarkedDlg::CSelectMarkedDlg(int browseMode, CWnd* pParentWnd)
 {
 }
 
+BOOL CSelectMarkedDlg::Ask(int browseMode, int& mark, BOOL& unmarked, BOOL& add, CWnd* pParentWnd)
+{
+    CSelectMarkedDlg dialog(browseMode, pParentWnd);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    mark = dialog.m_nMark;
+    unmarked = dialog.m_bSelectUnmarked;
+    add = dialog.m_bAddToSelection;
+    return TRUE;
+}
+
 void CSelectMarkedDlg::DoDataExchange(CDataExchange* pDX)
 {
     CQvxDialog::DoDataExchange(pDX);

@@ -104,3 +104,19 @@ TEST_F(ArticleNumberDlgTest, WithoutAnActiveTitleWindowThePresetIsZero)
     EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(nullptr), 0);
     EXPECT_EQ(CArticleNumberDlg::GetActiveTitleText(nullptr), CString());
 }
+
+TEST_F(ArticleNumberDlgTest, AskOutsideATitleWindowStartsAtZero)
+{
+    m_dialogs.OnHelpId(CArticleNumberDlg::IDD, [](HWND dialog) {
+        EXPECT_EQ(ControlText(dialog, 159), "0");
+        TypeInto(dialog, 159, "5");
+        ClickNow(dialog, IDOK);
+    });
+    int number = -1;
+    ASSERT_TRUE(CArticleNumberDlg::Ask(nullptr, number));
+    EXPECT_EQ(number, 5);
+    m_dialogs.OnHelpId(CArticleNumberDlg::IDD, [](HWND dialog) { ClickNow(dialog, IDCANCEL); });
+    EXPECT_FALSE(CArticleNumberDlg::Ask(nullptr, number));
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}

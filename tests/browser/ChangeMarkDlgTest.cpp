@@ -66,3 +66,25 @@ TEST_F(ChangeMarkDlgTest, CancelKeepsThePresets)
     EXPECT_EQ(dialog.m_nAction, 4);
     EXPECT_EQ(dialog.m_nTarget, 1);
 }
+
+TEST_F(ChangeMarkDlgTest, AskGivesTheActionAndWhetherEveryArticleIsMeant)
+{
+    m_dialogs.OnHelpId(CChangeMarkDlg::IDD, [](HWND dialog) {
+        ClickNow(dialog, 753);
+        ClickNow(dialog, 747);
+        ClickNow(dialog, IDOK);
+    });
+    int action = -1;
+    BOOL all = FALSE;
+    ASSERT_TRUE(CChangeMarkDlg::Ask(action, all));
+    EXPECT_EQ(action, 3);
+    EXPECT_EQ(all, TRUE);
+
+    m_dialogs.OnHelpId(CChangeMarkDlg::IDD, [](HWND dialog) {
+        ClickNow(dialog, 137);
+        ClickNow(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(CChangeMarkDlg::Ask(action, all));
+    EXPECT_EQ(action, 3);
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}

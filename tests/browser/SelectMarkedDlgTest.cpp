@@ -99,3 +99,23 @@ TEST_F(SelectMarkedDlgTest, OkWithoutAMarkAsksForOneAndStaysOpen)
     EXPECT_EQ(dialog.m_nMark, 3);
     EXPECT_EQ(dialog.m_bSelectUnmarked, TRUE);
 }
+
+TEST_F(SelectMarkedDlgTest, AskGivesTheChoicesOnOkOnly)
+{
+    m_dialogs.OnHelpId(CSelectMarkedDlg::IDD, [](HWND dialog) {
+        EXPECT_EQ(CheckedMark(dialog), 2);
+        ClickNow(dialog, 750);
+        ClickNow(dialog, IDOK);
+    });
+    int mark = -1;
+    BOOL unmarked = TRUE, add = FALSE;
+    ASSERT_TRUE(CSelectMarkedDlg::Ask(2, mark, unmarked, add));
+    EXPECT_EQ(mark, 2);
+    EXPECT_EQ(unmarked, FALSE);
+    EXPECT_EQ(add, TRUE);
+
+    m_dialogs.OnHelpId(CSelectMarkedDlg::IDD, [](HWND dialog) { ClickNow(dialog, IDCANCEL); });
+    EXPECT_FALSE(CSelectMarkedDlg::Ask(0, mark, unmarked, add));
+    EXPECT_EQ(mark, 2);
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}
