@@ -134,6 +134,14 @@ public:
     void SaveSettings();
     void UpdateKeptRecordFlags();
 
+    // The five view fonts (title, text, editor, terminal, selector).
+    struct CViewFonts {
+        std::unique_ptr<CFont> title, text, mesEdit, terminal, selector;
+    };
+    // New view fonts from the font settings. The fonts they replace come back to the caller, who
+    // keeps them until every window has taken the new ones (notification 16).
+    CViewFonts CreateFonts();
+
     // The quote mode a reply starts with (0 none, 1 the selection, 2 the whole article), and the
     // memory of the mode the user chose.
     int GetQuoteMode(const char* selectedText) const;
@@ -499,6 +507,18 @@ private:
     afx_msg void OnUserInfo();
     afx_msg void OnFileOptions();
     afx_msg void OnSounds();
+    // The browser's settings dialogs and the browse-mode and navigation commands.
+    afx_msg void OnBrowserSettings();
+    afx_msg void OnConfirmations();
+    afx_msg void OnWindowsFonts();
+    afx_msg void OnOneKey();
+    afx_msg void OnBrowseMode(UINT id);
+    afx_msg void OnUpdateBrowseMode(CCmdUI* pCmdUI);
+    afx_msg void OnNextArticle();
+    afx_msg void OnPrevArticle();
+    afx_msg void OnExpressNext();
+    afx_msg void OnStopAtPage();
+    afx_msg void OnUpdateStopAtPage(CCmdUI* pCmdUI);
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     std::unique_ptr<CAppStoreLists> m_storeLists;

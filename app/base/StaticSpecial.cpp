@@ -1,4 +1,4 @@
-#include "app/StaticSpecial.h"
+#include "app/base/StaticSpecial.h"
 
 #include "app/QuilvexApp.h"
 #include "platform/win/CPaintDC.h"

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kMaxAttempts = 8; // a user who keeps giving what the dialog refuses gives up
 constexpr int kScreenDpi = 96;
+constexpr size_t kCustomColorCount = 16;
 
 CommonDialogHandler& Handler()
 {
@@ -241,8 +242,17 @@ BOOL ChooseColor(LPCHOOSECOLOR cc)
     request.owner = cc->hwndOwner;
     request.flags = cc->Flags;
     request.color = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
-    if (!Ask(request, [](const CommonDialogRequest&) { return std::string(); }))
+    if (cc->lpCustColors)
+        request.customColors.assign(cc->lpCustColors, cc->lpCustColors + kCustomColorCount);
+    auto check = [&](const CommonDialogRequest& answer) -> std::string {
+        if (cc->lpCustColors && answer.customColors.size() != kCustomColorCount)
+            return "there must be 16 custom colours";
+        return std::string();
+    };
+    if (!Ask(request, check))
         return FALSE;
     cc->rgbResult = request.color;
+    if (cc->lpCustColors)
+        std::copy(request.customColors.begin(), request.customColors.end(), cc->lpCustColors);
     return TRUE;
 }

@@ -132,8 +132,10 @@ struct CommonDialogRequest {
     std::string rejected;
     // Font: in as the initial font, out as the chosen one; `color` with CF_EFFECTS.
     LOGFONT font{};
-    // Colour dialog: the colour in and out.
+    // Colour dialog: the colour in and out, and the 16 custom colours in and out (empty when the
+    // caller gave none).
     COLORREF color = 0;
+    std::vector<COLORREF> customColors;
     // Print: the pages asked for (1-based, in and out) and the copies; out: the job that takes
     // the pages. PrintPreview: `render` prints every page into the job it is given.
     int fromPage = 1;

@@ -1,6 +1,6 @@
 // The coloured static control in a parent window, driven by the mouse, checked on what it
 // painted and what its parent was told.
-#include "app/StaticSpecial.h"
+#include "app/base/StaticSpecial.h"
 
 #include "platform/os/Clock.h"
 #include "platform/win/HeadlessBackend.h"
