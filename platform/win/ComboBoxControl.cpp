@@ -252,8 +252,15 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Notify(hwnd, CBN_KILLFOCUS);
         return 0;
     case WM_PAINT:
-        Paint(hwnd, WM_CTLCOLOREDIT, [&](HDC dc, RECT client) {
+        Paint(hwnd, 0, [&](HDC dc, RECT client) {
             RECT field{client.left, client.top, client.right, client.top + kRowHeight + 4};
+            // Closed, the box is its field alone: the rest of its rectangle is where the list drops
+            // and belongs to the controls beneath until then.
+            const RECT filled = combo->dropped || type == CBS_SIMPLE ? client : field;
+            if (HBRUSH brush = ControlColors(hwnd, dc, WM_CTLCOLOREDIT))
+                FillRect(dc, &filled, brush);
+            if (!IsWindowEnabled(hwnd))
+                SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
             Frame(dc, field);
             RECT label{field.left + 2, field.top, field.right - kArrowSize, field.bottom};
             PaintText(dc, TextOf(hwnd), label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
