@@ -18,6 +18,8 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/OneKeyData.h"
+#include "browser/TitleFrame.h"
+#include "browser/TitleView.h"
 #include "comm/CommLine.h"
 #include "comm/RasApi.h"
 #include "comm/TapiApi.h"
@@ -37,6 +39,7 @@
 #include "platform/win/CDocument.h"
 #include "platform/win/CView.h"
 #include "res/resource.h"
+#include "store/AnnDoc.h"
 #include "store/AutoDeleteList.h"
 #include "store/BillList.h"
 #include "store/DateList.h"
@@ -287,6 +290,7 @@ void CQuilvexApp::RegisterDocTemplates()
     // null document.
     const TemplateRow rows[] = {
         {IDS_10003, RUNTIME_CLASS(CTerminalDoc), RUNTIME_CLASS(CTerminalFrame), RUNTIME_CLASS(CTerminalView)},
+        {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
     };
     for (const TemplateRow& row : rows) {
         // The application owns its templates from here on.

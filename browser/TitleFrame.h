@@ -4,6 +4,7 @@
 // commands between the panes, the navigation and service-area commands, the internal notifications
 // of area windows and the one-key browse actions.
 #include "app/base/QuilvexChildWnd.h"
+#include "app/base/VFDialogBar.h"
 #include "app/base/WSData.h"
 #include "platform/win/CSplitterWnd.h"
 
@@ -16,6 +17,7 @@ public:
     CTitleSplitterWnd() = default;
 
 protected:
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()
 };
 
@@ -40,6 +42,9 @@ public:
     CTitleFrame();
     ~CTitleFrame() override;
 
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void ActivateFrame(int nCmdShow = -1) override;
+
     CTitleView* GetTitlePane();
     CTextView* GetTextPane();
     // Called by the title view at every size change.
@@ -52,6 +57,46 @@ public:
     // The record of (area, room), moved to the head of the workspace list, or a new one there.
     static CTitleWSData* FindOrAddTitleWS(const CString& area, const CString& room);
 
+    CSplitterWnd& GetSplitter() { return m_wndSplitter; }
+    CVFDialogBar& GetAttachmentBar() { return m_wndAttachmentBar; }
+
+    static constexpr int kNewRowHeight = 100;
+
 protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
+
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg LRESULT OnInternalNotification(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnToggleTree();
+    afx_msg void OnUpdateTree(CCmdUI* pCmdUI);
+    afx_msg void OnNextArticleImmediate();
+    afx_msg void OnPrevArticleImmediate();
+    afx_msg void OnUpdateArticleImmediate(CCmdUI* pCmdUI);
+    afx_msg void OnNextArticle();
+    afx_msg void OnPrevArticle();
+    afx_msg void OnNextArticleExpress();
+    afx_msg void OnCommentTarget();
+    afx_msg void OnUpdateCommentTarget(CCmdUI* pCmdUI);
+    afx_msg void OnArticleByNumber();
+    afx_msg void OnUpdateArticleByNumber(CCmdUI* pCmdUI);
+    afx_msg void OnForum();
+    afx_msg void OnHomeParty();
+    afx_msg void OnKiosa();
+    afx_msg void OnClipping();
+    afx_msg void OnBBS();
+    afx_msg void OnWalkSettings();
+    afx_msg void OnUpdateWalkSettings(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The actions of the one-key table that are not navigation commands.
+    BOOL ExecuteMarkToggle(int kind);
+    // Brings up the selector of the template and, when this window shows one of its areas, lets
+    // the selector show it.
+    void ShowSelector(UINT templateId);
+    void GetAreaAndRoom(CString& area, CString& room);
+
+    CTitleSplitterWnd m_wndSplitter;
+    CVFDialogBar m_wndAttachmentBar;
 };
