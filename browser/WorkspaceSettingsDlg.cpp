@@ -193,7 +193,8 @@ void CWorkspaceSettingsDlg::ChooseFont(int id)
         return;
     setting.m_strFace = dialog.GetFaceName();
     setting.m_nSize = dialog.GetSize();
-    setting.m_bBold = dialog.GetWeight() == FW_BOLD;
+    // The setting knows only bold or not: anything at least as heavy as bold is bold.
+    setting.m_bBold = dialog.IsBold();
     setting.m_bItalic = dialog.IsItalic();
     if (CStaticSpecial* control = Item(id))
         control->SetWindowText(FormatFontLabel(setting));

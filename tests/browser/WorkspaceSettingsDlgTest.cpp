@@ -105,8 +105,10 @@ TEST_F(WorkspaceSettingsDlgTest, AFontChosenIsStoredAtOnce)
     } cases[] = {
         {"10.5 points, bold", 719, &CQuilvexApp::TitleFont, true, Font("ＭＳ 明朝", -14, 700, 0),
          "ＭＳ 明朝 10.5pt", "0,105,1,0,ＭＳ 明朝", false},
-        {"heavier than bold is not bold", 734, &CQuilvexApp::TerminalFont, true, Font("Courier", -16, 800, 1),
-         "Courier 12pt", "0,120,0,1,Courier", false},
+        {"heavier than bold is bold", 734, &CQuilvexApp::TerminalFont, true, Font("Courier", -16, 800, 1),
+         "Courier 12pt", "0,120,1,1,Courier", false},
+        {"lighter than bold is not", 740, &CQuilvexApp::SelectorFont, true, Font("Courier", -16, 600, 0),
+         "Courier 12pt", "0,120,0,0,Courier", false},
         {"cancelled",
          724,
          &CQuilvexApp::TextFont,
