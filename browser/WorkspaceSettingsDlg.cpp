@@ -102,9 +102,9 @@ BEGIN_MESSAGE_MAP(CWorkspaceSettingsDlg, CQvxDialog)
 END_MESSAGE_MAP()
 
 CWorkspaceSettingsDlg::CWorkspaceSettingsDlg(CWnd* pParentWnd)
-    : CQvxDialog(IDD, pParentWnd), m_app(*GetQuilvexApp())
+    : CQvxDialog(IDD, pParentWnd), m_app(*GetQuilvexApp()), m_itemIds(ItemIds())
 {
-    for (size_t i = 0; i < ItemIds().size(); ++i)
+    for (size_t i = 0; i < m_itemIds.size(); ++i)
         m_items.push_back(std::make_unique<CStaticSpecial>());
 }
 
@@ -125,18 +125,16 @@ BOOL CWorkspaceSettingsDlg::OnInitDialog()
 {
     const BOOL result = CQvxDialog::OnInitDialog();
     m_bGrayRemembered = m_nGrayDialog == 1;
-    const std::vector<int> ids = ItemIds();
-    for (size_t i = 0; i < ids.size(); ++i)
-        m_items[i]->SubclassDlgItem(UINT(ids[i]), this);
+    for (size_t i = 0; i < m_itemIds.size(); ++i)
+        m_items[i]->SubclassDlgItem(UINT(m_itemIds[i]), this);
     ShowItems();
     return result;
 }
 
 CStaticSpecial* CWorkspaceSettingsDlg::Item(int id)
 {
-    const std::vector<int> ids = ItemIds();
-    for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == id)
+    for (size_t i = 0; i < m_itemIds.size(); ++i)
+        if (m_itemIds[i] == id)
             return m_items[i]->GetSafeHwnd() ? m_items[i].get() : nullptr;
     return nullptr;
 }

@@ -54,6 +54,8 @@ private:
     CQuilvexApp& m_app;
     // The gray state the dialog opened with, flipped by each radio click that changes it.
     BOOL m_bGrayRemembered = FALSE;
-    // Made before the template's controls so that their window class exists.
+    // The items' ids, and their windows, made before the template's controls so that the window
+    // class exists.
+    std::vector<int> m_itemIds;
     std::vector<std::unique_ptr<CStaticSpecial>> m_items;
 };
