@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -128,10 +129,20 @@ bool RunColorDialog(CommonDialogRequest& request, IWindowBackend& backend)
 {
     QColorDialog dialog(QColor(GetRValue(request.color), GetGValue(request.color), GetBValue(request.color)));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    // The caller's custom colours stand in Qt's custom row while the dialog is open.
+    const int custom = std::min(int(request.customColors.size()), QColorDialog::customCount());
+    for (int i = 0; i < custom; ++i) {
+        const COLORREF c = request.customColors[size_t(i)];
+        QColorDialog::setCustomColor(i, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
     if (RunQtDialog(dialog, backend) != QDialog::Accepted)
         return false;
     const QColor color = dialog.selectedColor();
     request.color = RGB(color.red(), color.green(), color.blue());
+    for (int i = 0; i < custom; ++i) {
+        const QColor chosen = QColorDialog::customColor(i);
+        request.customColors[size_t(i)] = RGB(chosen.red(), chosen.green(), chosen.blue());
+    }
     return true;
 }
 
