@@ -50,19 +50,20 @@ std::vector<Line> Split(const std::string& text)
     std::vector<Line> result;
     for (LONG i = 0; i < lines.GetCount(); ++i) {
         const TextLineRecord* record = lines.GetLine(i);
-        EXPECT_GE(record->length, 0);
-        EXPECT_LE(record->length, 80);
-        EXPECT_EQ(record->text[record->length], '\0') << "NUL after the text of line " << i;
+        const int length = record->length; // records are packed: no reference to the field
+        EXPECT_GE(length, 0);
+        EXPECT_LE(length, 80);
+        EXPECT_EQ(record->text[length], '\0') << "NUL after the text of line " << i;
         // Whole characters only: stepping character by character lands on the end exactly, so
         // no caret or selection end can stand inside one.
         int column = 0;
-        while (column < record->length) {
-            EXPECT_FALSE(_ismbblead(BYTE(record->text[column])) && column + 1 == record->length)
+        while (column < length) {
+            EXPECT_FALSE(_ismbblead(BYTE(record->text[column])) && column + 1 == length)
                 << "a lead byte ends line " << i;
-            column = CharEnd(record->text, record->length, column);
+            column = CharEnd(record->text, length, column);
         }
-        EXPECT_EQ(column, record->length);
-        result.push_back({std::string(record->text, size_t(record->length)), record->continued});
+        EXPECT_EQ(column, length);
+        result.push_back({std::string(record->text, size_t(length)), record->continued});
     }
     return result;
 }

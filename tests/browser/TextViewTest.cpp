@@ -28,6 +28,8 @@ class COneKeyFrame : public CFrameWnd {
 public:
     std::vector<int> actions;
     std::map<int, LRESULT> answers;
+    int closeOn = -1; // the action that closes the window, as moving to another area may
+    std::vector<int>* sentTo = nullptr;
 
 protected:
     afx_msg LRESULT OnInternalNotification(WPARAM code, LPARAM action)
@@ -35,6 +37,12 @@ protected:
         if (code != kNotifyOneKey)
             return 0;
         actions.push_back(int(action));
+        if (sentTo)
+            sentTo->push_back(int(action));
+        if (int(action) == closeOn) {
+            DestroyWindow();
+            return 1;
+        }
         const auto answer = answers.find(int(action));
         return answer == answers.end() ? 1 : answer->second;
     }
@@ -174,6 +182,21 @@ TEST_F(TextViewTest, TypedKeysRunTheirActionsUntilOneAnswersZero)
         PumpPending();
         EXPECT_EQ(m_frame->actions, c.sent) << c.typed;
     }
+}
+
+TEST_F(TextViewTest, AnActionThatClosesTheWindowEndsTheKey)
+{
+    Assign('Q', {5, 6});
+    std::vector<int> sent; // outlives the frame
+    m_frame->sentTo = &sent;
+    m_frame->closeOn = 5;
+    const HWND view = m_view->m_hWnd;
+    TypeChars("Q");
+    PumpPending();
+    EXPECT_FALSE(::IsWindow(view));
+    EXPECT_EQ(sent, std::vector<int>{5});
+    m_frame = nullptr;
+    m_view = nullptr;
 }
 
 TEST_F(TextViewTest, WithoutAMapTypedKeysGoOnAsUsual)
