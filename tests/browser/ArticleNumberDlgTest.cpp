@@ -3,6 +3,7 @@
 #include "browser/ArticleNumberDlg.h"
 
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/browser/TitleWindowFixture.h"
 #include <climits>
 
 namespace {
@@ -119,4 +120,59 @@ TEST_F(ArticleNumberDlgTest, AskOutsideATitleWindowStartsAtZero)
     EXPECT_FALSE(CArticleNumberDlg::Ask(nullptr, number));
     EXPECT_EQ(number, 5);
     EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}
+
+namespace {
+
+// The preset as the room and library documents take it: from the text pane of their own window
+// while it is the active one.
+class ArticleNumberPresetTest : public TitleWindowTest {
+protected:
+    CTreeTestDoc* OpenWithSelectedText(const char* text)
+    {
+        CTreeTestDoc* doc = OpenTree(Lines(3));
+        if (!doc)
+            return nullptr;
+        doc->At(1).text = text;
+        CTitleFrame* frame = FrameOf(doc);
+        frame->GetTitlePane()->MoveTo(1, FALSE);
+        ::SetFocus(frame->GetTextPane()->m_hWnd);
+        PressKey('A', kControl);
+        PumpPending();
+        return doc;
+    }
+};
+
+} // namespace
+
+TEST_F(ArticleNumberPresetTest, TheSelectedNumberOfTheActiveWindowIsThePreset)
+{
+    CTreeTestDoc* doc = OpenWithSelectedText("1234\r\n");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(CArticleNumberDlg::GetActiveTitleText(doc), "1234\r\n");
+    EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(doc), 1234);
+
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CArticleNumberDlg::IDD, [](HWND dialog) {
+        EXPECT_EQ(ControlText(dialog, 159), "1234");
+        ClickNow(dialog, IDOK);
+    });
+    int number = 0;
+    ASSERT_TRUE(CArticleNumberDlg::Ask(doc, number));
+    EXPECT_EQ(number, 1234);
+    EXPECT_EQ(dialogs.UnusedRules(), 0);
+}
+
+TEST_F(ArticleNumberPresetTest, AnotherWindowOrNoSelectionGivesZero)
+{
+    CTreeTestDoc* first = OpenWithSelectedText("77\r\n");
+    ASSERT_NE(first, nullptr);
+    CTreeTestDoc* second = OpenTree(Lines(2));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(m_main->MDIGetActive(), FrameOf(second));
+    EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(first), 0) << "its window is not the active one";
+    EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(second), 0) << "nothing is selected in it";
+    FrameOf(first)->MDIActivate();
+    PumpPending();
+    EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(first), 77);
 }
