@@ -276,6 +276,33 @@ TEST_F(StaticTextViewTest, KeysMoveTheCaretAndShiftExtendsTheSelection)
     }
 }
 
+TEST_F(StaticTextViewTest, TheTopFollowsTheCaretMovedByKeys)
+{
+    m_view->SetText(Numbered(50).c_str());
+    const int visible = m_view->GetVisibleLines();
+    struct Case {
+        UINT key;
+        UINT modifiers;
+        int caretLine;
+        int top;
+    } cases[] = {
+        {VK_NEXT, 0, visible, visible},
+        {VK_UP, 0, visible - 1, visible - 1}, // above the top: the top follows
+        {VK_PRIOR, 0, 0, 0},
+        {VK_END, kControl, 50, 50 - visible + 1}, // the empty position after the last line
+        {VK_NEXT, 0, 50, 49},                     // the top goes no further than the maximum
+        {VK_HOME, kControl, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Press(c.key, c.modifiers);
+        EXPECT_EQ(Caret().y, c.caretLine) << "key " << c.key;
+        EXPECT_EQ(m_view->GetTopLine(), c.top) << "key " << c.key;
+    }
+    for (int i = 0; i < visible; ++i)
+        Press(VK_DOWN);
+    EXPECT_EQ(m_view->GetTopLine(), 1) << "below the page: one line on";
+}
+
 TEST_F(StaticTextViewTest, SelectedTextJoinsWrappedLinesAndBreaksAtLineFeeds)
 {
     const std::string wrapped = std::string(75, 'w') + "END" + std::string(5, 'v') + "tail\n";
@@ -485,6 +512,17 @@ TEST_F(StaticTextViewTest, TheCaretShowsOnlyWithoutASelection)
     caret = GetCaretState();
     EXPECT_TRUE(caret.visible);
     EXPECT_EQ(caret.position.y, m_view->GetLineHeight());
+
+    // A new font while the view has the focus makes a new caret of its height.
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(180, "ＭＳ ゴシック"));
+    m_view->SendMessage(WM_SETFONT, WPARAM(HFONT(font)), TRUE);
+    caret = GetCaretState();
+    EXPECT_TRUE(caret.visible);
+    EXPECT_EQ(caret.size.cx, 2);
+    EXPECT_EQ(caret.size.cy, 24);
+    EXPECT_EQ(caret.position.y, m_view->GetLineHeight());
+    m_view->SendMessage(WM_SETFONT, 0, FALSE);
 }
 
 TEST_F(StaticTextViewTest, TheInputMethodIsOffWhileTheViewHasTheFocus)
