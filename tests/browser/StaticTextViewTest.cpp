@@ -18,6 +18,7 @@
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/browser/TitleWindowFixture.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -649,3 +650,50 @@ TEST_F(StaticTextViewTest, AMailWithoutFilesHasNoNotice)
 }
 
 } // namespace
+
+// ---- In a title window: the frame's attachment bar ----
+
+class StaticTextViewInTitleWindowTest : public TitleWindowTest {
+protected:
+    void SetUp() override
+    {
+        TitleWindowTest::SetUp();
+        m_doc = OpenTree(Lines(2));
+        ASSERT_NE(m_doc, nullptr);
+        m_frame = FrameOf(m_doc);
+        m_text = m_frame->GetTextPane();
+        ASSERT_NE(m_text, nullptr);
+    }
+    void ShowMail(const std::string& mail)
+    {
+        m_folder.Write("MAIL.TXT", mail);
+        CFile file;
+        ASSERT_TRUE(file.Open(m_folder.Path("MAIL.TXT").c_str(), CFile::modeRead | CFile::typeBinary));
+        m_text->SetMailMessage(&file, 0, DWORD(mail.size()));
+        PumpPending();
+    }
+    BOOL BarShown() { return m_frame->GetAttachmentBar().IsWindowVisible(); }
+    std::string Notice()
+    {
+        return WindowText(m_frame->GetAttachmentBar().GetDlgItem(IDC_ATTACHMENT_NOTICE)->m_hWnd).str();
+    }
+
+    CTreeTestDoc* m_doc = nullptr;
+    CTitleFrame* m_frame = nullptr;
+    CTextView* m_text = nullptr;
+};
+
+TEST_F(StaticTextViewInTitleWindowTest, AMailWithFilesShowsItsNoticeInTheBarUntilTheNextText)
+{
+    EXPECT_FALSE(BarShown());
+    ShowMail(kMailWithFiles);
+    EXPECT_TRUE(BarShown());
+    EXPECT_EQ(Notice(),
+              "3 個の添付ﾌｧｲﾙがあります。ここをﾀﾞﾌﾞﾙｸﾘｯｸすると取り出せます。\r\na.bin  b.txt  c.gif  ");
+
+    ShowMail(Crlf({"TITLE LINE", "    差出人：ABC12345 山田", "    題名：テスト", "", "no files"}));
+    EXPECT_FALSE(BarShown()) << "a mail without files";
+    ShowMail(kMailWithFiles);
+    m_text->SetText("an article");
+    EXPECT_FALSE(BarShown()) << "a plain text";
+}
