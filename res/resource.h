@@ -408,3 +408,4 @@
 #include "search_ids.h"
 #include "articledlgs_ids.h"
 #include "browsersettings_ids.h"
+#include "editorkeys_ids.h"
