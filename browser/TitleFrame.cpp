@@ -162,6 +162,18 @@ CTitleWSData* CTitleFrame::FindOrAddTitleWS(const CString& area, const CString& 
     return record.release();
 }
 
+CString CTitleFrame::GetActiveTitleText(CDocument* doc)
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    auto* frame = main ? dynamic_cast<CTitleFrame*>(main->MDIGetActive()) : nullptr;
+    CTitleView* view = frame ? frame->GetTitlePane() : nullptr;
+    CTextView* text = frame ? frame->GetTextPane() : nullptr;
+    CString selected;
+    if (!doc || !view || !text || view->GetDocument() != doc || !text->GetSelectedText(selected))
+        return CString();
+    return selected;
+}
+
 void CTitleFrame::ActivateFrame(int nCmdShow)
 {
     if (m_bFirstActivation) {

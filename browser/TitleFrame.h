@@ -56,6 +56,9 @@ public:
 
     // The record of (area, room), moved to the head of the workspace list, or a new one there.
     static CTitleWSData* FindOrAddTitleWS(const CString& area, const CString& room);
+    // The text selected in the text pane of the active MDI child when that child is a window of
+    // the document; empty otherwise. It seeds the document's search and article-number dialogs.
+    static CString GetActiveTitleText(CDocument* doc);
 
     CSplitterWnd& GetSplitter() { return m_wndSplitter; }
     CVFDialogBar& GetAttachmentBar() { return m_wndAttachmentBar; }

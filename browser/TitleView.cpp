@@ -223,6 +223,8 @@ void CTitleView::RecalcScrollRange()
         return;
     ::SetScrollRange(m_hWnd, SB_VERT, 0, int(m_nMaxTopLine * m_dScrollScale), TRUE);
     SetVScrollPos();
+    // An empty range takes the bar away, as a window's own bars go.
+    ::ShowScrollBar(m_hWnd, SB_VERT, m_nMaxTopLine > 0);
 }
 
 void CTitleView::SetVScrollPos()
@@ -403,6 +405,7 @@ void CTitleView::SetHScrollRangeForOrder()
         ::SetScrollRange(m_hWnd, SB_HORZ, 0, 0, TRUE);
         ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
     }
+    ::ShowScrollBar(m_hWnd, SB_HORZ, HasHScroll());
 }
 
 void CTitleView::ResetHScroll()

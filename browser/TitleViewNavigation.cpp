@@ -187,15 +187,14 @@ void CTitleView::NextArticleExpress()
         return;
     }
     const BOOL newArticles = GetQuilvexApp()->ViewMode[0] == kBrowseNew;
+    if (newArticles && !HasDoneEntry()) {
+        GoToFirstArea();
+        return;
+    }
     int target = -1;
     {
         CWaitCursor wait;
         CArticleDoc* doc = GetDocument();
-        if (newArticles && !HasDoneEntry()) {
-            wait.Restore();
-            GoToFirstArea();
-            return;
-        }
         // The title-only articles above the current one on this page count as read.
         for (int i = std::max(m_nTopLine, 0); i < m_nCurrent && i < m_nCount; ++i)
             if (!(*doc->GetRecordFlags(m_nOrder, i) & CArticleDoc::kTextPresent))

@@ -185,6 +185,10 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+// Shows or removes a window's own bar (SB_HORZ, SB_VERT, SB_BOTH) by its WS_HSCROLL/WS_VSCROLL
+// style, laying the window out again (its client area and WM_SIZE follow); SB_CTL shows or hides
+// the scroll-bar control. The bar keeps its range and position.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 
 // The parts of a window's own scroll bar (SB_HORZ, SB_VERT) in window coordinates: the whole bar,
 // its two arrow buttons, the track between them and the thumb (empty while the range is). FALSE

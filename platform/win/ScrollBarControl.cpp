@@ -353,6 +353,40 @@ BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
     return IsWindow(hwnd) && (SetScrollInfo(hwnd, bar, &info, redraw), TRUE);
 }
 
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
+{
+    if (!IsWindow(hwnd))
+        return FALSE;
+    if (bar == SB_CTL) {
+        ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+        return TRUE;
+    }
+    const DWORD bits = bar == SB_HORZ   ? WS_HSCROLL
+                       : bar == SB_VERT ? WS_VSCROLL
+                       : bar == SB_BOTH ? (WS_HSCROLL | WS_VSCROLL)
+                                        : 0;
+    if (!bits)
+        return FALSE;
+    const DWORD style = StyleOf(hwnd);
+    const DWORD next = show ? (style | bits) : (style & ~bits);
+    if (next == style)
+        return TRUE;
+    RECT before;
+    GetClientRect(hwnd, &before);
+    SetWindowLong(hwnd, GWL_STYLE, LONG(next));
+    // The bars lie beside the client area, which changes with them; the window's rectangle does
+    // not, so the new client size is told here.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT after;
+    GetClientRect(hwnd, &after);
+    if (IsWindow(hwnd) && (after.right != before.right || after.bottom != before.bottom) &&
+        !(next & WS_MINIMIZE))
+        SendMessage(hwnd, WM_SIZE, (next & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(WORD(after.right), WORD(after.bottom)));
+    return TRUE;
+}
+
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos)
 {
     SCROLLINFO info;

@@ -14,6 +14,17 @@ namespace {
 
 using Record = CTreeTestDoc::Record;
 
+// What a command's update handler says.
+class CStateCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    BOOL m_bEnabled = TRUE;
+    int m_nCheck = 0;
+};
+
 class TitleFrameTest : public TitleWindowTest {
 protected:
     void OpenArticles(int n, int visible = 5)
@@ -219,6 +230,20 @@ TEST_F(TitleFrameTest, CopyAndDeleteReachTheirPaneWhicheverPaneIsActive)
     EXPECT_EQ(m_view->GetCurrent(), 1);
 }
 
+TEST_F(TitleFrameTest, TheActiveWindowsSelectedTextSeedsTheDocumentsDialogs)
+{
+    OpenArticles(2);
+    m_doc->At(0).text = "検索する語\r\n";
+    m_view->MoveTo(0, FALSE);
+    EXPECT_EQ(CTitleFrame::GetActiveTitleText(m_doc), "") << "nothing selected yet";
+    m_text->SendMessage(WM_COMMAND, IDM_EDIT_SELECT_ALL);
+    EXPECT_EQ(CTitleFrame::GetActiveTitleText(m_doc), "検索する語\r\n");
+    CTreeTestDoc* other = OpenTree(Lines(1));
+    EXPECT_EQ(CTitleFrame::GetActiveTitleText(m_doc), "") << "another window is active";
+    EXPECT_EQ(CTitleFrame::GetActiveTitleText(other), "");
+    EXPECT_EQ(CTitleFrame::GetActiveTitleText(nullptr), "");
+}
+
 TEST_F(TitleFrameTest, ADoubleClickOnTheNoticeAsksForTheAttachments)
 {
     OpenArticles(2);
@@ -380,6 +405,64 @@ TEST_F(TitleFrameTest, ANewRecordGivesTheListAHundredPixels)
     int current = 0, minimum = 0;
     FrameOf(m_doc)->GetSplitter().GetRowInfo(0, current, minimum);
     EXPECT_EQ(current, CTitleFrame::kNewRowHeight);
+}
+
+TEST_F(TitleFrameTest, ActivationTakesInNewCapturesAndDeactivationLetsAReadAreaLeaveItsLists)
+{
+    OpenArticles(2);
+    CTreeTestDoc* first = m_doc;
+    const int imports = first->m_nImports;
+    m_app.m_pUnReadList->AddUnique("FTEST", "ROOM01");
+    m_app.m_pCheckedList->AddUnique("FTEST", "ROOM01");
+    first->At(1).flags |= CArticleDoc::kChecked;
+
+    CTreeTestDoc* second = OpenTree(Lines(1));
+    second->m_strRoom = "ROOM02";
+    EXPECT_GT(first->m_nImports, imports) << "the deactivated window looked too";
+    EXPECT_FALSE(m_app.m_pUnReadList->Contains("FTEST", "ROOM01")) << "nothing unread is left";
+    EXPECT_TRUE(m_app.m_pCheckedList->Contains("FTEST", "ROOM01")) << "one checked article is left";
+
+    const int again = first->m_nImports;
+    FrameOf(first)->MDIActivate();
+    PumpPending();
+    EXPECT_EQ(first->m_nImports, again + 1);
+}
+
+TEST_F(TitleFrameTest, AServiceCommandOpensOrShowsItsSelector)
+{
+    OpenArticles(2);
+    // Nothing without the selector's template.
+    m_frame->SendMessage(WM_COMMAND, IDM_FORUM);
+    PumpPending();
+    EXPECT_EQ(m_main->MDIGetActive(), m_frame);
+
+    auto* selectors = new CMultiDocTemplate(10010, RUNTIME_CLASS(CTreeTestDoc), RUNTIME_CLASS(CTitleFrame),
+                                            RUNTIME_CLASS(CTitleView));
+    m_app.AddDocTemplate(selectors);
+    m_frame->SendMessage(WM_COMMAND, IDM_FORUM);
+    PumpPending();
+    CMDIChildWnd* selector = m_main->MDIGetActive();
+    ASSERT_NE(selector, m_frame);
+    POSITION pos = selectors->GetFirstDocPosition();
+    ASSERT_NE(pos, nullptr);
+    selectors->GetNextDoc(pos);
+    EXPECT_EQ(pos, nullptr);
+
+    // The second time the open selector comes to the front.
+    m_frame->MDIActivate();
+    PumpPending();
+    m_frame->SendMessage(WM_COMMAND, IDM_FORUM);
+    PumpPending();
+    EXPECT_EQ(m_main->MDIGetActive(), selector);
+    pos = selectors->GetFirstDocPosition();
+    selectors->GetNextDoc(pos);
+    EXPECT_EQ(pos, nullptr) << "no second selector";
+
+    // The walk settings wait for their dialog.
+    CStateCmdUI state;
+    state.m_nID = IDM_WALK_LIST;
+    m_frame->OnCmdMsg(IDM_WALK_LIST, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    EXPECT_FALSE(state.m_bEnabled);
 }
 
 // ---- The record in WORKSPC.DAT ----

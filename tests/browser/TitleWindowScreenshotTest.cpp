@@ -1,0 +1,236 @@
+// The title window on screen: an announcement area with Japanese titles and a selected row over
+// its text, and a threaded document in tree order with its indented lines and connectors, grabbed
+// to PNGs for the eye. This file is UTF-8; the windows' texts are CP932.
+#include "app/AppServices.h"
+#include "app/QuilvexApp.h"
+#include "app/base/WSData.h"
+#include "browser/MarkPainter.h"
+#include "browser/TextView.h"
+#include "browser/TitleFrame.h"
+#include "browser/TitleView.h"
+#include "core/InternalNotification.h"
+#include "platform/base/CTime.h"
+#include "platform/base/CodePage.h"
+#include "platform/win/CDC.h"
+#include "platform/win/CDocTemplate.h"
+#include "platform/win/CMDIFrameWnd.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
+#include "platform/win/testing/WindowHarness.h"
+#include "res/resource.h"
+#include "store/AnnDoc.h"
+#include "store/OutputFile.h"
+#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/TestFolder.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A threaded room in memory: titles, depths, flags and a tree order.
+class CShotTreeDoc : public CArticleDoc {
+    DECLARE_DYNCREATE(CShotTreeDoc)
+public:
+    struct Line {
+        WORD flags;
+        WORD depth;
+        std::string title; // CP932
+    };
+    BOOL OnNewDocument() override
+    {
+        const BOOL made = CArticleDoc::OnNewDocument();
+        m_nViewLevel = 0;
+        return made;
+    }
+    void GetAreaFolder(CString& folder) override { folder = "FGAME"; }
+    void GetBaseName(CString& name) override { name = "ROOM03"; }
+    int GetRecordCount() override { return int(m_lines.size()); }
+    WORD* GetRecordFlags(int order, int index) override { return &At(order, index).flags; }
+    LONG* GetRecordTime(int, int) override { return &m_time; }
+    void GetTextExtent(int, int, DWORD& offset, DWORD& length) override { offset = length = 0; }
+    int ConvertIndex(int targetOrder, int index) override
+    {
+        if (targetOrder == 0)
+            return m_tree[size_t(index)];
+        for (size_t i = 0; i < m_tree.size(); ++i)
+            if (m_tree[i] == index)
+                return int(i);
+        return 0;
+    }
+    void RemoveRecord(int) override {}
+    BOOL HasThreadView() override { return TRUE; }
+    WORD GetThreadDepth(int order, int index) override { return order == 1 ? At(order, index).depth : 0; }
+    void DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int order, int first,
+                        int count, int width, COLORREF textColor, COLORREF, COLORREF selectedTextColor,
+                        CBrush* pSelectionBrush, int hScroll) override
+    {
+        for (int n = 0; n < count; ++n) {
+            Line& line = At(order, first + n);
+            const int y = origin.y + n * cell.cy;
+            const BOOL selected = (line.flags & kSelected) != 0;
+            if (selected) {
+                const RECT band{origin.x, y, origin.x + width, y + cell.cy};
+                pDC->FillRect(&band, pSelectionBrush);
+            }
+            pDC->SetTextColor(selected ? selectedTextColor : textColor);
+            const int depth = order == 1 ? line.depth : 0;
+            const int x = origin.x + (depth * 3 - hScroll) * cell.cx;
+            if (depth > 0) {
+                pDC->MoveTo(x - 2 * cell.cx, y);
+                pDC->LineTo(x - 2 * cell.cx, y + cell.cy / 2);
+                pDC->LineTo(x, y + cell.cy / 2);
+            }
+            const CTime time(m_time);
+            pPainter->DrawMarks(pDC, this, x, y, 5 * cell.cx, cell.cy, line.flags, &time, 0);
+            pDC->TextOut(x + 5 * cell.cx, y, line.title.c_str());
+        }
+    }
+    CString& GetArticleText(CString& text, CView*, int order, int index) override
+    {
+        text = (At(order, index).title + "\r\n").c_str();
+        return text;
+    }
+    int GetTextExtents(CBigDWordArray*, CBigDWordArray*) override { return 0; }
+    DWORD GetCompactedTextSize() override { return 0; }
+    void SetTextOffsets(CBigDWordArray*) override {}
+
+    std::vector<Line> m_lines;
+    std::vector<int> m_tree;
+
+private:
+    Line& At(int order, int index) { return m_lines[size_t(order == 1 ? m_tree[size_t(index)] : index)]; }
+    LONG m_time = 1780000000;
+};
+
+IMPLEMENT_DYNCREATE(CShotTreeDoc, CArticleDoc)
+
+class TitleWindowScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterInternalNotification();
+        m_app.m_strDataFolder = m_folder.Root().c_str();
+        m_app.m_pWorkspaceList = std::make_unique<CWSList>();
+        for (auto [setting, font] : {std::pair{&m_app.TitleFont, &m_app.m_pTitleFont},
+                                     std::pair{&m_app.TextFont, &m_app.m_pTextFont}}) {
+            LOGFONT logFont{};
+            setting->GetLogFont(&logFont);
+            *font = std::make_unique<CFont>();
+            ASSERT_TRUE((*font)->CreateFontIndirect(&logFont));
+        }
+        m_app.ViewMode[0] = 0;
+        m_app.ViewMode[1] = 0;
+        m_app.ViewMode[2] = 3;
+        m_app.AddDocTemplate(new CMultiDocTemplate(IDS_10041, RUNTIME_CLASS(CAnnDoc),
+                                                   RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)));
+        m_treeTemplate = new CMultiDocTemplate(29131, RUNTIME_CLASS(CShotTreeDoc), RUNTIME_CLASS(CTitleFrame),
+                                               RUNTIME_CLASS(CTitleView));
+        m_app.AddDocTemplate(m_treeTemplate);
+        m_main = new CMDIFrameWnd; // deletes itself with its window
+        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        m_app.m_pMainWnd = m_main;
+        m_main->MoveWindow(20, 20, 860, 540);
+        m_main->ShowWindow(SW_SHOW);
+        m_screen.PumpSettled();
+    }
+    void TearDown() override
+    {
+        if (m_app.m_pMainWnd)
+            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+        m_app.m_pMainWnd = nullptr;
+        m_screen.PumpSettled();
+        DiscardPendingMessages();
+    }
+    CTitleFrame* Frame(CDocument* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        return dynamic_cast<CTitleFrame*>(doc->GetNextView(pos)->GetParentFrame());
+    }
+    void Shoot(CTitleFrame* frame, const char* name)
+    {
+        frame->MDIMaximize();
+        m_screen.PumpSettled();
+        const CScreenShot shot = m_screen.Grab(m_main->m_hWnd);
+        const std::string path = ScreenshotPath(name);
+        ASSERT_TRUE(shot.Save(path));
+        std::printf("screenshot: %s\n", path.c_str());
+        CRect list;
+        frame->GetTitlePane()->GetWindowRect(&list);
+        m_main->ScreenToClient(&list);
+        const int menu = m_screen.MenuBarHeight(m_main->m_hWnd);
+        EXPECT_TRUE(shot.PaintedSomething(
+            RECT{list.left + 2, list.top + menu + 2, list.right - 20, list.top + menu + 40}))
+            << "the list";
+    }
+
+    CScreenHarness m_screen;
+    CTestFolder m_folder;
+    CQuilvexApp m_app;
+    CMultiDocTemplate* m_treeTemplate = nullptr;
+    CMDIFrameWnd* m_main = nullptr;
+};
+
+TEST_F(TitleWindowScreenshotTest, AnAnnouncementAreaWithASelectedRow)
+{
+    ASSERT_TRUE(m_folder.MakeFolder("FORUMA"));
+    const char* titles[] = {"お知らせ一覧の更新について", "年末年始のアクセスポイント保守のお知らせ",
+                            "ﾌｫｰﾗﾑ会議室の再編成", "新しいライブラリを開設しました",
+                            "ＳＹＳＯＰからのごあいさつ"};
+    {
+        COutputFile out;
+        ASSERT_TRUE(out.Open("FORUMA\\ANN.NE$", FALSE));
+        for (const char* title : titles) {
+            out.WriteMarkerLine("/)$ANN(20261220103000");
+            const std::string text = Utf8ToCp932(std::string("981220 ") + title + "\n本文：" + title +
+                                                 "の詳細は会議室をご覧ください。\n");
+            out.WriteString(text.c_str());
+        }
+        out.Close();
+        CAnnDoc doc;
+        const std::string path = m_folder.Path("FORUMA/ANN.AIX");
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.ImportCaptureFile();
+        *doc.GetRecordFlags(0, 3) |= CArticleDoc::kChecked;
+        *doc.GetRecordFlags(0, 4) &= WORD(~CArticleDoc::kTextPresent);
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    }
+    CDocument* doc = OpenAreaIndex("FORUMA", "ANN");
+    ASSERT_NE(doc, nullptr);
+    CTitleFrame* frame = Frame(doc);
+    ASSERT_NE(frame, nullptr);
+    frame->GetTitlePane()->MoveTo(1, FALSE);
+    Shoot(frame, "quilvex-title-window-announcements.png");
+}
+
+TEST_F(TitleWindowScreenshotTest, AThreadedRoomInTreeOrder)
+{
+    auto* doc = static_cast<CShotTreeDoc*>(m_treeTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    const WORD text = CArticleDoc::kTextPresent;
+    const WORD unread = text | CArticleDoc::kUnread;
+    doc->m_lines = {
+        {text, 0, Utf8ToCp932("#0101 山田 太郎    オフライン閲覧について")},
+        {unread, 0, Utf8ToCp932("#0102 佐藤 花子    巡回の設定を教えてください")},
+        {text, 1, Utf8ToCp932("#0103 鈴木 一郎    RE:オフライン閲覧について")},
+        {unread | CArticleDoc::kChecked, 2, Utf8ToCp932("#0104 山田 太郎    RE^2:オフライン閲覧について")},
+        {text, 1, Utf8ToCp932("#0105 高橋 次郎    RE:巡回の設定を教えてください")},
+        {CArticleDoc::kUnread, 0, Utf8ToCp932("#0106 田中 三郎    ﾀｲﾄﾙだけの発言")},
+    };
+    doc->m_tree = {0, 2, 3, 1, 4, 5};
+    doc->UpdateAllViews(nullptr);
+    CTitleFrame* frame = Frame(doc);
+    ASSERT_NE(frame, nullptr);
+    doc->SetTitle(Utf8ToCp932("FGAME 会議室#3").c_str());
+    // The horizontal bar follows the current line for the width the window has then.
+    frame->MDIMaximize();
+    m_screen.PumpSettled();
+    CTitleView* view = frame->GetTitlePane();
+    view->ToggleTreeOrder();
+    ASSERT_EQ(view->GetOrder(), 1);
+    view->MoveTo(2, FALSE);
+    Shoot(frame, "quilvex-title-window-tree.png");
+}
+
+} // namespace
