@@ -39,6 +39,7 @@ class CRestrictionList;
 class CTerminalDoc;
 class CToDoList;
 class CUnReadList;
+class CVobiKeyCustomizeList;
 class CCommStatistics;
 class CWSList;
 class CWalkList;
@@ -433,6 +434,9 @@ public:
     std::unique_ptr<CRestrictionList> m_pRestrictionList;
     std::unique_ptr<CAutoDeleteList> m_pAutoDeleteList;
     std::unique_ptr<COneKeyData> m_pOneKeyData;
+    // The editor's key bindings (EDITKEY.DAT), set by the list's owner once it is loaded; without
+    // them the editor view binds no key.
+    CVobiKeyCustomizeList* m_pVobiKeyList = nullptr;
     // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the
     // application object, which only points at them from start-up on.
     CToDoList* m_pReservationList = nullptr;
@@ -519,6 +523,7 @@ private:
     afx_msg void OnExpressNext();
     afx_msg void OnStopAtPage();
     afx_msg void OnUpdateStopAtPage(CCmdUI* pCmdUI);
+    afx_msg void OnMesEditSettings(); // the editor's keys and settings (dialog 133)
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     std::unique_ptr<CAppStoreLists> m_storeLists;

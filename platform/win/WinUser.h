@@ -1071,10 +1071,11 @@ HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
 
 // ---- The mouse cursor ----
-// The program's cursor for all its windows: the arrow, or the hourglass while it is busy. The
-// backend in force shows it.
+// The program's cursor for all its windows: the arrow, the text cursor over text, or the hourglass
+// while it is busy. The backend in force shows it.
 inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32512));
 inline LPCSTR const IDC_WAIT = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32514));
+inline LPCSTR const IDC_IBEAM = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32513));
 // The system cursors only (instance nullptr); nullptr for any other.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 // Returns the cursor set before.

@@ -19,7 +19,7 @@ enum : UINT {
     kWindowActivation = 0x0080, // became active or inactive
     kWindowContent = 0x0100,    // a control's visible state (check, selection, scroll position)
     kWindowMenu = 0x0200,
-    kWindowInputMethod = 0x0400, // WINNLSEnableIME switched the input method
+    kWindowInputMethod = 0x0400, // WINNLSEnableIME switched the input method, or its window moved
 };
 
 enum class DcKind {

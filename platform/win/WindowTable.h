@@ -46,6 +46,9 @@ struct WindowRecord {
     bool paintBegun = false;       // BeginPaint was called during the WM_PAINT being dispatched
     bool destroySent = false;      // WM_DESTROY was sent
     bool imeEnabled = true;        // WINNLSEnableIME: the input method may compose for it
+    bool imeHasPoint = false;      // SendIMEMessageEx placed the conversion window
+    POINT imePoint{0, 0};          // there, in client coordinates
+    int imeFontHeight = 0;         // pixel height of the conversion font; 0 none given
     WindowStage stage = WindowStage::Creating;
 };
 

@@ -255,8 +255,19 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override { Key(event, false); }
     void inputMethodEvent(QInputMethodEvent* event) override
     {
+        // Every byte of the commit is queued before the first is handled, so the window sees
+        // the whole commit waiting and takes it as one insertion.
         Characters(event->commitString());
         event->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImCursorRectangle) {
+            QRect caret;
+            if (ConversionRectangle(caret))
+                return caret;
+        }
+        return QWidget::inputMethodQuery(query);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -299,6 +310,23 @@ protected:
 
 private:
     void Queue(const MSG& msg) { QueueInputMessage(msg); }
+
+    // The conversion window asked for by the window with the focus, in this widget's coordinates.
+    bool ConversionRectangle(QRect& rect) const
+    {
+        const HWND focus = GetFocus();
+        POINT at{};
+        int height = 0;
+        if (!focus || GetAncestor(focus, GA_ROOT) != m_hwnd || !GetIMEConversionPoint(focus, &at, &height))
+            return false;
+        POINT origin{0, 0};
+        ClientToScreen(focus, &at);
+        ClientToScreen(m_hwnd, &origin);
+        const QPoint here = QPoint(at.x - origin.x, at.y - origin.y) + ClientOffsetHere();
+        rect = QRect(here, QSize(1, height > 0 ? height : kDefaultConversionHeight));
+        return true;
+    }
+    static constexpr int kDefaultConversionHeight = 16;
 
     void Key(QKeyEvent* event, bool down)
     {
@@ -874,7 +902,7 @@ void CQtBackend::UpdateInputMethod(HWND hwnd)
     const HWND focus = GetFocus();
     const HWND source = focus && GetAncestor(focus, GA_ROOT) == root ? focus : root;
     rootWidget->setAttribute(Qt::WA_InputMethodEnabled, WINNLSGetEnableStatus(source) != FALSE);
-    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
 }
 
 void CQtBackend::Restack(HWND parent)
