@@ -198,12 +198,16 @@ void CQvxEditView::ApplySettings()
     };
     const COLORREF back[kColorCount] = {app->MesEditColor[1], app->MesEditColor[3], app->MesChkColor[1],
                                         app->MesChkColor[3],  app->MesEditColor[1], app->MesEditColor[3]};
-    HDC screen = ::GetDC(nullptr);
+    // The view's own DC stands for the screen it is on; a DC that cannot answer keeps the colour.
+    CClientDC screen(this);
+    const auto nearest = [&](COLORREF color) {
+        const COLORREF shown = screen.GetNearestColor(color);
+        return shown == CLR_INVALID ? color : shown;
+    };
     for (int i = 0; i < kColorCount; ++i) {
-        m_textColors[i] = ::GetNearestColor(screen, text[i]);
-        m_backColors[i] = ::GetNearestColor(screen, back[i]);
+        m_textColors[i] = nearest(text[i]);
+        m_backColors[i] = nearest(back[i]);
     }
-    ::ReleaseDC(nullptr, screen);
 
     // 3, 4. The font and its metrics.
     SendMessage(WM_SETFONT, WPARAM(HFONT(*m_pFont)), FALSE);
