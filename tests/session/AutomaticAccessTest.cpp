@@ -1,15 +1,8 @@
 // Whole automatic accesses: tavixsim on a free port, a data folder prepared by qvxprep, and quilvex
 // started with /AQ on it, offscreen, until it quits by itself. The files it leaves and the host's
 // record of what it was sent tell how the access went.
-#include "app/QuilvexApp.h"
-#include "autopilot/ToDoItem.h"
-#include "autopilot/ToDoList.h"
-#include "platform/base/CFile.h"
-#include "platform/base/Resources.h"
 #include "res/resource.h"
-#include "tests/support/ChildProgram.h"
-#include "tests/support/ErrorLogEntries.h"
-#include "tests/support/TestFolder.h"
+#include "tests/session/SessionFixture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,99 +12,7 @@
 
 namespace {
 
-constexpr long kSessionMs = 60000;
-
-class AutomaticAccessTest : public ::testing::Test {
-protected:
-    AutomaticAccessTest()
-    {
-        m_folder.MakeFolder("fixture");
-        m_folder.MakeFolder("runtime");
-        chmod(m_folder.Path("runtime").c_str(), 0700);
-        m_folder.Write("fixture/users.txt", "QVX00001 secret unread-mail\n");
-        m_folder.Write("fixture/news.txt", "= 1 Spring rates\nrates line\n= 2 Maintenance\nmaint line\n");
-    }
-
-    // The host with the flags; what it printed first ("port N" or "pty PATH"), without the word.
-    std::string StartHost(std::vector<std::string> flags)
-    {
-        std::vector<std::string> arguments = {"--fixture", m_folder.Path("fixture"), "--record",
-                                              m_folder.Path("record.txt")};
-        arguments.insert(arguments.end(), flags.begin(), flags.end());
-        m_host = std::make_unique<CChildProgram>(BuildFolder() + "/../hostsim/tavixsim", arguments);
-        const std::string output = m_host->ReadUntil("\n");
-        const size_t blank = output.find(' '), end = output.find('\n');
-        return blank == std::string::npos || end == std::string::npos
-                   ? std::string()
-                   : output.substr(blank + 1, end - blank - 1);
-    }
-    std::string StartTelnetHost(std::vector<std::string> flags = {})
-    {
-        flags.insert(flags.begin(), {"--port", "0"});
-        return StartHost(flags);
-    }
-    bool Prepare(std::vector<std::string> flags, const char* password = "secret")
-    {
-        std::vector<std::string> arguments = {"--folder", m_folder.Path("data"), "--password", password};
-        arguments.insert(arguments.end(), flags.begin(), flags.end());
-        CChildProgram prepare(BuildFolder() + "/../hostsim/qvxprep", arguments);
-        const int code = prepare.Wait(10000);
-        EXPECT_EQ(code, 0) << prepare.Output();
-        return code == 0;
-    }
-    // Reservations written as the program keeps them.
-    void Reserve(const std::vector<CToDoItem*>& items)
-    {
-        CQuilvexApp app;
-        app.m_strDataFolder = m_folder.Path("data").c_str();
-        const CString before = GetCurrentDirectoryString();
-        SetCurrentDirectory(app.m_strDataFolder);
-        CToDoList list;
-        for (CToDoItem* item : items)
-            list.AddSorted(item);
-        EXPECT_TRUE(list.Save());
-        SetCurrentDirectory(before);
-    }
-    std::vector<std::string> Reservations()
-    {
-        CQuilvexApp app;
-        app.m_strDataFolder = m_folder.Path("data").c_str();
-        const CString before = GetCurrentDirectoryString();
-        SetCurrentDirectory(app.m_strDataFolder);
-        CToDoList list;
-        list.Load();
-        SetCurrentDirectory(before);
-        std::vector<std::string> out;
-        for (POSITION pos = list.GetHeadPosition(); pos;) {
-            auto* item = static_cast<CToDoItem*>(list.GetNext(pos));
-            out.push_back(std::string(item->m_strArea.GetString()) + " " + std::to_string(item->m_nOpCode) +
-                          " " + item->m_strParam[0].GetString());
-        }
-        return out;
-    }
-    // quilvex /AQ on the data folder; its exit code.
-    int RunAccess()
-    {
-        CChildProgram quilvex(BuildFolder() + "/../app/quilvex", {"/AQ", m_folder.Path("data")},
-                              {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + m_folder.Path("runtime"),
-                               "QUILVEX_PROFILE=" + m_folder.Path("quilvex.ini")});
-        const int code = quilvex.Wait(kSessionMs);
-        m_output = quilvex.Output();
-        return code;
-    }
-    std::string Data(const char* name) const
-    {
-        const std::string path = std::string("data/") + name;
-        return m_folder.Exists(path) ? m_folder.Read(path) : "";
-    }
-    std::string Record() const { return m_folder.Exists("record.txt") ? m_folder.Read("record.txt") : ""; }
-    // The messages of the error log's entries, in order.
-    std::vector<std::string> Logged() const { return ErrorLogMessages(Data("ERRORLOG.TXT")); }
-
-    CTestFolder m_folder;
-    std::unique_ptr<CChildProgram> m_host;
-    std::string m_output;
-};
+using AutomaticAccessTest = SessionTest;
 
 CToDoItem* NewsItem(int code, const char* title = "")
 {
