@@ -12,6 +12,7 @@
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/BrowserStoreDialogs.h"
 #include "browser/OneKeyData.h"
 #include "comm/CommLine.h"
 #include "core/InternalNotification.h"

@@ -17,6 +17,7 @@ class CAppAreaNames;
 class CAppBrowseLists;
 class CAppStoreLists;
 class CAppUploadFileNamer;
+class CBrowserStoreDialogs;
 class CAppWalkSources;
 class CAPSet;
 class CAutoDeleteList;
@@ -531,6 +532,7 @@ private:
     std::unique_ptr<CAppWalkSources> m_walkSources;
     std::unique_ptr<CAppAreaNames> m_areaNames;
     std::unique_ptr<CAppUploadFileNamer> m_uploadFileNamer;
+    std::unique_ptr<CBrowserStoreDialogs> m_storeDialogs;
     BOOL m_bDelivering = FALSE;
 
     DECLARE_MESSAGE_MAP()

@@ -17,6 +17,7 @@
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/BrowserStoreDialogs.h"
 #include "browser/OneKeyData.h"
 #include "browser/TitleFrame.h"
 #include "browser/TitleView.h"
@@ -433,11 +434,13 @@ void CQuilvexApp::InstallPlugPoints()
     m_walkSources = std::make_unique<CAppWalkSources>(*this);
     m_areaNames = std::make_unique<CAppAreaNames>(*this);
     m_uploadFileNamer = std::make_unique<CAppUploadFileNamer>();
+    m_storeDialogs = std::make_unique<CBrowserStoreDialogs>();
     CPlugPoint<IStoreLists>::Set(m_storeLists.get());
     CPlugPoint<IBrowseListSource>::Set(m_browseLists.get());
     CPlugPoint<IWalkSources>::Set(m_walkSources.get());
     CPlugPoint<IAreaNameSource>::Set(m_areaNames.get());
     CPlugPoint<IUploadFileNamer>::Set(m_uploadFileNamer.get());
+    CPlugPoint<IStoreDialogs>::Set(m_storeDialogs.get());
 }
 
 void CQuilvexApp::ReleasePlugPoints()
@@ -447,11 +450,13 @@ void CQuilvexApp::ReleasePlugPoints()
     CPlugPoint<IWalkSources>::Release(m_walkSources.get());
     CPlugPoint<IAreaNameSource>::Release(m_areaNames.get());
     CPlugPoint<IUploadFileNamer>::Release(m_uploadFileNamer.get());
+    CPlugPoint<IStoreDialogs>::Release(m_storeDialogs.get());
     m_storeLists.reset();
     m_browseLists.reset();
     m_walkSources.reset();
     m_areaNames.reset();
     m_uploadFileNamer.reset();
+    m_storeDialogs.reset();
 }
 
 void CQuilvexApp::RestoreWorkspace()
