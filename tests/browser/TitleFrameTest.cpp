@@ -218,6 +218,7 @@ TEST_F(TitleFrameTest, CopyAndDeleteReachTheirPaneWhicheverPaneIsActive)
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(::GlobalLock(data))), "コピーされる本文\r\n");
     ::GlobalUnlock(data);
+    ::EmptyClipboard();
     ::CloseClipboard();
 
     // Ctrl+Del with the text pane active deletes the selected articles of the list.

@@ -574,7 +574,7 @@ TEST_F(TitleBrowsingTest, EachBrowseModeWalksItsArticlesAndHandsOverAtTheAreasEn
         const BrowseList both = {{"FORUMA", "ANN"}, {"FORUMB", "ANN"}};
         for (BrowseList& list : m_browse.m_lists)
             list = both;
-        m_app.m_pDoneList->RemoveAll();
+        m_app.m_pDoneList->Reset(CTime(kDoneTime));
         m_app.m_pDoneList->InsertSorted(CDoneItem("FORUMA", "ANN"));
         m_app.m_pDoneList->InsertSorted(CDoneItem("FORUMB", "ANN"));
         m_app.m_pFoundList->AddUnique("FORUMA", "ANN");
