@@ -487,7 +487,7 @@ TEST_F(TitleViewTest, ExpressMarksTheTitleOnlyArticlesOfThePageRead)
 
 class TitleBrowsingTest : public TitleWindowTest {
 protected:
-    enum Op { kNext, kPrev, kNextAtOnce, kPrevAtOnce };
+    enum Op { kNext, kPrev, kNextAtOnce, kPrevAtOnce, kExpress };
     struct Step {
         Op op;
         const char* area; // where the current article is then
@@ -496,7 +496,7 @@ protected:
     void Run(Op op)
     {
         const UINT commands[] = {IDM_NEXT_ARTICLE, IDM_PREV_ARTICLE, IDM_NEXT_ARTICLE_AT_ONCE,
-                                 IDM_PREV_ARTICLE_AT_ONCE};
+                                 IDM_PREV_ARTICLE_AT_ONCE, IDM_EXPRESS_NEXT};
         m_main->MDIGetActive()->SendMessage(WM_COMMAND, commands[op]);
         PumpPending();
     }
@@ -560,6 +560,14 @@ TEST_F(TitleBrowsingTest, EachBrowseModeWalksItsArticlesAndHandsOverAtTheAreasEn
           {kPrev, "FORUMA", 3},
           {kPrev, "FORUMA", 1},
           {kPrev, "FORUMA", 1}},
+         {IDS_10144}},
+        // The title-only unread article of the page is passed over, read: going back finds nothing
+        // unread in FORUMA.
+        {"express",
+         0,
+         {text, CArticleDoc::kUnread, unread},
+         {unread},
+         {{kExpress, "FORUMA", 2}, {kExpress, "FORUMB", 0}, {kPrev, "FORUMA", 2}},
          {IDS_10144}},
         {"at once",
          0,
