@@ -1,9 +1,6 @@
 #include "browser/ArticleNumberDlg.h"
 
-#include "browser/TextView.h"
 #include "browser/TitleFrame.h"
-#include "platform/win/CMDIFrameWnd.h"
-#include "platform/win/CWinThread.h"
 #include "store/ArticleDoc.h"
 #include <climits>
 
@@ -35,24 +32,9 @@ BOOL CArticleNumberDlg::Ask(CArticleDoc* doc, int& number, CWnd* pParentWnd)
     return TRUE;
 }
 
-CString CArticleNumberDlg::GetActiveTitleText(CArticleDoc* doc)
-{
-    CWnd* main = AfxGetMainWnd();
-    if (!doc || !main || !main->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
-        return CString();
-    CMDIChildWnd* child = static_cast<CMDIFrameWnd*>(main)->MDIGetActive();
-    if (!child || !child->IsKindOf(RUNTIME_CLASS(CTitleFrame)))
-        return CString();
-    CTextView* pane = static_cast<CTitleFrame*>(child)->GetTextPane();
-    CString text;
-    if (!pane || pane->GetDocument() != doc || !pane->GetSelectedText(text))
-        return CString();
-    return text;
-}
-
 int CArticleNumberDlg::GetPresetNumber(CArticleDoc* doc)
 {
-    return NumberOfText(GetActiveTitleText(doc));
+    return NumberOfText(CTitleFrame::GetActiveTitleText(doc));
 }
 
 int CArticleNumberDlg::NumberOfText(const char* text)

@@ -19,10 +19,7 @@ public:
     // The dialog run for the document, preset with GetPresetNumber: on OK TRUE with the number.
     static BOOL Ask(CArticleDoc* doc, int& number, CWnd* pParentWnd = nullptr);
 
-    // The text selected in the text pane of the document's title window while that window is the
-    // active MDI child; empty otherwise.
-    static CString GetActiveTitleText(CArticleDoc* doc);
-    // The number of that text, 0 when there is none.
+    // The number of the text selected in the document's active title window, 0 when there is none.
     static int GetPresetNumber(CArticleDoc* doc);
     // The leading decimal number of the text after blanks and line breaks, with its sign; 0 when
     // there is none, and held at the ends of int when too long, so that the range check refuses it.

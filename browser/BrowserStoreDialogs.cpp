@@ -1,10 +1,10 @@
 #include "browser/BrowserStoreDialogs.h"
 
 #include "app/QuilvexApp.h"
-#include "browser/ArticleNumberDlg.h"
 #include "browser/ChangeMarkDlg.h"
 #include "browser/SearchStringDlg.h"
 #include "browser/SelectMarkedDlg.h"
+#include "browser/TitleFrame.h"
 #include "store/ArticleDoc.h"
 
 namespace {
@@ -38,5 +38,5 @@ void CBrowserStoreDialogs::WhosWho(CSortedStringArray*) {}
 
 CString CBrowserStoreDialogs::GetActiveTitleText(CArticleDoc* doc)
 {
-    return CArticleNumberDlg::GetActiveTitleText(doc);
+    return CTitleFrame::GetActiveTitleText(doc);
 }

@@ -103,7 +103,6 @@ TEST_F(ArticleNumberDlgTest, TheNumberOfASelectedText)
 TEST_F(ArticleNumberDlgTest, WithoutAnActiveTitleWindowThePresetIsZero)
 {
     EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(nullptr), 0);
-    EXPECT_EQ(CArticleNumberDlg::GetActiveTitleText(nullptr), CString());
 }
 
 TEST_F(ArticleNumberDlgTest, AskOutsideATitleWindowStartsAtZero)
@@ -149,7 +148,6 @@ TEST_F(ArticleNumberPresetTest, TheSelectedNumberOfTheActiveWindowIsThePreset)
 {
     CTreeTestDoc* doc = OpenWithSelectedText("1234\r\n");
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(CArticleNumberDlg::GetActiveTitleText(doc), "1234\r\n");
     EXPECT_EQ(CArticleNumberDlg::GetPresetNumber(doc), 1234);
 
     CDialogResponder dialogs;
