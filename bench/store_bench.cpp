@@ -3,6 +3,7 @@
 // for the search) in the same run, and the heap that the open index takes against the raw size of
 // its records. QVX_BENCH_STORE_MESSAGES sets another count (about 524 bytes a message).
 #include "app/QuilvexApp.h"
+#include "bench/AnnouncementCapture.h"
 #include "bench/BenchRatio.h"
 #include "core/SearchPattern.h"
 #include "store/AnnDoc.h"
@@ -14,20 +15,17 @@
 #include <fstream>
 #include <malloc.h>
 #include <memory>
-#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace {
 
-constexpr char kWord[] = "ﾏｰｶｰ語";
+constexpr const char* kWord = kAnnouncementWord;
 
 int MessageCount()
 {
-    const char* text = std::getenv("QVX_BENCH_STORE_MESSAGES");
-    const long value = text ? std::strtol(text, nullptr, 10) : 0;
-    return int(value > 0 && value <= 1000000 ? value : 100000);
+    return AnnouncementCount("QVX_BENCH_STORE_MESSAGES");
 }
 
 // The data folder, removed at exit; the path lives in a plain array that outlasts the destructors.
@@ -51,32 +49,9 @@ std::string DataPath(const char* name)
     return std::string(g_dataFolder) + "/" + name;
 }
 
-// Blocks of eight CP932 lines; one message in a thousand holds the search word.
 const std::string& Capture()
 {
-    static const std::string capture = [] {
-        std::mt19937 rng(9);
-        static const char* const pieces[] = {"TAVIX ", "お知らせ ", "ｶﾀｶﾅ ",     "フォーラム ", "No.1234 ",
-                                             "更新 ",  "ABC12345 ", "漢字の行 ", "OK "};
-        std::string text;
-        const int count = MessageCount();
-        text.reserve(size_t(count) * 540);
-        for (int i = 0; i < count; ++i) {
-            char marker[32];
-            std::snprintf(marker, sizeof marker, "/)$ANN(2026%02d%02d%02d%02d%02d\r\n", 1 + i % 12,
-                          1 + i % 28, i % 24, i % 60, i % 60);
-            text += marker;
-            for (int line = 0; line < 8; ++line) {
-                const size_t end = text.size() + 50 + rng() % 22;
-                if (line == 3 && i % 1000 == 7)
-                    text += kWord;
-                while (text.size() < end)
-                    text += pieces[rng() % std::size(pieces)];
-                text += "\r\n";
-            }
-        }
-        return text;
-    }();
+    static const std::string capture = MakeAnnouncementCapture(MessageCount());
     return capture;
 }
 
