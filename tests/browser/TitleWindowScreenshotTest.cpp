@@ -1,6 +1,7 @@
 // The title window on screen: an announcement area with Japanese titles and a selected row over
-// its text, and a threaded document in tree order with its indented lines and connectors, grabbed
-// to PNGs for the eye. This file is UTF-8; the windows' texts are CP932.
+// its text, a threaded document in tree order with its indented lines and connectors, and a MIME
+// mail in the text pane with the attachment bar under it, grabbed to PNGs for the eye. This file is UTF-8;
+// the windows' texts are CP932.
 #include "app/AppServices.h"
 #include "app/QuilvexApp.h"
 #include "app/base/WSData.h"
@@ -9,6 +10,7 @@
 #include "browser/TitleFrame.h"
 #include "browser/TitleView.h"
 #include "core/InternalNotification.h"
+#include "platform/base/CFile.h"
 #include "platform/base/CTime.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/CDC.h"
@@ -231,6 +233,52 @@ TEST_F(TitleWindowScreenshotTest, AThreadedRoomInTreeOrder)
     ASSERT_EQ(view->GetOrder(), 1);
     view->MoveTo(2, FALSE);
     Shoot(frame, "quilvex-title-window-tree.png");
+}
+
+TEST_F(TitleWindowScreenshotTest, AMimeMailWithItsAttachmentBar)
+{
+    auto* doc = static_cast<CShotTreeDoc*>(m_treeTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    doc->m_lines = {
+        {CArticleDoc::kTextPresent, 0, Utf8ToCp932("ABC12345 山田 太郎    見積書をお送りします")}};
+    doc->m_tree = {0};
+    doc->UpdateAllViews(nullptr);
+    doc->SetTitle(Utf8ToCp932("メール QVX00001").c_str());
+    CTitleFrame* frame = Frame(doc);
+    ASSERT_NE(frame, nullptr);
+    std::string mail;
+    for (const char* line : {"見積書をお送りします",
+                             "    差出人：ABC12345 山田 太郎",
+                             "    題名：見積書をお送りします",
+                             "",
+                             "MIME-Version: 1.0",
+                             "Content-Type: multipart/mixed; boundary=\"b\"",
+                             "",
+                             "--b",
+                             "Content-Type: text/plain; charset=ISO-2022-JP",
+                             "",
+                             "お世話になっております。ご依頼の見積書と地図を添付いたします。",
+                             "ご査収ください。",
+                             "--b",
+                             "Content-Type: application/octet-stream; name=\"mitsumori.xls\"",
+                             "Content-Transfer-Encoding: base64",
+                             "",
+                             "aGVsbG8gd29ybGQ=",
+                             "--b",
+                             "Content-Type: image/gif; name=\"chizu.gif\"",
+                             "Content-Transfer-Encoding: base64",
+                             "",
+                             "R0lGODlh",
+                             "--b--"})
+        mail += Utf8ToCp932(line) + "\r\n";
+    m_folder.Write("MAIL.TXT", mail);
+    CFile file;
+    ASSERT_TRUE(file.Open(m_folder.Path("MAIL.TXT").c_str(), CFile::modeRead | CFile::typeBinary));
+    frame->MDIMaximize();
+    m_screen.PumpSettled();
+    frame->GetTextPane()->SetMailMessage(&file, 0, DWORD(mail.size()));
+    ASSERT_TRUE(frame->GetAttachmentBar().IsWindowVisible());
+    Shoot(frame, "quilvex-title-window-mail.png");
 }
 
 } // namespace
