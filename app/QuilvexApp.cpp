@@ -14,6 +14,7 @@
 #include "autopilot/WalkList.h"
 #include "browser/BrowserStoreDialogs.h"
 #include "browser/OneKeyData.h"
+#include "editor/VobiKeyCustomizeList.h"
 #include "comm/CommLine.h"
 #include "core/InternalNotification.h"
 #include "mail/MailDB.h"

@@ -435,9 +435,8 @@ public:
     std::unique_ptr<CRestrictionList> m_pRestrictionList;
     std::unique_ptr<CAutoDeleteList> m_pAutoDeleteList;
     std::unique_ptr<COneKeyData> m_pOneKeyData;
-    // The editor's key bindings (EDITKEY.DAT), set by the list's owner once it is loaded; without
-    // them the editor view binds no key.
-    CVobiKeyCustomizeList* m_pVobiKeyList = nullptr;
+    // The editor's key bindings (EDITKEY.DAT); without them the editor view binds no key.
+    std::unique_ptr<CVobiKeyCustomizeList> m_pVobiKeyList;
     // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the
     // application object, which only points at them from start-up on.
     CToDoList* m_pReservationList = nullptr;

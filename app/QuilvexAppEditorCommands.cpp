@@ -5,7 +5,7 @@
 
 void CQuilvexApp::OnMesEditSettings()
 {
-    CEditorSettingsDlg dialog(m_pVobiKeyList, m_pMainWnd);
+    CEditorSettingsDlg dialog(m_pVobiKeyList.get(), m_pMainWnd);
     dialog.m_nColumns = MesEditColumns;
     dialog.m_nExtraColumns = MesEditExtraColumns;
     dialog.m_nTab = MesEditTab;

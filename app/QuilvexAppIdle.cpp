@@ -8,6 +8,7 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/OneKeyData.h"
+#include "editor/VobiKeyCustomizeList.h"
 #include "comm/CommLine.h"
 #include "comm/TapiApi.h"
 #include "comm/TerminalDoc.h"
@@ -164,6 +165,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("AUTODEL.DAT", IDS_10164, [this] { m_pAutoDeleteList->LoadSave(TRUE); });
     if (m_pOneKeyData)
         SaveListStep("ONEKEY.DAT", IDS_10165, [this] { m_pOneKeyData->LoadSave(TRUE); });
+    if (m_pVobiKeyList)
+        SaveListStep("EDITKEY.DAT", IDS_10390, [this] { m_pVobiKeyList->LoadSave(TRUE); });
     if (areaLists)
         areaLists->SaveListsAfterAutoDelete(*this);
     if (m_pAccessMethods)
@@ -216,6 +219,7 @@ void CQuilvexApp::DeleteObjects()
     m_pFoundList.reset();
     m_pAutoDeleteList.reset();
     m_pOneKeyData.reset();
+    m_pVobiKeyList.reset();
     m_pAccessMethods.reset();
     m_pAccessPoints.reset();
     if (IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>())

@@ -19,6 +19,7 @@
 #include "autopilot/WalkList.h"
 #include "browser/BrowserStoreDialogs.h"
 #include "browser/OneKeyData.h"
+#include "editor/VobiKeyCustomizeList.h"
 #include "browser/TitleFrame.h"
 #include "browser/TitleView.h"
 #include "comm/CommLine.h"
@@ -423,6 +424,8 @@ void CQuilvexApp::LoadLists()
     LoadListStep("AUTODEL.DAT", [this] { m_pAutoDeleteList->LoadSave(FALSE); });
     m_pOneKeyData = std::make_unique<COneKeyData>();
     LoadListStep("ONEKEY.DAT", [this] { m_pOneKeyData->LoadSave(FALSE); });
+    m_pVobiKeyList = std::make_unique<CVobiKeyCustomizeList>();
+    LoadListStep("EDITKEY.DAT", [this] { m_pVobiKeyList->LoadSave(FALSE); });
     if (areaLists)
         areaLists->LoadListsAfterAutoDelete(*this);
 }

@@ -56,7 +56,7 @@ bool IsBlankClass(UINT mask)
 
 BOOL CQvxEditView::FindKeyBinding(BYTE modifiers, BYTE vk, CWordArray& commands) const
 {
-    const CVobiKeyCustomizeList* list = GetQuilvexApp()->m_pVobiKeyList;
+    const CVobiKeyCustomizeList* list = GetQuilvexApp()->m_pVobiKeyList.get();
     const CVobiKeyCustomizeData* binding = list ? list->Find(modifiers, vk) : nullptr;
     if (!binding)
         return FALSE;

@@ -1,13 +1,14 @@
-// The application's browser commands: the settings dialogs 225, 309 and 242 and what the windows are
-// told after them (which codes, in which order, and when), the view fonts kept alive until every
-// window has the new ones, the browse modes and their check marks, the next-article fallbacks and
-// stopping at each page.
+// The application's browser commands: the settings dialogs 225, 309 and 242 (and the editor's 133)
+// and what the windows are told after them (which codes, in which order, and when), the view fonts
+// kept alive until every window has the new ones, the browse modes and their check marks, the
+// next-article fallbacks and stopping at each page.
 #include "app/AppServices.h"
 #include "app/NoMoreArticleDlg.h"
 #include "browser/BrowserSettingsDlg.h"
 #include "browser/ConfirmOptionsDlg.h"
 #include "browser/WorkspaceSettingsDlg.h"
 #include "core/InternalNotification.h"
+#include "editor/EditorSettingsDlg.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CDC.h"
 #include "platform/win/testing/CommonDialogResponder.h"
@@ -20,6 +21,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr int kEditorColumnsEdit = 596;
 
 // A menu item's update as the menu asks it, keeping the check it was given.
 class CCheckRecorder : public CCmdUI {
@@ -285,3 +288,16 @@ TEST_F(BrowserCommandsTest, NextArticleStartsFromTheFirstAreaOfTheMode)
 }
 
 } // namespace
+
+TEST_F(BrowserCommandsTest, EditorSettingsAreTakenBackAndEveryWindowIsToldAtOnce)
+{
+    m_app->MesEditColumns = 72;
+    m_dialogs.OnHelpId(CEditorSettingsDlg::IDD, [](HWND dialog) {
+        SetDlgItemText(dialog, kEditorColumnsEdit, "60");
+        Click(dialog, IDCANCEL); // "閉じる" accepts what the dialog shows
+    });
+    Command(IDM_EDITOR_SETTINGS);
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+    EXPECT_EQ(m_app->MesEditColumns, 60);
+    EXPECT_EQ(ReceivedNotifications(), (std::vector<ReceivedNotification>{{"A", 16, 0}}));
+}

@@ -55,8 +55,8 @@ protected:
         m_app.MesEditShowNewline = 1;
         m_app.MesEditCheckHankakuKana = 0;
         m_app.MesEditSpacing = 0.0;
-        m_keys.SetDefaults();
-        m_app.m_pVobiKeyList = &m_keys;
+        m_app.m_pVobiKeyList = std::make_unique<CVobiKeyCustomizeList>();
+        m_app.m_pVobiKeyList->SetDefaults();
         ResetClipboard();
         HeadlessBackend().ClearBeeps();
         OpenView(800, 400);
@@ -65,7 +65,7 @@ protected:
     {
         if (m_frame && ::IsWindow(m_frame->m_hWnd))
             m_frame->DestroyWindow();
-        m_app.m_pVobiKeyList = nullptr;
+        m_app.m_pVobiKeyList.reset();
         DiscardPendingMessages();
         ResetClipboard();
     }
@@ -115,7 +115,7 @@ protected:
         auto* binding = new CVobiKeyCustomizeData(0, BYTE(vk));
         for (WORD command : commands)
             binding->m_Commands.Add(command);
-        m_keys.AddHead(binding);
+        m_app.m_pVobiKeyList->AddHead(binding);
     }
     std::string ClipboardText(UINT format)
     {
@@ -156,7 +156,6 @@ protected:
     }
 
     CQuilvexApp m_app;
-    CVobiKeyCustomizeList m_keys;
     CFrameWnd* m_frame = nullptr;
     CQvxEditView* m_view = nullptr;
 };
