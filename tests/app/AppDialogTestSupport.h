@@ -44,6 +44,23 @@ inline std::string ControlText(HWND dialog, int id)
     return std::string(WindowText(GetDlgItem(dialog, id)));
 }
 
+// The lines of a list box, in order.
+inline std::vector<std::string> ListBoxLines(HWND dialog, int id)
+{
+    std::vector<std::string> lines;
+    const int count = int(SendDlgItemMessage(dialog, id, LB_GETCOUNT, 0, 0));
+    for (int line = 0; line < count; ++line) {
+        char buffer[256] = {};
+        SendDlgItemMessage(dialog, id, LB_GETTEXT, WPARAM(line), LPARAM(buffer));
+        lines.emplace_back(buffer);
+    }
+    return lines;
+}
+// The selected line of a single-selection list box, LB_ERR for none.
+inline int ListBoxSelection(HWND dialog, int id)
+{
+    return int(SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
+}
 // The message ids of the boxes shown, in order.
 inline std::vector<UINT> MessageIds(const CMessageBoxResponder& boxes)
 {

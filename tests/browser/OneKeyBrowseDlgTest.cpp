@@ -17,23 +17,6 @@ constexpr int kDeleteAll = 841;
 constexpr int kAssign = 847;
 constexpr int kLineOfA = 'A' - ' ';
 
-std::vector<std::string> Lines(HWND dialog, int id)
-{
-    std::vector<std::string> lines;
-    const int count = int(SendDlgItemMessage(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int line = 0; line < count; ++line) {
-        char buffer[256] = {};
-        SendDlgItemMessage(dialog, id, LB_GETTEXT, WPARAM(line), LPARAM(buffer));
-        lines.emplace_back(buffer);
-    }
-    return lines;
-}
-
-int Selected(HWND dialog, int id)
-{
-    return int(SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
-}
-
 // The list scrolled to the line, then a click on it; twice for a double click.
 void ClickLine(HWND dialog, int id, int line, int clicks = 1)
 {
@@ -101,7 +84,7 @@ TEST_F(OneKeyBrowseDlgTest, ListsEveryKeyWithoutLowerCaseLettersMarkingTheAssign
     m_map.SetDefaults();
     m_dialogs.OnHelpId(COneKeyBrowseDlg::IDD, [&](HWND dialog) {
         EXPECT_EQ(std::string(WindowText(dialog)), "OneKey ブラウズ");
-        const std::vector<std::string> keys = Lines(dialog, kKeys);
+        const std::vector<std::string> keys = ListBoxLines(dialog, kKeys);
         ASSERT_EQ(keys.size(), size_t(COneKeyBrowseDlg::kKeyLineCount));
         std::vector<std::string> expected;
         for (int ch = 0x20; ch <= 0x7E; ++ch) {
@@ -113,13 +96,13 @@ TEST_F(OneKeyBrowseDlgTest, ListsEveryKeyWithoutLowerCaseLettersMarkingTheAssign
             expected.push_back(line);
         }
         EXPECT_EQ(keys, expected);
-        EXPECT_EQ(Selected(dialog, kKeys), 0);
-        EXPECT_EQ(Lines(dialog, kAssigned), Names({0}));
-        EXPECT_EQ(Selected(dialog, kAssigned), LB_ERR);
+        EXPECT_EQ(ListBoxSelection(dialog, kKeys), 0);
+        EXPECT_EQ(ListBoxLines(dialog, kAssigned), Names({0}));
+        EXPECT_EQ(ListBoxSelection(dialog, kAssigned), LB_ERR);
         std::vector<std::string> all;
         for (int action = 0; action < COneKeyData::kActionCount; ++action)
             all.emplace_back(std::string(COneKeyData::GetActionName(action)));
-        EXPECT_EQ(Lines(dialog, kActions), all);
+        EXPECT_EQ(ListBoxLines(dialog, kActions), all);
         EXPECT_EQ(ButtonStates(dialog), (Buttons{false, false, false, true, false}));
         EXPECT_EQ(ControlText(dialog, IDCANCEL), "閉じる");
         EXPECT_EQ(GetDlgItem(dialog, IDOK), nullptr);
@@ -202,11 +185,11 @@ TEST_F(OneKeyBrowseDlgTest, AssignsMovesAndRemovesTheActionsOfAKeyInTheMapItself
             SCOPED_TRACE(step.name);
             step.act(dialog);
             EXPECT_EQ(ActionsOf(m_map, 'A'), step.actions);
-            EXPECT_EQ(Lines(dialog, kAssigned), step.assigned);
-            EXPECT_EQ(Selected(dialog, kAssigned), step.selected);
+            EXPECT_EQ(ListBoxLines(dialog, kAssigned), step.assigned);
+            EXPECT_EQ(ListBoxSelection(dialog, kAssigned), step.selected);
             EXPECT_EQ(ButtonStates(dialog), step.buttons);
-            EXPECT_EQ(Selected(dialog, kKeys), kLineOfA);
-            EXPECT_EQ(Lines(dialog, kKeys)[kLineOfA], step.actions.empty() ? "A" : "A*");
+            EXPECT_EQ(ListBoxSelection(dialog, kKeys), kLineOfA);
+            EXPECT_EQ(ListBoxLines(dialog, kKeys)[kLineOfA], step.actions.empty() ? "A" : "A*");
             EXPECT_TRUE(FocusIsUsable(dialog));
         }
         ClickNow(dialog, IDCANCEL);
@@ -222,13 +205,13 @@ TEST_F(OneKeyBrowseDlgTest, ChoosingAnotherKeyShowsItsActions)
     m_map.GetActions('B')->Add(40); // no such action: a line without a name
     m_map.GetActions('~')->Add(26);
     m_dialogs.OnHelpId(COneKeyBrowseDlg::IDD, [&](HWND dialog) {
-        EXPECT_EQ(Lines(dialog, kAssigned), std::vector<std::string>{});
+        EXPECT_EQ(ListBoxLines(dialog, kAssigned), std::vector<std::string>{});
         ClickLine(dialog, kKeys, 'B' - ' ');
-        EXPECT_EQ(Lines(dialog, kAssigned), (std::vector<std::string>{"ﾁｪｯｸﾏｰｸの変更", ""}));
+        EXPECT_EQ(ListBoxLines(dialog, kAssigned), (std::vector<std::string>{"ﾁｪｯｸﾏｰｸの変更", ""}));
         EXPECT_EQ(ButtonStates(dialog), (Buttons{false, false, false, true, false}));
         ClickLine(dialog, kKeys, COneKeyBrowseDlg::kKeyLineCount - 1);
-        EXPECT_EQ(Lines(dialog, kKeys).back(), "~*");
-        EXPECT_EQ(Lines(dialog, kAssigned), std::vector<std::string>{"Who's Who"});
+        EXPECT_EQ(ListBoxLines(dialog, kKeys).back(), "~*");
+        EXPECT_EQ(ListBoxLines(dialog, kAssigned), std::vector<std::string>{"Who's Who"});
         ClickNow(dialog, IDCANCEL);
     });
     COneKeyBrowseDlg dialog(&m_map);

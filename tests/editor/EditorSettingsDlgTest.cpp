@@ -38,27 +38,10 @@ constexpr int kTextStart = 18; // ﾃｷｽﾄ頭へ
 constexpr int kSelecting = 2;  // 選択しながら･･･
 constexpr int kUndo = 30;      // ｱﾝﾄﾞｩ
 
-std::vector<std::string> Lines(HWND dialog, int id)
-{
-    std::vector<std::string> lines;
-    const int count = int(SendDlgItemMessage(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int line = 0; line < count; ++line) {
-        char buffer[256] = {};
-        SendDlgItemMessage(dialog, id, LB_GETTEXT, WPARAM(line), LPARAM(buffer));
-        lines.emplace_back(buffer);
-    }
-    return lines;
-}
-
-int Selected(HWND dialog, int id)
-{
-    return int(SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
-}
-
 std::string SelectedLine(HWND dialog, int id)
 {
-    const int row = Selected(dialog, id);
-    return row < 0 ? std::string() : Lines(dialog, id)[size_t(row)];
+    const int row = ListBoxSelection(dialog, id);
+    return row < 0 ? std::string() : ListBoxLines(dialog, id)[size_t(row)];
 }
 
 // The list scrolled to the line, then a click on it; twice for a double click.
@@ -75,7 +58,7 @@ void ClickLine(HWND dialog, int id, int line, int clicks = 1)
 
 void ClickLineText(HWND dialog, int id, const std::string& text)
 {
-    const std::vector<std::string> lines = Lines(dialog, id);
+    const std::vector<std::string> lines = ListBoxLines(dialog, id);
     const auto found = std::find(lines.begin(), lines.end(), text);
     ASSERT_NE(found, lines.end()) << text;
     ClickLine(dialog, id, int(found - lines.begin()));
@@ -145,7 +128,7 @@ TEST_F(EditorSettingsDlgTest, OpensWithTheKeysTheCommandsAndTheBindingsSortedByK
 {
     m_dialogs.OnHelpId(CEditorSettingsDlg::IDD, [&](HWND dialog) {
         EXPECT_EQ(std::string(WindowText(dialog)), "内蔵エディタ設定");
-        const std::vector<std::string> keys = Lines(dialog, kKeys);
+        const std::vector<std::string> keys = ListBoxLines(dialog, kKeys);
         ASSERT_EQ(keys.size(), 78u);
         const std::vector<std::string> firstKeys(keys.begin(), keys.begin() + 16);
         EXPECT_EQ(firstKeys, (std::vector<std::string>{"BackSpace", "Tab", "Enter", "Esc", "(ｽﾍﾟｰｽ)",
@@ -158,23 +141,23 @@ TEST_F(EditorSettingsDlgTest, OpensWithTheKeysTheCommandsAndTheBindingsSortedByK
                   (std::vector<std::string>{"Num *", "Num +", "Num -", "Num .", "Num /"}));
         EXPECT_EQ(keys[66], "F1");
         EXPECT_EQ(keys[kRowOfF12], "F12");
-        const std::vector<std::string> commands = Lines(dialog, kCommands);
+        const std::vector<std::string> commands = ListBoxLines(dialog, kCommands);
         ASSERT_EQ(commands.size(), 41u);
         EXPECT_EQ(commands.front(), "何もしない");
         EXPECT_EQ(commands[kTextStart], "ﾃｷｽﾄ頭へ");
         EXPECT_EQ(commands[kSelecting], "選択しながら･･･");
         EXPECT_EQ(commands.back(), "添付ﾌｧｲﾙ");
-        const std::vector<std::string> bindings = Lines(dialog, kBindings);
+        const std::vector<std::string> bindings = ListBoxLines(dialog, kBindings);
         ASSERT_EQ(bindings.size(), 37u);
         EXPECT_EQ(
             std::vector<std::string>(bindings.begin(), bindings.begin() + 5),
             (std::vector<std::string>{"BackSpace", "Alt+BackSpace", "Shift+BackSpace", "Esc", "PageUp"}));
         EXPECT_EQ(std::vector<std::string>(bindings.end() - 4, bindings.end()),
                   (std::vector<std::string>{"Ctrl+V", "Ctrl+X", "Ctrl+Y", "Ctrl+Z"}));
-        EXPECT_EQ(Selected(dialog, kBindings), LB_ERR);
-        EXPECT_EQ(Selected(dialog, kKeys), LB_ERR);
+        EXPECT_EQ(ListBoxSelection(dialog, kBindings), LB_ERR);
+        EXPECT_EQ(ListBoxSelection(dialog, kKeys), LB_ERR);
         EXPECT_EQ(ControlText(dialog, kName), "");
-        EXPECT_TRUE(Lines(dialog, kAssigned).empty());
+        EXPECT_TRUE(ListBoxLines(dialog, kAssigned).empty());
         EXPECT_EQ(ButtonStates(dialog), (Buttons{false, false, false, false, false}));
         EXPECT_FALSE(IsShown(dialog, 1017));
         EXPECT_EQ(ControlText(dialog, kColumns), "72");
@@ -309,9 +292,9 @@ TEST_F(EditorSettingsDlgTest, BindsMovesAndRemovesCommandsInTheApplicationsBindi
             EXPECT_EQ(CommandsOf(m_keys.Find(0x08, 0x41)), step.bound);
             EXPECT_EQ(m_keys.Find(0x08, 0x41) != nullptr, !step.bound.empty());
             EXPECT_EQ(ControlText(dialog, kName), step.shownName);
-            EXPECT_EQ(Lines(dialog, kAssigned), step.assigned);
+            EXPECT_EQ(ListBoxLines(dialog, kAssigned), step.assigned);
             EXPECT_EQ(SelectedLine(dialog, kBindings), step.bindingRow);
-            EXPECT_EQ(int(Lines(dialog, kBindings).size()), m_keys.GetCount());
+            EXPECT_EQ(int(ListBoxLines(dialog, kBindings).size()), m_keys.GetCount());
             EXPECT_EQ(ButtonStates(dialog), step.buttons);
             const HWND focus = GetFocus();
             EXPECT_TRUE(focus && IsWindowEnabled(focus)) << "the keyboard stays on a usable control";
@@ -332,15 +315,15 @@ TEST_F(EditorSettingsDlgTest, ChoosingABindingShowsItsKeyAndModifiersAndABoundKe
         EXPECT_TRUE(Checked(dialog, kCtrlBox));
         EXPECT_FALSE(Checked(dialog, kAltBox));
         EXPECT_EQ(ControlText(dialog, kName), "Shift+Ctrl+End");
-        EXPECT_EQ(Lines(dialog, kAssigned), Names({90, 460}));
+        EXPECT_EQ(ListBoxLines(dialog, kAssigned), Names({90, 460}));
 
         ClickNow(dialog, kShiftBox); // Ctrl+End
         EXPECT_EQ(SelectedLine(dialog, kBindings), "Ctrl+End");
-        EXPECT_EQ(Lines(dialog, kAssigned), Names({460}));
+        EXPECT_EQ(ListBoxLines(dialog, kAssigned), Names({460}));
         ClickNow(dialog, kAltBox); // Ctrl+Alt+End: nothing bound
         EXPECT_EQ(ControlText(dialog, kName), "Ctrl+Alt+End");
         EXPECT_EQ(SelectedLine(dialog, kBindings), "");
-        EXPECT_TRUE(Lines(dialog, kAssigned).empty());
+        EXPECT_TRUE(ListBoxLines(dialog, kAssigned).empty());
 
         // A binding added at the end of the list takes its row in key order.
         ClickLine(dialog, kKeys, kRowOfF12);
@@ -348,7 +331,7 @@ TEST_F(EditorSettingsDlgTest, ChoosingABindingShowsItsKeyAndModifiersAndABoundKe
         ClickNow(dialog, kAltBox); // F12, no modifiers
         ClickLine(dialog, kCommands, kUndo);
         ClickNow(dialog, kAssign);
-        EXPECT_EQ(Lines(dialog, kBindings).back(), "F12");
+        EXPECT_EQ(ListBoxLines(dialog, kBindings).back(), "F12");
         EXPECT_EQ(SelectedLine(dialog, kBindings), "F12");
         ClickNow(dialog, IDCANCEL);
     });
