@@ -549,11 +549,14 @@ const bool g_registered = [] {
         for (bool ignoring : {false, true}) {
             const std::string name =
                 std::string("Search/") + (forums ? "forums" : "area") + (ignoring ? "/ignoring" : "/exact");
+            // grep runs in a child: only the wall clock sees it.
             RegisterBenchmark((name + "/ours").c_str(), BM_Search_ours, forums, ignoring)
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->Iterations(2);
             RegisterBenchmark((name + "/baseline").c_str(), BM_Search_baseline, forums, ignoring)
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->Iterations(2);
         }
     return true;
