@@ -42,6 +42,7 @@
 #include "platform/win/CView.h"
 #include "res/resource.h"
 #include "store/AnnDoc.h"
+#include "store/RoomDoc.h"
 #include "store/AutoDeleteList.h"
 #include "store/BillList.h"
 #include "store/DateList.h"
@@ -292,7 +293,11 @@ void CQuilvexApp::RegisterDocTemplates()
     // null document.
     const TemplateRow rows[] = {
         {IDS_10003, RUNTIME_CLASS(CTerminalDoc), RUNTIME_CLASS(CTerminalFrame), RUNTIME_CLASS(CTerminalView)},
+        {IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10098, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10099, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
     };
     for (const TemplateRow& row : rows) {
         // The application owns its templates from here on.
