@@ -52,11 +52,6 @@ void EnableControl(CWnd* dialog, int id, BOOL enable)
         control->EnableWindow(enable);
 }
 
-CListBox* ListBox(CWnd* dialog, int id)
-{
-    return static_cast<CListBox*>(dialog->GetDlgItem(id));
-}
-
 // The items of a list box that are selected, by position, in list order.
 std::vector<int> SelectedItems(CListBox* list)
 {
@@ -175,6 +170,25 @@ void CSearchStringDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SEARCH_IGNORECASE, m_bIgnoreCase);
     DDX_Check(pDX, IDC_SEARCH_IGNOREBLANKS, m_bIgnoreBlanks);
     DDX_Radio(pDX, IDC_SEARCH_MODENEW, m_nMode);
+    DDX_Control(pDX, IDC_SEARCH_STRING, m_String);
+    DDX_Control(pDX, IDC_SEARCH_SCOPE, m_Scope);
+    DDX_Control(pDX, IDC_SEARCH_AREAS, m_Areas);
+    DDX_Control(pDX, IDC_SEARCH_FORUMS, m_Forums);
+    DDX_Control(pDX, IDC_SEARCH_KINDS, m_Kinds);
+}
+
+CListBox* CSearchStringDlg::ListBox(int id)
+{
+    switch (id) {
+    case IDC_SEARCH_AREAS:
+        return &m_Areas;
+    case IDC_SEARCH_FORUMS:
+        return &m_Forums;
+    case IDC_SEARCH_KINDS:
+        return &m_Kinds;
+    default:
+        return nullptr;
+    }
 }
 
 // ---- Opening ----
@@ -182,11 +196,11 @@ void CSearchStringDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CSearchStringDlg::OnInitDialog()
 {
     const BOOL result = CQvxDialog::OnInitDialog();
-    m_History.FillComboBox(static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_STRING)));
+    m_History.FillComboBox(&m_String);
     if (!m_strInitialString.IsEmpty())
         SetDlgItemText(IDC_SEARCH_STRING, m_strInitialString);
     FillScopes();
-    auto* scopes = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_SCOPE));
+    CComboBox* scopes = &m_Scope;
     if (scopes->GetCount() > 0)
         scopes->SetCurSel(0);
     CheckDlgButton(IDC_SEARCH_SELECTED, m_bSelectedFirst ? BST_CHECKED : BST_UNCHECKED);
@@ -197,7 +211,7 @@ BOOL CSearchStringDlg::OnInitDialog()
 
 void CSearchStringDlg::AddScope(const CString& text, ScopeKind kind)
 {
-    static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_SCOPE))->AddString(text);
+    m_Scope.AddString(text);
     m_ScopeKinds.Add(WORD(kind));
 }
 
@@ -228,7 +242,7 @@ void CSearchStringDlg::FillScopes()
     if (!forum)
         return;
     AddScope("指定フォーラム", kScopeForums);
-    CListBox* forums = ListBox(this, IDC_SEARCH_FORUMS);
+    CListBox* forums = ListBox(IDC_SEARCH_FORUMS);
     m_ForumList.RemoveAll();
     if (const CForumList* list = GetQuilvexApp()->m_pForumList.get()) {
         for (POSITION pos = list->GetHeadPosition(); pos;) {
@@ -237,7 +251,7 @@ void CSearchStringDlg::FillScopes()
             forums->AddString(data->m_strName);
         }
     }
-    CListBox* kinds = ListBox(this, IDC_SEARCH_KINDS);
+    CListBox* kinds = ListBox(IDC_SEARCH_KINDS);
     for (const char* name : kForumKindNames)
         kinds->AddString(name);
 }
@@ -261,7 +275,7 @@ void CSearchStringDlg::FillEntries(const CString& area)
         for (POSITION pos = app->m_pKiosaList->GetHeadPosition(); pos;)
             m_AreaList.AddTail(static_cast<const CKiosaData*>(app->m_pKiosaList->GetNext(pos))->m_strName);
     }
-    CListBox* list = ListBox(this, IDC_SEARCH_AREAS);
+    CListBox* list = ListBox(IDC_SEARCH_AREAS);
     const BOOL forum = IsForumArea(area);
     for (POSITION pos = m_AreaList.GetHeadPosition(); pos;) {
         const CString& entry = m_AreaList.GetNext(pos);
@@ -273,7 +287,7 @@ void CSearchStringDlg::FillEntries(const CString& area)
 
 int CSearchStringDlg::SelectedScopeKind()
 {
-    const int item = static_cast<CComboBox*>(GetDlgItem(IDC_SEARCH_SCOPE))->GetCurSel();
+    const int item = m_Scope.GetCurSel();
     return item >= 0 && item < m_ScopeKinds.GetSize() ? int(m_ScopeKinds[item]) : -1;
 }
 
@@ -309,7 +323,7 @@ void CSearchStringDlg::OnModeClicked()
 void CSearchStringDlg::SelectAllOf(BOOL select)
 {
     const int id = SelectedScopeKind() == kScopeEntries ? IDC_SEARCH_AREAS : IDC_SEARCH_FORUMS;
-    if (CListBox* list = ListBox(this, id))
+    if (CListBox* list = ListBox(id))
         list->SetSel(-1, select);
 }
 
@@ -336,12 +350,12 @@ BOOL CSearchStringDlg::CheckScope(int kind)
     if (kind < 0)
         return refuse(IDS_10148, IDC_SEARCH_SCOPE);
     if (kind == kScopeForums) {
-        if (SelectedItems(ListBox(this, IDC_SEARCH_FORUMS)).empty())
+        if (SelectedItems(ListBox(IDC_SEARCH_FORUMS)).empty())
             return refuse(IDS_10149, IDC_SEARCH_FORUMS);
-        if (SelectedItems(ListBox(this, IDC_SEARCH_KINDS)).empty())
+        if (SelectedItems(ListBox(IDC_SEARCH_KINDS)).empty())
             return refuse(IDS_10149, IDC_SEARCH_KINDS);
     }
-    if (kind == kScopeEntries && SelectedItems(ListBox(this, IDC_SEARCH_AREAS)).empty())
+    if (kind == kScopeEntries && SelectedItems(ListBox(IDC_SEARCH_AREAS)).empty())
         return refuse(IDS_10149, IDC_SEARCH_AREAS);
     return TRUE;
 }
@@ -394,14 +408,14 @@ std::vector<CSearchStringDlg::Target> CSearchStringDlg::CollectTargets(int kind)
     } else if (kind == kScopeArea) {
         targets.push_back({m_strArea, m_strSubArea, IsDlgButtonChecked(IDC_SEARCH_SELECTED) == BST_CHECKED});
     } else if (kind == kScopeEntries) {
-        for (int item : SelectedItems(ListBox(this, IDC_SEARCH_AREAS)))
+        for (int item : SelectedItems(ListBox(IDC_SEARCH_AREAS)))
             targets.push_back({m_strArea, ItemOf(m_AreaList, item), FALSE});
     } else if (kind == kScopeForums) {
         BOOL wanted[kForumKinds] = {};
-        for (int item : SelectedItems(ListBox(this, IDC_SEARCH_KINDS)))
+        for (int item : SelectedItems(ListBox(IDC_SEARCH_KINDS)))
             if (item < kForumKinds)
                 wanted[item] = TRUE;
-        for (int item : SelectedItems(ListBox(this, IDC_SEARCH_FORUMS))) {
+        for (int item : SelectedItems(ListBox(IDC_SEARCH_FORUMS))) {
             const CString forum = ItemOf(m_ForumList, item);
             CStringList subAreas;
             ListForumAreas(subAreas, forum, wanted[0], wanted[1], wanted[2], wanted[3], wanted[4]);

@@ -5,6 +5,7 @@
 #include "app/base/QvxDialog.h"
 #include "browser/SearchHistory.h"
 #include "platform/base/Collections.h"
+#include "platform/win/AfxControls.h"
 
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     BOOL m_bSelectedFirst = FALSE;
     // What the last search counted: found articles, or those that remained after an exclusion.
     long m_lFound = 0;
+    CComboBox m_String; // the search string with its history
+    CComboBox m_Scope;
+    CListBox m_Areas;  // 353
+    CListBox m_Forums; // 768
+    CListBox m_Kinds;  // 769
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -63,6 +69,7 @@ private:
         BOOL selectedOnly;
     };
 
+    CListBox* ListBox(int id);
     void FillScopes();
     void AddScope(const CString& text, ScopeKind kind);
     void FillEntries(const CString& area);

@@ -39,8 +39,10 @@ HDC CHeadlessBackend::AcquireDC(HWND hwnd, DcKind kind, const RECT& clip)
     HDC dc = CreateSurfaceDC(*surface.recording, extent.right - extent.left, extent.bottom - extent.top);
     if (!dc)
         return nullptr;
-    if (kind == DcKind::Paint)
+    if (kind == DcKind::Paint) {
+        surface.recording->DropCoveredBy(clip);
         SetVisibleRect(dc, clip);
+    }
     ++surface.openContexts;
     m_contexts[dc] = hwnd;
     return dc;

@@ -71,6 +71,11 @@ void CRecordingDC::Scroll(int dx, int dy, const RECT& scroll, const RECT& clip)
     m_records = std::move(kept);
 }
 
+void CRecordingDC::DropCoveredBy(const RECT& area)
+{
+    std::erase_if(m_records, [&](const DrawRecord& record) { return Covers(area, record.state.clip); });
+}
+
 std::vector<const DrawRecord*> CRecordingDC::OfKind(DrawKind kind) const
 {
     std::vector<const DrawRecord*> found;

@@ -12,6 +12,9 @@ public:
 
     const std::vector<DrawRecord>& Records() const { return m_records; }
     void Clear() { m_records.clear(); }
+    // A paint of area is about to cover what was drawn wholly inside it: those records go, so a
+    // window repainted again and again keeps only what it shows.
+    void DropCoveredBy(const RECT& area);
     // ScrollWindow's move: what was drawn inside scroll goes by dx, dy, cut to what lands inside
     // clip; what the moved pixels cover is gone.
     void Scroll(int dx, int dy, const RECT& scroll, const RECT& clip);

@@ -264,9 +264,10 @@ TEST_F(SwitchButtonsTest, ColourChangeRebuildsTheButtons)
     SetupGrid(35);
     UpdateWindow(m_grid.GetSafeHwnd());
     const int objects = GetLiveGdiObjectCount();
+    Painted().Clear();
     m_grid.SendMessage(WM_SYSCOLORCHANGE);
     ASSERT_TRUE(PumpPending());
-    EXPECT_EQ(Painted().OfKind(DrawKind::BitBlt).size(), 70u) << "painted again";
+    EXPECT_EQ(Painted().OfKind(DrawKind::BitBlt).size(), 35u) << "painted again";
     EXPECT_EQ(GetLiveGdiObjectCount(), objects) << "the old bitmaps are gone";
 }
 

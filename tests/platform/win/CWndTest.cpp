@@ -315,4 +315,29 @@ TEST_F(CWndTest, PaintingErasesThenDrawsTheUpdateRectangleIntoTheWindowsRecordin
     EXPECT_FALSE(wnd.GetUpdateRect(nullptr)) << "validated";
 }
 
+TEST_F(CWndTest, ARepaintedWindowKeepsOnlyWhatItShows)
+{
+    CPaintingWnd wnd;
+    LPCTSTR windowClass = AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    ASSERT_TRUE(
+        wnd.CreateEx(0, windowClass, "paint", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    ASSERT_TRUE(PumpPending());
+    CRecordingDC* recording = HeadlessBackend().Recording(wnd.m_hWnd);
+    ASSERT_NE(recording, nullptr);
+    for (int i = 0; i < 100; ++i) {
+        wnd.Invalidate();
+        wnd.UpdateWindow();
+    }
+    EXPECT_EQ(recording->OfKind(DrawKind::TextOut).size(), 1u) << "each whole paint covers the one before";
+
+    // A partial paint covers only what was drawn inside it.
+    RECT part{0, 50, 200, 100};
+    wnd.InvalidateRect(&part);
+    wnd.UpdateWindow();
+    const auto texts = recording->OfKind(DrawKind::TextOut);
+    ASSERT_EQ(texts.size(), 2u) << "the text drawn before stays beside the strip's own paint";
+    EXPECT_EQ(texts[0]->state.clip.bottom, 100);
+    EXPECT_EQ(texts[1]->state.clip.top, 50);
+}
+
 } // namespace
