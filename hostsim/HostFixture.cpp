@@ -2,6 +2,8 @@
 
 #include "platform/base/CodePage.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +39,9 @@ std::string Where(const std::string& path, size_t index)
 bool CHostFixture::Load(const std::string& folder, std::string& error)
 {
     *this = CHostFixture();
-    const bool loaded = LoadUsers(folder + "/users.txt", error) && LoadNews(folder + "/news.txt", error);
+    const bool loaded = LoadUsers(folder + "/users.txt", error) && LoadNews(folder + "/news.txt", error) &&
+                        LoadMyForumFile(folder + "/myforum.txt", myForums, error) &&
+                        LoadForums(folder + "/forums", error);
     if (!loaded)
         *this = CHostFixture();
     return loaded;
@@ -49,6 +53,43 @@ const CHostUser* CHostFixture::FindUser(const std::string& id) const
         if (user.id == id)
             return &user;
     return nullptr;
+}
+
+CHostForum* CHostFixture::FindForum(const std::string& name) const
+{
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return text;
+    };
+    for (CHostForum& forum : forums)
+        if (upper(forum.name) == upper(name))
+            return &forum;
+    return nullptr;
+}
+
+// A file a forum, named after it: forums/TRAIN.txt is "GO TRAIN".
+bool CHostFixture::LoadForums(const std::string& folder, std::string& error)
+{
+    std::error_code failed;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+        if (entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        CHostForum forum;
+        forum.name = Utf8ToCp932(file.stem().string());
+        if (!LoadForumFile(file.string(), forum, error))
+            return false;
+        if (FindForum(forum.name)) {
+            error = file.string() + ": the forum is there twice";
+            return false;
+        }
+        forums.push_back(forum);
+    }
+    return true;
 }
 
 // One user a line: ID, password, then flags, separated by blanks.

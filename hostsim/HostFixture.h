@@ -1,7 +1,9 @@
 #pragma once
-// What the simulated host serves: its users and the weekly news, read from a fixture folder of plain
-// UTF-8 text files (hostsim/README.md describes them). Texts are held in CP932, as they go on the
-// line.
+// What the simulated host serves: its users, the weekly news and the forums, read from a fixture
+// folder of plain UTF-8 text files (hostsim/README.md describes them). Texts are held in CP932, as
+// they go on the line.
+#include "hostsim/ForumFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -24,17 +26,23 @@ struct CNewsDocument {
 
 class CHostFixture {
 public:
-    // Reads users.txt (required) and news.txt (optional) of the folder. FALSE with the reason (file
-    // and line) on a file that is missing or malformed; the fixture is then left empty.
+    // Reads users.txt (required), news.txt, myforum.txt and forums/ (optional) of the folder. FALSE with the
+    // reason (file and line) on a file that is missing or malformed; the fixture is then left empty.
     bool Load(const std::string& folder, std::string& error);
     const CHostUser* FindUser(const std::string& id) const;
+    // The forum of that name (ASCII letters in either case), or none.
+    CHostForum* FindForum(const std::string& name) const;
 
     std::vector<CHostUser> users;
     std::vector<CNewsDocument> news;
     // The weekly-news area is closed for maintenance.
     bool bNewsClosed = false;
+    // Sessions read, post and join here, one after another: each leaves its changes to the next.
+    mutable std::vector<CHostForum> forums;
+    std::vector<CMyForumLine> myForums;
 
 private:
     bool LoadUsers(const std::string& path, std::string& error);
     bool LoadNews(const std::string& path, std::string& error);
+    bool LoadForums(const std::string& folder, std::string& error);
 };

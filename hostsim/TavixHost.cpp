@@ -42,7 +42,7 @@ bool CTavixHost::IsPromptName(const std::string& name)
 }
 
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
-    : m_fixture(fixture), m_options(options), m_pRecord(record)
+    : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this)
 {
     Prompt("connection", kConnectionPrompt);
 }
@@ -83,20 +83,29 @@ void CTavixHost::Receive(const std::string& bytes)
 void CTavixHost::Prompt(const char* name, const std::string& text)
 {
     m_output += text;
+    m_strPromptName = name;
+    m_strPrompt = text;
+    if (!*name)
+        return; // a prompt that no option names
     if (m_options.silentAfter == name)
-        m_state = sSilent;
+        m_bSilent = true;
     if (m_options.dropAfter == name)
         Close();
 }
 
 void CTavixHost::TakeLine(const std::string& line)
 {
-    if (m_state == sSilent || m_bClose)
+    if (m_bSilent || m_bClose)
         return;
     if (m_pRecord)
         m_pRecord->Write("host", m_state == sPassword ? "(password)" : line);
     // The password is not shown; its line end is.
     m_output += (m_state == sPassword ? "" : line) + m_options.lineEnd;
+    if (TakesCommands() && IsCongestionCommand(line)) {
+        Line(kCongestion);
+        Prompt(m_strPromptName.c_str(), m_strPrompt);
+        return;
+    }
     switch (m_state) {
     case sConnection:
         TakeConnectionId(line);
@@ -137,9 +146,33 @@ void CTavixHost::TakeLine(const std::string& line)
     case sNewsArea:
         TakeCommand(line);
         break;
-    case sSilent:
+    case sForum:
+        if (!m_forum.TakeLine(line)) {
+            m_state = sMain;
+            TakeCommand(line);
+        } else if (!m_forum.IsInside())
+            m_state = sMain;
         break;
     }
+}
+
+bool CTavixHost::TakesCommands() const
+{
+    return m_state != sConnection && m_state != sUser && m_state != sPassword &&
+           (m_state != sForum || m_forum.TakesCommands());
+}
+
+// The command itself or followed by anything but a letter: "MRE" is "MRE ROOM:1-3", not "MREX".
+bool CTavixHost::IsCongestionCommand(const std::string& line) const
+{
+    const std::string& command = m_options.congestionAt;
+    if (command.empty())
+        return false;
+    const std::string upper = AsciiUpper(line);
+    if (upper.compare(0, command.size(), AsciiUpper(command)) != 0)
+        return false;
+    const char after = upper.size() > command.size() ? upper[command.size()] : ' ';
+    return !(after >= 'A' && after <= 'Z');
 }
 
 void CTavixHost::TakeConnectionId(const std::string& line)
@@ -244,6 +277,16 @@ void CTavixHost::TakeCommand(const std::string& line)
     } else if (verb == "SET") {
         const size_t at = line.find_first_not_of(' ', 3);
         Set(at == std::string::npos ? std::string() : line.substr(at));
+    } else if (verb == "SEND") {
+        Set(line);
+    } else if (verb == "MYFORUM") {
+        m_state = sMain;
+        m_forum.MyForum();
+    } else if (verb == "GO" && (argument == "TERMINAL" || argument == "FORUMOPT")) {
+        m_state = sForum;
+        argument == "TERMINAL" ? m_forum.GoTerminal() : m_forum.GoForumOptions();
+        if (!m_forum.IsInside())
+            m_state = sMain;
     } else if (verb == "GO" && argument == "NEW") {
         GoNew();
     } else if (verb == "GO" && argument == "QVX" && m_bInCug) {
@@ -251,6 +294,8 @@ void CTavixHost::TakeCommand(const std::string& line)
         Line("1     TAVIX");
         m_state = sCugMenu;
         MainPrompt();
+    } else if (verb == "GO" && GoForum(line)) {
+        return;
     } else if (verb == "GO") {
         Line("そのサービスはありません");
         m_state = sMain;
@@ -265,6 +310,28 @@ void CTavixHost::TakeCommand(const std::string& line)
 
 void CTavixHost::Set(const std::string& arguments)
 {
+    ApplySetting(arguments);
+    MainPrompt();
+}
+
+// A forum of the fixture; the name as typed, CP932 and all.
+bool CTavixHost::GoForum(const std::string& line)
+{
+    const size_t at = line.find_first_not_of(' ', 2);
+    if (at == std::string::npos || AsciiUpper(line.substr(at)) == "NEW")
+        return false;
+    m_state = sForum;
+    if (!m_forum.Go(line.substr(at))) {
+        m_state = sMain;
+        return false;
+    }
+    if (!m_forum.IsInside())
+        m_state = sMain;
+    return true;
+}
+
+void CTavixHost::ApplySetting(const std::string& arguments)
+{
     std::istringstream words(AsciiUpper(arguments));
     std::string name, value;
     words >> name >> value;
@@ -273,7 +340,6 @@ void CTavixHost::Set(const std::string& arguments)
     // With its page control on, the host clears the screen before each prompt.
     if (name == "DLM" && value == "ON" && user && user->bPageControl)
         m_output += "\x1b[2J\x1b[1;1H";
-    MainPrompt();
 }
 
 void CTavixHost::GoNew()

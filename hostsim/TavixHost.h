@@ -4,6 +4,8 @@
 // before it answers, and plays the log-in (connection ID, user ID, password, the notices, the weekly
 // news), the main prompt "＞" and its commands: SET, GO NEW and the news documents, GO QVX from the
 // closed user group, LOG (another ID on the same connection) and BYE (the farewell, then the close).
+// The forums and the option menus are CForumHost's.
+#include "hostsim/ForumHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostSide.h"
 
@@ -20,12 +22,14 @@ struct CTavixOptions {
     std::string silentAfter;   // after sending this prompt the host answers nothing more
     std::string dropAfter;     // after sending this prompt the host closes the connection
     std::string lineEnd = "\r\n";
+    std::string congestionAt; // this command (its first word or "#") is answered by the congestion line
 };
 
 class CTavixHost : public CHostSide {
 public:
     // The prompts, as the misbehaviour options name them.
-    static constexpr const char* kPromptNames[] = {"connection", "user", "password", "main", "news-page"};
+    static constexpr const char* kPromptNames[] = {"connection", "user",  "password", "main",
+                                                   "news-page",  "forum", "room",     "number"};
     static bool IsPromptName(const std::string& name);
     // Titles a page of the log-in news, and text lines a page of a document.
     static constexpr size_t kPageLines = 10;
@@ -42,6 +46,13 @@ public:
     // The value of a SET command ("DLM" -> "ON"), empty when never set.
     std::string Setting(const std::string& name) const;
 
+    // For the area hosts: a complete line, a prompt (named as the options name it, or ""), the
+    // service's prompt, and "NAME VALUE" of a SET command.
+    void Line(const std::string& text) { m_output += text + m_options.lineEnd; }
+    void Prompt(const char* name, const std::string& text);
+    void MainPrompt() { Prompt("main", "＞"); }
+    void ApplySetting(const std::string& arguments);
+
 private:
     enum State {
         sConnection,
@@ -52,13 +63,12 @@ private:
         sNewsArea,
         sLoginNewsPage,
         sDocumentPage,
-        sSilent
+        sForum // in CForumHost's hands
     };
 
     void TakeLine(const std::string& line);
-    void Line(const std::string& text) { m_output += text + m_options.lineEnd; }
-    void Prompt(const char* name, const std::string& text);
-    void MainPrompt() { Prompt("main", "＞"); }
+    bool TakesCommands() const;
+    bool IsCongestionCommand(const std::string& line) const;
     void Close() { m_bClose = true; }
 
     void TakeConnectionId(const std::string& line);
@@ -68,6 +78,7 @@ private:
     void LoginNewsPage();
     void TakeCommand(const std::string& line);
     void Set(const std::string& arguments);
+    bool GoForum(const std::string& line);
     void GoNew();
     void TakeNumbers(const std::string& line);
     void DocumentPage();
@@ -80,6 +91,9 @@ private:
     bool m_bSkipLf = false;
     std::string m_output;
     bool m_bClose = false;
+    bool m_bSilent = false;
+    std::string m_strPromptName; // the last prompt, shown again after a congestion notice
+    std::string m_strPrompt;
 
     std::string m_strTrying; // the user ID whose password is asked
     std::string m_strUser;
@@ -88,4 +102,5 @@ private:
     size_t m_nNextTitle = 0;                      // the log-in news, page by page
     std::deque<const CNewsDocument*> m_documents; // still to show, the first one under way
     size_t m_nNextLine = 0;
+    CForumHost m_forum;
 };

@@ -37,9 +37,10 @@ struct Arguments {
 
 const char kUsage[] =
     "usage: tavixsim --fixture DIR [--port N] [--record FILE] [--once]\n"
-    "                [--double-login] [--congestion] [--silent-after PROMPT] [--drop-after PROMPT]\n"
+    "                [--double-login] [--congestion] [--congestion-at COMMAND]\n"
+    "                [--silent-after PROMPT] [--drop-after PROMPT]\n"
     "                [--pty FOLDER [--dialect 0|1|2|3|7] [--pad-busy N] [--dial-result TEXT]]\n"
-    "PROMPT is one of: connection user password main news-page\n";
+    "PROMPT is one of: connection user password main news-page forum room number\n";
 
 bool ParseNumber(const char* text, long low, long high, long& value)
 {
@@ -80,6 +81,8 @@ bool Parse(int argc, char** argv, Arguments& arguments)
             arguments.ptyFolder = value;
         else if (flag == "--dial-result")
             arguments.dialResult = value;
+        else if (flag == "--congestion-at" && *value)
+            arguments.options.congestionAt = value;
         else if ((flag == "--silent-after" || flag == "--drop-after") && CTavixHost::IsPromptName(value))
             (flag == "--silent-after" ? arguments.options.silentAfter : arguments.options.dropAfter) = value;
         else {

@@ -208,27 +208,27 @@ TEST_F(TavixHostTest, MisbehavesAsTold)
         bool closed;
     } cases[] = {
         {"double login",
-         {true, false, "", "", "\r\n"},
+         {true, false, "", "", "\r\n", ""},
          {"QVX00001", "secret"},
          "\r\n◆二重ログインです◆\r\n",
          true},
         {"congestion",
-         {false, true, "", "", "\r\n"},
+         {false, true, "", "", "\r\n", ""},
          {"QVX00001"},
          "QVX00001\r\n" + congestion + "\r\n",
          true},
-        {"silent after user", {false, false, "user", "", "\r\n"}, {"QVX00001"}, "", false},
+        {"silent after user", {false, false, "user", "", "\r\n", ""}, {"QVX00001"}, "", false},
         {"silent after main",
-         {false, false, "main", "", "\r\n"},
+         {false, false, "main", "", "\r\n", ""},
          {"QVX00001", "secret", "SET DLM ON"},
          "",
          false},
         {"drop after password",
-         {false, false, "", "password", "\r\n"},
+         {false, false, "", "password", "\r\n", ""},
          {"QVX00001"},
          "QVX00001\r\n" + kPasswordPrompt,
          true},
-        {"drop after main", {false, false, "", "main", "\r\n"}, {"QVX00004", "pass4"}, "\r\n＞", true},
+        {"drop after main", {false, false, "", "main", "\r\n", ""}, {"QVX00004", "pass4"}, "\r\n＞", true},
     };
     for (const Case& c : cases) {
         CTelnetHost link;

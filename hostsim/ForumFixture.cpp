@@ -1,0 +1,340 @@
+#include "hostsim/ForumFixture.h"
+
+#include "platform/base/CodePage.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return true;
+}
+
+std::string Where(const std::string& path, size_t index)
+{
+    return path + ":" + std::to_string(index + 1) + ": ";
+}
+
+// A whole decimal number within the bounds.
+bool ReadNumber(const std::string& word, unsigned long low, unsigned long high, unsigned long& value)
+{
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos || word.size() > 6)
+        return false;
+    value = std::stoul(word);
+    return value >= low && value <= high;
+}
+
+std::string Rest(std::istringstream& words)
+{
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    return Utf8ToCp932(rest);
+}
+
+// "YY/MM/DD-hh:mm"
+bool ReadStamp(const std::string& text, CForumMessage& message)
+{
+    const std::string form = "00/00/00-00:00";
+    if (text.size() != form.size())
+        return false;
+    for (size_t i = 0; i < form.size(); ++i)
+        if ((form[i] == '0') != (text[i] >= '0' && text[i] <= '9') || (form[i] != '0' && form[i] != text[i]))
+            return false;
+    message.date = text.substr(0, 8);
+    message.time = text.substr(9);
+    return true;
+}
+
+class CForumFileReader {
+public:
+    CForumFileReader(const std::string& path, CHostForum& forum) : m_path(path), m_forum(forum) {}
+
+    bool Read(std::string& error)
+    {
+        std::vector<std::string> lines;
+        if (!ReadLines(m_path, lines)) {
+            error = m_path + ": cannot be read";
+            return false;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string problem;
+            if (!TakeLine(lines[i], problem)) {
+                error = Where(m_path, i) + problem;
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool TakeLine(const std::string& line, std::string& problem)
+    {
+        if (!line.empty() && line[0] == '|') {
+            if (!m_pText) {
+                problem = "a \"|\" line belongs under \"screen\" or a \"message\"";
+                return false;
+            }
+            m_pText->push_back(Utf8ToCp932(line.substr(1)));
+            return true;
+        }
+        if (line.empty() || line[0] == '#')
+            return true;
+        m_pText = nullptr;
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (TakeFlag(keyword, words))
+            return true;
+        if (keyword == "screen") {
+            m_pText = &m_forum.screen;
+            return true;
+        }
+        if (keyword == "closed")
+            return TakeClosed(words, problem);
+        if (keyword == "member")
+            return TakeMember(words, problem);
+        if (keyword == "entry")
+            return TakeEntry(words, problem);
+        if (keyword == "room")
+            return TakeRoom(words, problem);
+        if (keyword == "pointer")
+            return TakePointer(words, problem);
+        if (keyword == "message")
+            return TakeMessage(words, problem);
+        if (keyword == "library")
+            return TakeLibrary(words, problem);
+        problem = "unknown line \"" + keyword + "\"";
+        return false;
+    }
+
+    bool TakeFlag(const std::string& keyword, std::istringstream& words)
+    {
+        const struct Flag {
+            const char* name;
+            bool CHostForum::*member;
+        } flags[] = {{"split", &CHostForum::bSplit},
+                     {"menu-first", &CHostForum::bMenuFirst},
+                     {"no-rooms", &CHostForum::bNoRooms},
+                     {"no-libraries", &CHostForum::bNoLibraries},
+                     {"no-function", &CHostForum::bNoFunction}};
+        std::string more;
+        for (const Flag& flag : flags)
+            if (keyword == flag.name && !(words >> more)) {
+                m_forum.*flag.member = true;
+                return true;
+            }
+        return false;
+    }
+
+    bool TakeClosed(std::istringstream& words, std::string& problem)
+    {
+        m_forum.closed = Rest(words);
+        if (m_forum.closed.empty())
+            problem = "\"closed\" needs the notice";
+        return !m_forum.closed.empty();
+    }
+
+    bool TakeMember(std::istringstream& words, std::string& problem)
+    {
+        std::string id;
+        if (!(words >> id)) {
+            problem = "a member needs a user ID";
+            return false;
+        }
+        const std::string handle = Rest(words);
+        if (handle.size() > 16) {
+            problem = "a handle has at most 16 bytes";
+            return false;
+        }
+        m_forum.members[Utf8ToCp932(id)] = handle;
+        return true;
+    }
+
+    bool TakeEntry(std::istringstream& words, std::string& problem)
+    {
+        CForumEntry entry;
+        if (!(words >> entry.name)) {
+            problem = "an entry needs a forum name";
+            return false;
+        }
+        entry.name = Utf8ToCp932(entry.name);
+        entry.text = Rest(words);
+        m_forum.entries.push_back(entry);
+        return true;
+    }
+
+    bool TakeRoom(std::istringstream& words, std::string& problem)
+    {
+        std::string word;
+        unsigned long number = 0;
+        if (!(words >> word) || !ReadNumber(word, 1, 99, number) || m_forum.FindRoom(int(number))) {
+            problem = "a room needs a number from 1 to 99, once";
+            return false;
+        }
+        CForumRoom room;
+        room.number = int(number);
+        const struct Flag {
+            const char* name;
+            bool CForumRoom::*member;
+        } flags[] = {{"three-digit", &CForumRoom::bThreeDigit},
+                     {"parent-link", &CForumRoom::bParentLink},
+                     {"full", &CForumRoom::bFull},
+                     {"limit-after-post", &CForumRoom::bLimitAfterPost},
+                     {"no-list", &CForumRoom::bNoList}};
+        for (bool flagged = true; flagged;) {
+            flagged = false;
+            const std::streampos at = words.tellg();
+            if (!(words >> word))
+                break;
+            for (const Flag& flag : flags)
+                if (word == flag.name)
+                    flagged = room.*flag.member = true;
+            if (!flagged)
+                words.seekg(at);
+        }
+        words.clear();
+        room.title = Rest(words);
+        m_forum.rooms.push_back(room);
+        m_pRoom = &m_forum.rooms.back();
+        return true;
+    }
+
+    bool TakePointer(std::istringstream& words, std::string& problem)
+    {
+        std::string id, word;
+        unsigned long number = 0;
+        if (!m_pRoom || !(words >> id >> word) || !ReadNumber(word, 0, 99999, number)) {
+            problem = "\"pointer ID NUMBER\" belongs under a room";
+            return false;
+        }
+        m_pRoom->pointers[Utf8ToCp932(id)] = unsigned(number);
+        return true;
+    }
+
+    bool TakeMessage(std::istringstream& words, std::string& problem)
+    {
+        std::string word;
+        unsigned long number = 0;
+        const unsigned long highest = m_pRoom && m_pRoom->bThreeDigit ? 999 : 99999;
+        CForumMessage message;
+        if (!m_pRoom || !(words >> word) || !ReadNumber(word, 1, highest, number) ||
+            number <= m_pRoom->Highest() || !(words >> message.id)) {
+            problem = "\"message NUMBER ID ...\" belongs under a room, numbers rising and within the "
+                      "room's digits";
+            return false;
+        }
+        message.number = unsigned(number);
+        message.id = Utf8ToCp932(message.id);
+        for (std::streampos at = words.tellg(); words >> word; at = words.tellg()) {
+            unsigned long replyTo = 0;
+            if (word.compare(0, 3, "re=") == 0 && ReadNumber(word.substr(3), 1, highest, replyTo))
+                message.replyTo = unsigned(replyTo);
+            else if (word.compare(0, 3, "at=") == 0 && ReadStamp(word.substr(3), message))
+                continue;
+            else {
+                words.seekg(at);
+                break;
+            }
+        }
+        words.clear();
+        message.title = Rest(words);
+        m_pRoom->messages.push_back(message);
+        m_pText = &m_pRoom->messages.back().lines;
+        return true;
+    }
+
+    bool TakeLibrary(std::istringstream& words, std::string& problem)
+    {
+        std::string word;
+        unsigned long number = 0;
+        if (!(words >> word) || !ReadNumber(word, 1, 99, number) || m_forum.FindLibrary(int(number))) {
+            problem = "a library needs a number from 1 to 99, once";
+            return false;
+        }
+        m_forum.libraries.push_back({int(number), Rest(words)});
+        return true;
+    }
+
+    const std::string& m_path;
+    CHostForum& m_forum;
+    CForumRoom* m_pRoom = nullptr;
+    std::vector<std::string>* m_pText = nullptr;
+};
+
+} // namespace
+
+const CForumMessage* CForumRoom::Find(unsigned number) const
+{
+    for (const CForumMessage& message : messages)
+        if (message.number == number)
+            return &message;
+    return nullptr;
+}
+
+unsigned CForumRoom::Pointer(const std::string& id) const
+{
+    const auto found = pointers.find(id);
+    return found == pointers.end() ? 0 : found->second;
+}
+
+CForumRoom* CHostForum::FindRoom(int number)
+{
+    for (CForumRoom& room : rooms)
+        if (room.number == number)
+            return &room;
+    return nullptr;
+}
+
+const CForumLibrary* CHostForum::FindLibrary(int number) const
+{
+    for (const CForumLibrary& library : libraries)
+        if (library.number == number)
+            return &library;
+    return nullptr;
+}
+
+bool LoadForumFile(const std::string& path, CHostForum& forum, std::string& error)
+{
+    return CForumFileReader(path, forum).Read(error);
+}
+
+// "ID FORUM TITLE" or "ID |LINE".
+bool LoadMyForumFile(const std::string& path, std::vector<CMyForumLine>& lines, std::string& error)
+{
+    std::vector<std::string> text;
+    if (!ReadLines(path, text))
+        return true; // nobody has a forum list
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i].empty() || text[i][0] == '#')
+            continue;
+        std::istringstream words(text[i]);
+        CMyForumLine line;
+        words >> line.id >> std::ws;
+        line.id = Utf8ToCp932(line.id);
+        if (words.peek() == '|') {
+            words.get();
+            line.bRaw = true;
+            std::getline(words, line.text);
+            line.text = Utf8ToCp932(line.text);
+        } else if (words >> line.forum) {
+            line.forum = Utf8ToCp932(line.forum);
+            line.text = Rest(words);
+        } else {
+            error = Where(path, i) + "a line needs \"ID FORUM TITLE\" or \"ID |TEXT\"";
+            return false;
+        }
+        lines.push_back(line);
+    }
+    return true;
+}
