@@ -2,20 +2,26 @@
 // ID and password with short time-outs, one access method (telnet to 127.0.0.1 and the port, or a
 // modem on a device through COM3 or a TAPI line), and a group holding the one access point that
 // uses it. Built from the program's own classes, so the files are exactly what the program reads.
-// The modems need the per-user profile that maps COM3 to the device: written to --profile.
+// The modems need the per-user profile that maps COM3 to the device: written to --profile. Each
+// --forum is registered in FORUMDB.DAT with --user as its reading ID (and the handle after ":"),
+// and gets its folder.
 //
 //   qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE]
 //           [--network NAME] [--user ID] [--password PW] [--user2 ID --password2 PW]
-//           [--timeout SECONDS]
+//           [--timeout SECONDS] [--forum NAME[:HANDLE]]...
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "platform/base/CFile.h"
+#include "platform/base/CodePage.h"
+#include "store/AreaFolder.h"
+#include "store/ForumList.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +37,7 @@ struct Options {
     std::string password = "secret";
     std::string user2;
     std::string password2;
+    std::vector<std::string> forums;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -59,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
             options.user2 = value;
         else if (flag == "--password2")
             options.password2 = value;
+        else if (flag == "--forum")
+            options.forums.push_back(value);
         else
             return false;
     }
@@ -120,6 +129,29 @@ void AddPointAndGroup(CQuilvexApp& app, const Options& options)
     app.m_pAccessPoints->m_groups.AddTail(group);
 }
 
+// A name the program would refuse as a folder is refused here too.
+bool AddForums(CQuilvexApp& app, const Options& options)
+{
+    app.m_pForumList = std::make_unique<CForumList>();
+    for (const std::string& forum : options.forums) {
+        const size_t colon = forum.find(':');
+        auto data = std::make_unique<CForumData>();
+        data->m_strName = Utf8ToCp932(forum.substr(0, colon)).c_str();
+        data->m_strID1 = options.user.c_str();
+        if (colon != std::string::npos)
+            data->m_strHandle1 = Utf8ToCp932(forum.substr(colon + 1)).c_str();
+        CString path, message;
+        if (!MakeAreaFolderPath(data->m_strName, path, message) ||
+            (!CreateDirectory(path) && GetLastError() != ERROR_ALREADY_EXISTS) ||
+            !app.m_pForumList->AddSorted(data.get())) {
+            std::fprintf(stderr, "qvxprep: cannot register the forum %s\n", forum.c_str());
+            return false;
+        }
+        data.release(); // the list owns it now
+    }
+    return options.forums.empty() || app.m_pForumList->Save();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,7 +161,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: qvxprep --folder F (--port N | --com DEVICE | --tapi DEVICE) [--profile FILE] "
                      "[--network NAME] [--user ID] [--password PW] [--user2 ID --password2 PW] "
-                     "[--timeout SECONDS]\n");
+                     "[--timeout SECONDS] [--forum NAME[:HANDLE]]...\n");
         return 2;
     }
     if (!CreateDirectory(options.folder.c_str()) && GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -158,6 +190,8 @@ int main(int argc, char** argv)
     AddPointAndGroup(app, options);
     if (options.type != kMethodTelnet)
         WriteProfile(options);
+    if (!AddForums(app, options))
+        return 1;
     CFileStatus settings;
     if (!app.m_pAccessMethods->Save() || !app.m_pAccessPoints->Save() ||
         !CFile::GetStatus("SETTING.DAT", settings)) {

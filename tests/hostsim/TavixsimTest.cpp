@@ -84,6 +84,10 @@ TEST(TavixsimTest, RefusesABadCommandLineOrFixture)
 {
     CTestFolder folder;
     folder.Write("users.txt", "QVX00001\n");
+    CTestFolder forums;
+    forums.Write("users.txt", "QVX00001 pw\n");
+    forums.MakeFolder("forums");
+    forums.Write("forums/TEST.txt", "room 1 A\nmessage 0 QVX00001 B\n");
     const struct Case {
         std::vector<std::string> arguments;
         const char* message;
@@ -92,6 +96,8 @@ TEST(TavixsimTest, RefusesABadCommandLineOrFixture)
         {{"--fixture", folder.Root(), "--port", "70000"}, "bad value: --port 70000"},
         {{"--fixture", folder.Root(), "--silent-after", "never"}, "bad value: --silent-after never"},
         {{"--fixture", folder.Root(), "--dialect", "4"}, "bad value: --dialect 4"},
+        {{"--fixture", folder.Root(), "--congestion-at", ""}, "bad value: --congestion-at "},
+        {{"--fixture", forums.Root(), "--drop-after", "room"}, "forums/TEST.txt:2: \"message NUMBER ID"},
         {{"--fixture", folder.Root()}, "users.txt:1: a user needs an ID and a password"},
     };
     for (const Case& c : cases) {
