@@ -304,9 +304,16 @@ const CForumLibrary* CHostForum::FindLibrary(int number) const
     return nullptr;
 }
 
+// The entry judges the first line after "GO": an open forum always says something first.
 bool LoadForumFile(const std::string& path, CHostForum& forum, std::string& error)
 {
-    return CForumFileReader(path, forum).Read(error);
+    if (!CForumFileReader(path, forum).Read(error))
+        return false;
+    if (forum.closed.empty() && forum.screen.empty()) {
+        error = path + ": an open forum needs its opening screen (\"screen\" and \"|\" lines)";
+        return false;
+    }
+    return true;
 }
 
 // "ID FORUM TITLE" or "ID |LINE".

@@ -89,6 +89,13 @@ bool CHostFixture::LoadForums(const std::string& folder, std::string& error)
         }
         forums.push_back(forum);
     }
+    for (const CHostForum& forum : forums)
+        for (const CForumEntry& entry : forum.entries)
+            if (!FindForum(entry.name)) {
+                error = folder + "/" + Cp932ToUtf8(forum.name) + ".txt: the entry " +
+                        Cp932ToUtf8(entry.name) + " has no file of its own";
+                return false;
+            }
     return true;
 }
 

@@ -103,7 +103,8 @@ void CTavixHost::TakeLine(const std::string& line)
     m_output += (m_state == sPassword ? "" : line) + m_options.lineEnd;
     if (TakesCommands() && IsCongestionCommand(line)) {
         Line(kCongestion);
-        Prompt(m_strPromptName.c_str(), m_strPrompt);
+        const std::string name = m_strPromptName, prompt = m_strPrompt;
+        Prompt(name.c_str(), prompt);
         return;
     }
     switch (m_state) {

@@ -550,6 +550,8 @@ TEST_F(ForumHostTest, ReadsEveryLineOfTheForumFilesAndRefusesMalformedOnes)
         {"closed\n", "BAD.txt:1: \"closed\" needs the notice"},
         {"split now\n", "BAD.txt:1: unknown line \"split\""},
         {"library 0 A\n", "BAD.txt:1: a library needs a number from 1 to 99, once"},
+        {"member QVX00001\n", "BAD.txt: an open forum needs its opening screen"},
+        {"split\nentry NONE A\nscreen\n|x\n", "BAD.txt: the entry NONE has no file of its own"},
     };
     for (const Case& c : cases) {
         m_folder.Write("forums/BAD.txt", c.text);
