@@ -1,8 +1,8 @@
 #include "app/AppUploadFileNamer.h"
 
-#include "autopilot/UploadText.h"
+#include "editor/MesEditDoc.h"
 
 CString CAppUploadFileNamer::MakeUploadFileName()
 {
-    return MakeUploadTextPath();
+    return CMesEditDoc::MakeUploadFileName();
 }

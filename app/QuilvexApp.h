@@ -18,6 +18,7 @@ class CAppBrowseLists;
 class CAppStoreLists;
 class CAppUploadFileNamer;
 class CBrowserStoreDialogs;
+class CMesEditDocumentPlug;
 class CAppWalkSources;
 class CAPSet;
 class CAutoDeleteList;
@@ -532,6 +533,7 @@ private:
     std::unique_ptr<CAppAreaNames> m_areaNames;
     std::unique_ptr<CAppUploadFileNamer> m_uploadFileNamer;
     std::unique_ptr<CBrowserStoreDialogs> m_storeDialogs;
+    std::unique_ptr<CMesEditDocumentPlug> m_messageEditorDocument;
     BOOL m_bDelivering = FALSE;
 
     DECLARE_MESSAGE_MAP()

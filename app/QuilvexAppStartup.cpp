@@ -30,6 +30,10 @@
 #include "core/DataFile.h"
 #include "core/InternalNotification.h"
 #include "core/PathUtils.h"
+#include "editor/MesEditDoc.h"
+#include "editor/MesEditDocumentPlug.h"
+#include "editor/MesEditFrame.h"
+#include "editor/MesEditView.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
 #include "platform/base/CFile.h"
@@ -42,7 +46,6 @@
 #include "platform/win/CView.h"
 #include "res/resource.h"
 #include "store/AnnDoc.h"
-#include "store/RoomDoc.h"
 #include "store/AutoDeleteList.h"
 #include "store/BillList.h"
 #include "store/DateList.h"
@@ -50,6 +53,7 @@
 #include "store/ForumList.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
+#include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
 #include "store/StoreSeams.h"
 
@@ -296,6 +300,7 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10030, RUNTIME_CLASS(CMesEditDoc), RUNTIME_CLASS(CMesEditFrame), RUNTIME_CLASS(CMesEditView)},
         {IDS_10098, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10099, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
     };
@@ -443,12 +448,14 @@ void CQuilvexApp::InstallPlugPoints()
     m_areaNames = std::make_unique<CAppAreaNames>(*this);
     m_uploadFileNamer = std::make_unique<CAppUploadFileNamer>();
     m_storeDialogs = std::make_unique<CBrowserStoreDialogs>();
+    m_messageEditorDocument = std::make_unique<CMesEditDocumentPlug>();
     CPlugPoint<IStoreLists>::Set(m_storeLists.get());
     CPlugPoint<IBrowseListSource>::Set(m_browseLists.get());
     CPlugPoint<IWalkSources>::Set(m_walkSources.get());
     CPlugPoint<IAreaNameSource>::Set(m_areaNames.get());
     CPlugPoint<IUploadFileNamer>::Set(m_uploadFileNamer.get());
     CPlugPoint<IStoreDialogs>::Set(m_storeDialogs.get());
+    CPlugPoint<IMessageEditorDocument>::Set(m_messageEditorDocument.get());
 }
 
 void CQuilvexApp::ReleasePlugPoints()
@@ -459,12 +466,14 @@ void CQuilvexApp::ReleasePlugPoints()
     CPlugPoint<IAreaNameSource>::Release(m_areaNames.get());
     CPlugPoint<IUploadFileNamer>::Release(m_uploadFileNamer.get());
     CPlugPoint<IStoreDialogs>::Release(m_storeDialogs.get());
+    CPlugPoint<IMessageEditorDocument>::Release(m_messageEditorDocument.get());
     m_storeLists.reset();
     m_browseLists.reset();
     m_walkSources.reset();
     m_areaNames.reset();
     m_uploadFileNamer.reset();
     m_storeDialogs.reset();
+    m_messageEditorDocument.reset();
 }
 
 void CQuilvexApp::RestoreWorkspace()

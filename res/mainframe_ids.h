@@ -116,3 +116,10 @@
 #define IDM_ACCESS_POINTS_EASY 32894
 #define IDM_ENCRYPT_SCRIPT 32896
 #define IDM_ATTACHMENTS 32897
+// The message editor's commands, in the file and edit menus.
+#define IDM_CANCEL_RESERVATION 204
+#define IDM_RESERVE 205
+#define IDM_MODIFY_INFO 481
+#define IDM_AUTO_FORMAT 32776
+#define IDM_FORMAT 32834
+#define IDM_CANCEL_EDIT 32867

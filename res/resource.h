@@ -409,3 +409,4 @@
 #include "articledlgs_ids.h"
 #include "browsersettings_ids.h"
 #include "editorkeys_ids.h"
+#include "mesedit_ids.h"
