@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                   fuzz::DataFolder() + "/MINE.TXT"};
         for (const CString& copy : copies) {
             if (FILE* file = std::fopen(copy, "wb")) {
-                std::fwrite(data, 1, size, file);
+                if (size > 0)
+                    std::fwrite(data, 1, size, file);
                 std::fclose(file);
             }
         }

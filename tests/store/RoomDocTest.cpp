@@ -184,12 +184,15 @@ TEST_F(RoomDocTest, TitleOnlyRecordIsReplacedByItsMessageAndReplyMovesUnderItsLa
     CRoomDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(IndexPath().c_str()));
     doc.ImportCaptureFile();
-    *doc.GetRecordFlags(0, 0) |= 0x04; // checked: kept over the replacement
+    *doc.GetRecordFlags(0, 0) |= 0x04; // checked: kept over the replacement while PreserveCheckMark is on
+    const WORD kept = g_wKeptRecordFlags;
+    g_wKeptRecordFlags = 0x1004;
     EXPECT_EQ(Threads(doc), "0:10 0:12");
 
     WriteCapture(".ME$", "/)$MESDLM(20261224110000\n" + Message(Header2(10, "ABC12345", "h", "whole"), 0) +
                              Message(Header2(11, "ABC12345", "h", "target"), 10));
     doc.ImportCaptureFile();
+    g_wKeptRecordFlags = kept;
     const std::vector<RecordView> expected = {{10, 0, 0x45, 0}, {11, 10, 0x41, 10}, {12, 11, 0x40, 11}};
     EXPECT_EQ(Records(doc), expected);
     EXPECT_EQ(Threads(doc), "0:10 1:11 2:12");
