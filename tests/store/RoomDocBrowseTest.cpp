@@ -12,6 +12,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
 #include "store/ForumList.h"
+#include "store/KiosaList.h"
 #include "store/RoomReservationDialogs.h"
 #include "store/SortedStringArray.h"
 #include "tests/app/AppDialogTestSupport.h"
@@ -303,6 +304,33 @@ TEST_F(RoomDocBrowseTest, ClosedRoomReservesNothingAndStillImports)
     EXPECT_TRUE(doc.OnCmdMsg(CRoomDoc::kCmdImportTitleFile, CN_COMMAND, nullptr, nullptr));
     ASSERT_EQ(doc.GetRecordCount(), 10);
     EXPECT_EQ(doc.GetTable().GetRecord(9)->wFlags, 0xC0);
+}
+
+} // namespace
+
+namespace {
+
+// A group forum's room lies in KIOSA under the group's name and takes its pairs from the group list.
+TEST_F(RoomDocTestBase, GroupForumRoomTakesItsPairsFromTheGroupList)
+{
+    ASSERT_TRUE(m_folder.MakeFolder("KIOSA"));
+    auto group = new CKiosaData;
+    group->m_strName = "GROUP1";
+    group->m_strID2 = "ABC12345";
+    group->m_strHandle2 = "second";
+    m_app.m_pKiosaList = std::make_unique<CKiosaList>();
+    m_app.m_pKiosaList->AddSorted(group);
+    m_folder.Write("KIOSA/GROUP1.ME$",
+                   Crlf("/)$MESDLM(20261224100000\n" + Message(Header1(3, "ABC12345", "h", "t"), 0)));
+    TRecordingRoom<CRoomDoc> doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_folder.Path("KIOSA/GROUP1.KIX").c_str()));
+    doc.ImportCaptureFile();
+    ASSERT_EQ(doc.GetRecordCount(), 1);
+    EXPECT_TRUE(m_folder.Exists("KIOSA/GROUP1.TXT"));
+    doc.OnCmdMsg(CRoomDoc::kCmdReserveUpload, CN_COMMAND, nullptr, nullptr);
+    ASSERT_EQ(doc.m_wizards.size(), 1u);
+    EXPECT_EQ(doc.m_wizards[0], (std::vector<std::string>{"KIOSA", "GROUP1", "", "", "", "", "", "", "", "",
+                                                          "ABC12345", "second", "", ""}));
 }
 
 } // namespace
