@@ -28,7 +28,7 @@ constexpr UINT kCmdEditUndo = 57643;
 constexpr UINT kCmdEditRedo = 57644;
 constexpr UINT kCmdPasteQuoted = 32836;
 constexpr UINT kCmdPasteFile = 32837;
-constexpr UINT kCmdFormat = 32834;
+constexpr UINT kCmdFormatText = 32834; // not the editor code kCmdFormat of the class
 constexpr UINT kCmdAutoFormat = 32776;
 constexpr UINT kPaneLine = 59144;
 constexpr UINT kPaneColumn = 59145;
@@ -80,8 +80,8 @@ BEGIN_MESSAGE_MAP(CQvxEditView, CView)
     ON_UPDATE_COMMAND_UI(kCmdPasteQuoted, OnUpdatePasteQuoted)
     ON_COMMAND(kCmdPasteFile, OnPasteFile)
     ON_UPDATE_COMMAND_UI(kCmdPasteFile, OnUpdateAlwaysEnabled)
-    ON_COMMAND(kCmdFormat, OnFormat)
-    ON_UPDATE_COMMAND_UI(kCmdFormat, OnUpdateAlwaysEnabled)
+    ON_COMMAND(kCmdFormatText, OnFormat)
+    ON_UPDATE_COMMAND_UI(kCmdFormatText, OnUpdateAlwaysEnabled)
     ON_COMMAND(kCmdAutoFormat, OnAutoFormat)
     ON_UPDATE_COMMAND_UI(kCmdAutoFormat, OnUpdateAutoFormat)
     ON_UPDATE_COMMAND_UI(kPaneLine, OnUpdateLinePane)

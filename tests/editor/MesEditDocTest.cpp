@@ -15,6 +15,7 @@
 #include "platform/base/SafeSave.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
+#include "platform/win/CMenu.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,14 +82,26 @@ protected:
         m_app.m_pReservationList = nullptr;
     }
 
-    // The one open editor document, or null.
+    CDocTemplate* EditorTemplate()
+    {
+        POSITION pos = m_app.GetFirstDocTemplatePosition();
+        return pos ? m_app.GetNextDocTemplate(pos) : nullptr;
+    }
+    // The first open editor document, or null.
     CMesEditDoc* OpenDoc()
     {
-        CDocTemplate* docTemplate = nullptr;
-        for (POSITION pos = m_app.GetFirstDocTemplatePosition(); pos;)
-            docTemplate = m_app.GetNextDocTemplate(pos);
-        POSITION pos = docTemplate ? docTemplate->GetFirstDocPosition() : nullptr;
-        return pos ? dynamic_cast<CMesEditDoc*>(docTemplate->GetNextDoc(pos)) : nullptr;
+        POSITION pos = EditorTemplate()->GetFirstDocPosition();
+        return pos ? dynamic_cast<CMesEditDoc*>(EditorTemplate()->GetNextDoc(pos)) : nullptr;
+    }
+    // The open editor document that holds item, or null.
+    CMesEditDoc* DocOf(const CToDoItem* item)
+    {
+        for (POSITION pos = EditorTemplate()->GetFirstDocPosition(); pos;) {
+            auto* doc = dynamic_cast<CMesEditDoc*>(EditorTemplate()->GetNextDoc(pos));
+            if (doc && doc->GetToDoItem() == item)
+                return doc;
+        }
+        return nullptr;
     }
     static CMesEditView* ViewOf(CMesEditDoc* doc)
     {
@@ -115,7 +129,7 @@ protected:
         CPlugPointScope<IMessageEditorDocument> plug(&m_plug);
         EXPECT_TRUE(OpenMessageEditor(text, item, TRUE));
         PumpPending();
-        return OpenDoc();
+        return DocOf(item);
     }
     std::string Upload(const std::string& name) { return m_folder.Path("UPLOAD/" + name); }
     int Reservations() { return int(GetReservationList()->GetCount()); }
@@ -385,6 +399,66 @@ TEST_F(MesEditDocTest, ARelativeMessageFileIsTheDataFoldersAndSoftBreaksComeBack
     outside.m_strParam[4] = "../elsewhere.STX";
     CPlugPointScope<IMessageEditorDocument> plug(&m_plug);
     EXPECT_FALSE(OpenMessageEditor(nullptr, &outside, TRUE));
+}
+
+TEST_F(MesEditDocTest, TheToolBarEnablesTheCommandsByTheReservation)
+{
+    struct Case {
+        const char* area;
+        int opCode;
+        bool reserved;          // parameter 5 set
+        bool cancelEditEnabled; // the third button
+        bool sixthEnabled;      // information or attachments
+    } cases[] = {
+        {"FORUMX", kToDoPost, false, false, false},      {"FORUMX", kToDoPost, true, true, false},
+        {"FORUMX", kToDoUpload, false, false, true},     {"BBS", kToDoBoardPost, true, true, true},
+        {"MAIL", kToDoTextMailSend, false, false, true},
+    };
+    const std::string name = "26010103.STX";
+    m_folder.Write("UPLOAD/" + name, "old\r\n");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n++);
+        CMesEditDoc* doc =
+            Open(c.reserved ? nullptr : "", NewItem(c.area, c.opCode, c.reserved ? Upload(name) : ""));
+        ASSERT_NE(doc, nullptr);
+        CMesEditToolBar& bar = FrameOf(doc)->GetToolBar();
+        bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        const auto enabled = [&bar](int index) { return (bar.GetButtonStyle(index) & TBBS_DISABLED) == 0; };
+        EXPECT_TRUE(enabled(0)) << "reserve";
+        EXPECT_TRUE(enabled(1)) << "cancel the reservation";
+        EXPECT_EQ(enabled(2), c.cancelEditEnabled);
+        EXPECT_TRUE(enabled(3)) << "format";
+        EXPECT_TRUE(enabled(4)) << "automatic formatting";
+        EXPECT_EQ(enabled(CMesEditFrame::kInfoButton), c.sixthEnabled);
+        doc->OnCloseDocument();
+    }
+}
+
+TEST_F(MesEditDocTest, EditorWindowsShareOneContextMenuWhileAnyLives)
+{
+    CMesEditDoc* first = Open("one", NewItem("FORUMX", kToDoPost));
+    CMesEditDoc* second = Open("two", NewItem("FORUMY", kToDoPost));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CMenu* menu = CMesEditView::GetContextMenu();
+    ASSERT_NE(menu, nullptr);
+    const UINT ids[] = {57643, 57644, 0, 57635, 57634, 57637, 57632, 0,     57642, 32836, 32837,
+                        32834, 32776, 0, 205,   204,   32867, 481,   32897, 0,     32891};
+    ASSERT_EQ(menu->GetMenuItemCount(), int(std::size(ids)));
+    for (int i = 0; i < int(std::size(ids)); ++i) {
+        EXPECT_EQ(menu->GetMenuItemID(i), ids[i]) << i;
+        CString label;
+        menu->GetMenuString(UINT(i), label, MF_BYPOSITION);
+        EXPECT_EQ(label.IsEmpty(), ids[i] == 0) << i;
+    }
+    CString label;
+    menu->GetMenuString(205, label, MF_BYCOMMAND);
+    EXPECT_EQ(label, "予約");
+    first->OnCloseDocument();
+    EXPECT_EQ(CMesEditView::GetContextMenu(), menu) << "the second window keeps it";
+    second->OnCloseDocument();
+    EXPECT_EQ(CMesEditView::GetContextMenu(), nullptr);
 }
 
 } // namespace
