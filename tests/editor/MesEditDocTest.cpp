@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,8 @@ TEST_F(MesEditDocTest, ReserveWritesTheTextAndFilesTheReservation)
 {
     CMesEditDoc* doc = Open("一行目\r\n二行目", NewItem("FORUMX", kToDoPost));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetTitle(), NewItem("FORUMX", kToDoPost)->GetTitle());
+    const std::unique_ptr<CToDoItem> same(NewItem("FORUMX", kToDoPost));
+    EXPECT_EQ(doc->GetTitle(), same->GetTitle());
     doc->OnReserve();
     PumpPending();
     EXPECT_EQ(OpenDoc(), nullptr) << "the window closed";
