@@ -244,7 +244,11 @@ BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack)
     CDocument* doc = editor->OpenDocumentFile(path.IsEmpty() ? nullptr : path.GetString(), TRUE);
     if (!doc)
         return FALSE;
-    if (IMessageEditorDocument* editorDocument = GetPlugPoint<IMessageEditorDocument>())
-        editorDocument->TakeMessage(doc, text, reservation, takeBack);
+    // A document that takes no message is no editor: the caller keeps its reservation.
+    IMessageEditorDocument* editorDocument = GetPlugPoint<IMessageEditorDocument>();
+    if (!editorDocument || !editorDocument->TakeMessage(doc, text, reservation, takeBack)) {
+        doc->OnCloseDocument();
+        return FALSE;
+    }
     return TRUE;
 }

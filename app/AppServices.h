@@ -51,7 +51,7 @@ void ReportNoMoreArticles(BOOL bPrevious);
 // The message editor on a text (may be null) and a reservation (may be null) with its take-back
 // option: the external editor when UseExternalEditor is on, else a new document of the editor's
 // template (resource id 10030), opened on the reservation's message file when it names one. FALSE
-// when neither could be opened.
+// when neither could be opened or no editor took the message; the caller then keeps the reservation.
 BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack);
 
 // -1 or the current mode: nothing; else mode is put in force and remembered, and every MDI child

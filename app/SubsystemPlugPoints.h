@@ -41,7 +41,8 @@ public:
 class IMessageEditorDocument {
 public:
     virtual ~IMessageEditorDocument() = default;
-    virtual void TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation, BOOL takeBack) = 0;
+    // FALSE when the document is not the editor's: then nothing was taken.
+    virtual BOOL TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation, BOOL takeBack) = 0;
 };
 
 // The mail subsystem's questions at start-up: the host's MIME mail option for the IDs that lack it,

@@ -2,13 +2,14 @@
 
 #include "editor/MesEditDoc.h"
 
-void CMesEditDocumentPlug::TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation,
+BOOL CMesEditDocumentPlug::TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation,
                                        BOOL takeBack)
 {
     auto* editorDoc = dynamic_cast<CMesEditDoc*>(doc);
     if (!editorDoc)
-        return;
+        return FALSE;
     if (text)
         editorDoc->SetText(text);
     editorDoc->SetToDoItem(reservation, takeBack);
+    return TRUE;
 }

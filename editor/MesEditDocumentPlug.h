@@ -6,5 +6,5 @@
 class CMesEditDocumentPlug : public IMessageEditorDocument {
 public:
     // doc is a document of the editor's template; the reservation is the document's from now on.
-    void TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation, BOOL takeBack) override;
+    BOOL TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation, BOOL takeBack) override;
 };

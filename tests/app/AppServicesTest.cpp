@@ -315,11 +315,13 @@ public:
         m_external.push_back(text);
         return TRUE;
     }
-    void TakeMessage(CDocument* doc, const char* text, CToDoItem*, BOOL) override
+    BOOL TakeMessage(CDocument* doc, const char* text, CToDoItem*, BOOL) override
     {
         m_documents.push_back(doc);
         m_taken.push_back(text);
+        return m_bTakes;
     }
+    BOOL m_bTakes = TRUE;
     std::vector<std::string> m_external;
     std::vector<CDocument*> m_documents;
     std::vector<std::string> m_taken;
@@ -352,15 +354,20 @@ TEST_F(AppWindowTest, TheMessageEditorOpensFromTheTemplateOfItsId)
         EXPECT_EQ(editor->GetFirstDocPosition(), nullptr);
     }
     m_app->UseExternalEditor = FALSE;
-    EXPECT_TRUE(OpenMessageEditor("text", nullptr, FALSE)) << "a document without an editor document";
+    EXPECT_FALSE(OpenMessageEditor("text", nullptr, FALSE)) << "no editor takes the message";
+    EXPECT_EQ(editor->GetFirstDocPosition(), nullptr) << "the document that took nothing is closed";
     CPlugPointScope<IMessageEditorDocument> document(&editors);
+    editors.m_bTakes = FALSE;
+    EXPECT_FALSE(OpenMessageEditor("refused", nullptr, FALSE)) << "a document that is not the editor's";
+    EXPECT_EQ(editor->GetFirstDocPosition(), nullptr);
+    editors.m_bTakes = TRUE;
     EXPECT_TRUE(OpenMessageEditor("reply", nullptr, FALSE));
     std::vector<CDocument*> opened;
     for (POSITION pos = editor->GetFirstDocPosition(); pos;)
         opened.push_back(editor->GetNextDoc(pos));
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(editors.m_documents, std::vector<CDocument*>{opened[1]});
-    EXPECT_EQ(editors.m_taken, std::vector<std::string>{"reply"});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(editors.m_documents.back(), opened[0]);
+    EXPECT_EQ(editors.m_taken, (std::vector<std::string>{"refused", "reply"}));
     EXPECT_EQ(ninth->GetFirstDocPosition(), nullptr) << "the ninth template stays closed";
     EXPECT_EQ(added[0]->GetFirstDocPosition(), nullptr);
 }
