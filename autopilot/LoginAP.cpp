@@ -226,6 +226,7 @@ void CLoginAP::LoginBookkeeping()
     app->m_bNewMailAnnounced = FALSE;
     app->m_bMexpSent = FALSE;
     app->m_bMailSentThisLogin = FALSE;
+    app->m_bSendOffSent = FALSE;
     if (CMailData* mail = MailRecord(m_strID))
         mail->m_nAbsenceNotice = kAbsenceNotRegistered;
     if (m_bClearMarks && app->m_pDoneList) {
