@@ -16,6 +16,7 @@
 #include "browser/OneKeyData.h"
 #include "comm/CommLine.h"
 #include "core/InternalNotification.h"
+#include "editor/ExternalEditorPlug.h"
 #include "editor/MesEditDocumentPlug.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"

@@ -19,6 +19,7 @@ class CAppStoreLists;
 class CAppUploadFileNamer;
 class CBrowserStoreDialogs;
 class CMesEditDocumentPlug;
+class CExternalEditorPlug;
 class CAppWalkSources;
 class CAPSet;
 class CAutoDeleteList;
@@ -529,6 +530,7 @@ private:
     afx_msg void OnStopAtPage();
     afx_msg void OnUpdateStopAtPage(CCmdUI* pCmdUI);
     afx_msg void OnMesEditSettings(); // the editor's keys and settings (dialog 133)
+    afx_msg void OnExternalToolSettings(); // the external editor (dialog 200)
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     std::unique_ptr<CAppStoreLists> m_storeLists;
@@ -538,6 +540,7 @@ private:
     std::unique_ptr<CAppUploadFileNamer> m_uploadFileNamer;
     std::unique_ptr<CBrowserStoreDialogs> m_storeDialogs;
     std::unique_ptr<CMesEditDocumentPlug> m_messageEditorDocument;
+    std::unique_ptr<CExternalEditorPlug> m_externalEditor;
     BOOL m_bDelivering = FALSE;
 
     DECLARE_MESSAGE_MAP()

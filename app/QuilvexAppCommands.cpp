@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CQuilvexApp, CWinApp)
     ON_COMMAND(IDM_WINDOWS_FONTS, OnWindowsFonts)
     ON_COMMAND(IDM_ONEKEY, OnOneKey)
     ON_COMMAND(IDM_EDITOR_SETTINGS, OnMesEditSettings)
+    ON_COMMAND(IDM_EXTERNAL_TOOLS, OnExternalToolSettings)
     // The unread, new, search-hit and saved modes have neighbouring ids; the checked mode's stands apart.
     ON_COMMAND_RANGE(IDM_MODE_UNREAD, IDM_MODE_SAVED, OnBrowseMode)
     ON_COMMAND_RANGE(IDM_MODE_CHECKED, IDM_MODE_CHECKED, OnBrowseMode)

@@ -31,6 +31,7 @@
 #include "core/InternalNotification.h"
 #include "core/PathUtils.h"
 #include "editor/MesEditDoc.h"
+#include "editor/ExternalEditorPlug.h"
 #include "editor/MesEditDocumentPlug.h"
 #include "editor/MesEditFrame.h"
 #include "editor/MesEditView.h"
@@ -449,6 +450,7 @@ void CQuilvexApp::InstallPlugPoints()
     m_uploadFileNamer = std::make_unique<CAppUploadFileNamer>();
     m_storeDialogs = std::make_unique<CBrowserStoreDialogs>();
     m_messageEditorDocument = std::make_unique<CMesEditDocumentPlug>();
+    m_externalEditor = std::make_unique<CExternalEditorPlug>();
     CPlugPoint<IStoreLists>::Set(m_storeLists.get());
     CPlugPoint<IBrowseListSource>::Set(m_browseLists.get());
     CPlugPoint<IWalkSources>::Set(m_walkSources.get());
@@ -456,6 +458,7 @@ void CQuilvexApp::InstallPlugPoints()
     CPlugPoint<IUploadFileNamer>::Set(m_uploadFileNamer.get());
     CPlugPoint<IStoreDialogs>::Set(m_storeDialogs.get());
     CPlugPoint<IMessageEditorDocument>::Set(m_messageEditorDocument.get());
+    CPlugPoint<IExternalEditor>::Set(m_externalEditor.get());
 }
 
 void CQuilvexApp::ReleasePlugPoints()
@@ -467,6 +470,7 @@ void CQuilvexApp::ReleasePlugPoints()
     CPlugPoint<IUploadFileNamer>::Release(m_uploadFileNamer.get());
     CPlugPoint<IStoreDialogs>::Release(m_storeDialogs.get());
     CPlugPoint<IMessageEditorDocument>::Release(m_messageEditorDocument.get());
+    CPlugPoint<IExternalEditor>::Release(m_externalEditor.get());
     m_storeLists.reset();
     m_browseLists.reset();
     m_walkSources.reset();
@@ -474,6 +478,7 @@ void CQuilvexApp::ReleasePlugPoints()
     m_uploadFileNamer.reset();
     m_storeDialogs.reset();
     m_messageEditorDocument.reset();
+    m_externalEditor.reset();
 }
 
 void CQuilvexApp::RestoreWorkspace()

@@ -410,3 +410,4 @@
 #include "browsersettings_ids.h"
 #include "editorkeys_ids.h"
 #include "mesedit_ids.h"
+#include "externaleditor_ids.h"
