@@ -54,6 +54,7 @@
 #include "store/ForumList.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
+#include "store/MarkListRebuild.h"
 #include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
 #include "store/StoreSeams.h"
@@ -220,8 +221,7 @@ BOOL CQuilvexApp::InitInstance()
         } else if (!m_pUnReadList->m_nBuilt || !m_pCheckedList->m_nBuilt) {
             if (m_pMainWnd->IsIconic())
                 m_pMainWnd->ShowWindow(SW_RESTORE);
-            if (IUnreadCheckedRebuild* rebuild = GetPlugPoint<IUnreadCheckedRebuild>())
-                rebuild->RebuildUnreadChecked(*this);
+            RebuildUnreadDatabases();
             m_pMainWnd->SendMessage(WM_COMMAND, kCloseAllWindows);
             m_pWorkspaceList = std::make_unique<CWSList>();
             LoadListStep("WORKSPC.DAT", [this] { m_pWorkspaceList->LoadSave(FALSE); });

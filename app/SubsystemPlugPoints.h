@@ -61,14 +61,6 @@ public:
     virtual void OpenWindow(CQuilvexApp& app) = 0;
 };
 
-// The unread and checked databases rebuilt from the documents of every area (the marks then count
-// as built).
-class IUnreadCheckedRebuild {
-public:
-    virtual ~IUnreadCheckedRebuild() = default;
-    virtual void RebuildUnreadChecked(CQuilvexApp& app) = 0;
-};
-
 // The rich edit library, loaded once at start-up; its result is not checked.
 class IRichEditLibrary {
 public:

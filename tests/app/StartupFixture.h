@@ -5,6 +5,7 @@
 #include "app/QuilvexApp.h"
 #include "platform/base/CFile.h"
 #include "platform/os/Clock.h"
+#include "store/RoomNameList.h"
 #include "tests/app/TestMainFrame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
@@ -95,6 +96,13 @@ public:
         writer->LastRunVersion = "2.19";
         edit(*writer);
         writer->SaveSettings();
+        // That run had built its mark lists, so the start does not offer to rebuild them.
+        CUnReadList unread;
+        unread.m_nBuilt = 1;
+        unread.LoadSave(TRUE);
+        CCheckedList checked;
+        checked.m_nBuilt = 1;
+        checked.LoadSave(TRUE);
     }
     // Every file and folder of the data folder, relative path -> bytes ("<dir>" for a folder).
     std::map<std::string, std::string> Snapshot() const

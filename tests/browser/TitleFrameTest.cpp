@@ -588,6 +588,13 @@ TEST(TitleStartupTest, TheLastRunsAnnouncementWindowOpensAgainWithItsRecord)
         writer.m_strRecordedDataFolder = data.c_str();
         writer.LastRunVersion = "2.19";
         writer.SaveSettings();
+        // Built mark lists: the start does not offer to rebuild them.
+        CUnReadList unread;
+        unread.m_nBuilt = 1;
+        unread.LoadSave(TRUE);
+        CCheckedList checked;
+        checked.m_nBuilt = 1;
+        checked.LoadSave(TRUE);
         writer.m_pWorkspaceList = std::make_unique<CWSList>();
         auto* record = new CTitleWSData;
         record->m_strArea = "FORUMA";
