@@ -101,10 +101,5 @@ AutoPilotResult CGetHandleAP::LeaveStep()
 
 AutoPilotResult CGetHandleAP::LeftStep()
 {
-    return WaitPrompt(kForumPrompt, &CGetHandleAP::DoneStep);
-}
-
-AutoPilotResult CGetHandleAP::DoneStep()
-{
-    return AP_DONE;
+    return m_strText == kForumPrompt ? AP_DONE : AP_RUNNING;
 }

@@ -21,7 +21,6 @@ protected:
     AutoPilotResult KeepStep();
     AutoPilotResult LeaveStep();
     AutoPilotResult LeftStep();
-    AutoPilotResult DoneStep();
 
     CString m_strForum;
     CForumData* m_pForumData = nullptr;
