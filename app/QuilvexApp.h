@@ -354,11 +354,11 @@ public:
     BOOL m_bNewMailAnnounced = FALSE;
     BOOL m_bMexpSent = FALSE;
     BOOL m_bMailSentThisLogin = FALSE;
-    // The host settings the MIME mail autopilots change (cleared before dialling).
     // "SEND OFF" was sent in this login (the first forum entry sends it).
     BOOL m_bSendOffSent = FALSE;
     // The host's pause setting in this login: 0 known off, 1 known on, 2 unknown.
     int m_nHostPauseState = 2;
+    // The host settings the MIME mail autopilots change (cleared before dialling).
     int m_nMimeHostSettings = 0;
     int m_nHostLineCount = 0;
     // TRUE only while start-up reopens the windows of the last run.
