@@ -76,25 +76,7 @@ void CMainToolBar::OnPaint()
         !disabled.CreateBitmap(greyed.width, greyed.height, 1, 32, greyed.pixels.data()))
         return;
     CClientDC dc(this);
-    CDC memory;
-    if (!memory.CreateCompatibleDC(&dc))
-        return;
-    CBitmap* old = memory.SelectObject(&normal);
-    const std::vector<CRect> rects = LayoutItems();
-    for (size_t i = 0; i < m_items.size() && i < rects.size(); ++i) {
-        const Item& item = m_items[i];
-        if (item.nStyle & (TBBS_SEPARATOR | TBBS_HIDDEN))
-            continue;
-        if (item.iImage < 0 || (item.iImage + 1) * m_sizeImage.cx > image.width)
-            continue;
-        memory.SelectObject((item.nStyle & TBBS_DISABLED) ? &disabled : &normal);
-        const CRect& r = rects[i];
-        const int shift = (item.nStyle & (TBBS_PRESSED | TBBS_CHECKED)) ? 1 : 0;
-        const int x = r.left + (r.Width() - m_sizeImage.cx) / 2 + shift;
-        const int y = r.top + (r.Height() - m_sizeImage.cy) / 2 + shift;
-        dc.BitBlt(x, y, m_sizeImage.cx, m_sizeImage.cy, &memory, item.iImage * m_sizeImage.cx, 0, SRCCOPY);
-    }
-    memory.SelectObject(old);
+    DrawButtonImages(&dc, &normal, &disabled, image.width);
 }
 
 // ---- CMainFrame ----

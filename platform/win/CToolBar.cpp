@@ -398,3 +398,26 @@ void CToolBar::OnCancelMode()
             ::ReleaseCapture();
     }
 }
+
+void CToolBar::DrawButtonImages(CDC* pDC, CBitmap* normal, CBitmap* disabled, int stripWidth)
+{
+    CDC memory;
+    if (!memory.CreateCompatibleDC(pDC))
+        return;
+    CBitmap* old = memory.SelectObject(normal);
+    const std::vector<CRect> rects = LayoutItems();
+    for (size_t i = 0; i < m_items.size() && i < rects.size(); ++i) {
+        const Item& item = m_items[i];
+        if (item.nStyle & (TBBS_SEPARATOR | TBBS_HIDDEN))
+            continue;
+        if (item.iImage < 0 || (item.iImage + 1) * m_sizeImage.cx > stripWidth)
+            continue;
+        memory.SelectObject((item.nStyle & TBBS_DISABLED) ? disabled : normal);
+        const CRect& r = rects[i];
+        const int shift = (item.nStyle & (TBBS_PRESSED | TBBS_CHECKED)) ? 1 : 0;
+        const int x = r.left + (r.Width() - m_sizeImage.cx) / 2 + shift;
+        const int y = r.top + (r.Height() - m_sizeImage.cy) / 2 + shift;
+        pDC->BitBlt(x, y, m_sizeImage.cx, m_sizeImage.cy, &memory, item.iImage * m_sizeImage.cx, 0, SRCCOPY);
+    }
+    memory.SelectObject(old);
+}

@@ -21,6 +21,9 @@ constexpr UINT TBBS_DISABLED = 0x00040000;
 constexpr UINT TBBS_HIDDEN = 0x00080000;
 constexpr UINT TBBS_INDETERMINATE = 0x00100000;
 
+class CBitmap;
+class CDC;
+
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
@@ -75,6 +78,10 @@ protected:
     // Each item's rectangle, in a row from the left border.
     std::vector<CRect> LayoutItems() const;
     void InvalidateItem(int nIndex);
+    // Each visible button's image from a strip of images at the image size (stripWidth pixels
+    // wide), centred in its rectangle, taken from disabled for a disabled button and shifted a pixel
+    // while pressed or checked.
+    void DrawButtonImages(CDC* pDC, CBitmap* normal, CBitmap* disabled, int stripWidth);
     // The prompt of the command under the pointer goes to the owner's message pane.
     void ShowFlyBy(int nIndex);
 
