@@ -411,3 +411,8 @@
 #include "editorkeys_ids.h"
 #include "mesedit_ids.h"
 #include "externaleditor_ids.h"
+#include "initialwalk_ids.h"
+#include "roomdownload_ids.h"
+#include "attach_ids.h"
+#include "wizardsettings_ids.h"
+#include "upwizard_ids.h"

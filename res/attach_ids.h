@@ -1,0 +1,2 @@
+// Resource ids of the attachment and library upload dialogs (369, 336, 199).
+// Included by resource.h; only #defines.

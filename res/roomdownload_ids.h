@@ -1,0 +1,2 @@
+// Resource ids of the room download reservation dialog (144).
+// Included by resource.h; only #defines.
