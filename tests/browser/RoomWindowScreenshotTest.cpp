@@ -1,23 +1,10 @@
 // A conference room's title window on screen: titles and messages taken in from the room's captures,
 // shown in thread order with the replies indented under what they answer and the tree's connectors,
 // grabbed to a PNG for the eye. This file is UTF-8; the windows' texts are CP932.
-#include "app/AppServices.h"
-#include "app/QuilvexApp.h"
-#include "app/base/WSData.h"
-#include "browser/TextView.h"
-#include "browser/TitleFrame.h"
-#include "browser/TitleView.h"
-#include "core/InternalNotification.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/CDocTemplate.h"
-#include "platform/win/CMDIFrameWnd.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "res/resource.h"
 #include "store/OutputFile.h"
 #include "store/RoomDoc.h"
-#include "tests/support/ScreenshotFolder.h"
-#include "tests/support/TestFolder.h"
+#include "tests/browser/TitleWindowScreenshotFixture.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -47,47 +34,16 @@ std::string Message(int number, const char* id, const char* handle, const char* 
            (replyTo ? std::string(second) : std::string("\n")) + Utf8ToCp932(body) + " \b\n";
 }
 
-class RoomWindowScreenshotTest : public ::testing::Test {
+class RoomWindowScreenshotTest : public TitleWindowScreenshotFixture {
 protected:
     void SetUp() override
     {
-        RegisterInternalNotification();
-        m_app.m_strDataFolder = m_folder.Root().c_str();
-        m_app.m_pWorkspaceList = std::make_unique<CWSList>();
-        for (auto [setting, font] : {std::pair{&m_app.TitleFont, &m_app.m_pTitleFont},
-                                     std::pair{&m_app.TextFont, &m_app.m_pTextFont}}) {
-            LOGFONT logFont{};
-            setting->GetLogFont(&logFont);
-            *font = std::make_unique<CFont>();
-            ASSERT_TRUE((*font)->CreateFontIndirect(&logFont));
-        }
-        m_app.ViewMode[0] = 0;
-        m_app.ViewMode[1] = 0;
-        m_app.ViewMode[2] = 3;
-        m_roomTemplate = new CMultiDocTemplate(IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame),
-                                               RUNTIME_CLASS(CTitleView));
-        m_app.AddDocTemplate(m_roomTemplate);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(20, 20, 900, 540);
-        m_main->ShowWindow(SW_SHOW);
-        m_screen.PumpSettled();
-    }
-    void TearDown() override
-    {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
+        TitleWindowScreenshotFixture::SetUp();
+        m_roomTemplate = AddTitleTemplate(IDS_10015, RUNTIME_CLASS(CRoomDoc));
+        ShowMainFrame(900);
     }
 
-    CScreenHarness m_screen;
-    CTestFolder m_folder;
-    CQuilvexApp m_app;
     CMultiDocTemplate* m_roomTemplate = nullptr;
-    CMDIFrameWnd* m_main = nullptr;
 };
 
 TEST_F(RoomWindowScreenshotTest, ARoomInThreadOrder)
@@ -121,8 +77,7 @@ TEST_F(RoomWindowScreenshotTest, ARoomInThreadOrder)
     auto* doc = dynamic_cast<CRoomDoc*>(m_roomTemplate->OpenDocumentFile(path.c_str()));
     ASSERT_NE(doc, nullptr);
     doc->SetTitle(Utf8ToCp932("FGAME 会議室#3").c_str());
-    POSITION pos = doc->GetFirstViewPosition();
-    auto* frame = dynamic_cast<CTitleFrame*>(doc->GetNextView(pos)->GetParentFrame());
+    CTitleFrame* frame = Frame(doc);
     ASSERT_NE(frame, nullptr);
     frame->MDIMaximize();
     m_screen.PumpSettled();
@@ -133,18 +88,7 @@ TEST_F(RoomWindowScreenshotTest, ARoomInThreadOrder)
         view->ToggleTreeOrder();
     ASSERT_EQ(view->GetOrder(), 1);
     view->MoveTo(2, FALSE);
-    m_screen.PumpSettled();
-
-    const CScreenShot shot = m_screen.Grab(m_main->m_hWnd);
-    const std::string png = ScreenshotPath("quilvex-room-window-thread-order.png");
-    ASSERT_TRUE(shot.Save(png));
-    std::printf("screenshot: %s\n", png.c_str());
-    CRect list;
-    view->GetWindowRect(&list);
-    m_main->ScreenToClient(&list);
-    const int menu = m_screen.MenuBarHeight(m_main->m_hWnd);
-    EXPECT_TRUE(shot.PaintedSomething(
-        RECT{list.left + 2, list.top + menu + 2, list.right - 20, list.top + menu + 40}));
+    Shoot(frame, "quilvex-room-window-thread-order.png");
 }
 
 } // namespace

@@ -2,27 +2,14 @@
 // its text, a threaded document in tree order with its indented lines and connectors, and a MIME
 // mail in the text pane with the attachment bar under it, grabbed to PNGs for the eye. This file is UTF-8;
 // the windows' texts are CP932.
-#include "app/AppServices.h"
-#include "app/QuilvexApp.h"
-#include "app/base/WSData.h"
 #include "browser/MarkPainter.h"
-#include "browser/TextView.h"
-#include "browser/TitleFrame.h"
-#include "browser/TitleView.h"
-#include "core/InternalNotification.h"
 #include "platform/base/CFile.h"
 #include "platform/base/CTime.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/CDC.h"
-#include "platform/win/CDocTemplate.h"
-#include "platform/win/CMDIFrameWnd.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "res/resource.h"
 #include "store/AnnDoc.h"
 #include "store/OutputFile.h"
-#include "tests/support/ScreenshotFolder.h"
-#include "tests/support/TestFolder.h"
+#include "tests/browser/TitleWindowScreenshotFixture.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -108,70 +95,17 @@ private:
 
 IMPLEMENT_DYNCREATE(CShotTreeDoc, CArticleDoc)
 
-class TitleWindowScreenshotTest : public ::testing::Test {
+class TitleWindowScreenshotTest : public TitleWindowScreenshotFixture {
 protected:
     void SetUp() override
     {
-        RegisterInternalNotification();
-        m_app.m_strDataFolder = m_folder.Root().c_str();
-        m_app.m_pWorkspaceList = std::make_unique<CWSList>();
-        for (auto [setting, font] : {std::pair{&m_app.TitleFont, &m_app.m_pTitleFont},
-                                     std::pair{&m_app.TextFont, &m_app.m_pTextFont}}) {
-            LOGFONT logFont{};
-            setting->GetLogFont(&logFont);
-            *font = std::make_unique<CFont>();
-            ASSERT_TRUE((*font)->CreateFontIndirect(&logFont));
-        }
-        m_app.ViewMode[0] = 0;
-        m_app.ViewMode[1] = 0;
-        m_app.ViewMode[2] = 3;
-        m_app.AddDocTemplate(new CMultiDocTemplate(IDS_10041, RUNTIME_CLASS(CAnnDoc),
-                                                   RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)));
-        m_treeTemplate = new CMultiDocTemplate(29131, RUNTIME_CLASS(CShotTreeDoc), RUNTIME_CLASS(CTitleFrame),
-                                               RUNTIME_CLASS(CTitleView));
-        m_app.AddDocTemplate(m_treeTemplate);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(20, 20, 860, 540);
-        m_main->ShowWindow(SW_SHOW);
-        m_screen.PumpSettled();
-    }
-    void TearDown() override
-    {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-    CTitleFrame* Frame(CDocument* doc)
-    {
-        POSITION pos = doc->GetFirstViewPosition();
-        return dynamic_cast<CTitleFrame*>(doc->GetNextView(pos)->GetParentFrame());
-    }
-    void Shoot(CTitleFrame* frame, const char* name)
-    {
-        frame->MDIMaximize();
-        m_screen.PumpSettled();
-        const CScreenShot shot = m_screen.Grab(m_main->m_hWnd);
-        const std::string path = ScreenshotPath(name);
-        ASSERT_TRUE(shot.Save(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        CRect list;
-        frame->GetTitlePane()->GetWindowRect(&list);
-        m_main->ScreenToClient(&list);
-        const int menu = m_screen.MenuBarHeight(m_main->m_hWnd);
-        EXPECT_TRUE(shot.PaintedSomething(
-            RECT{list.left + 2, list.top + menu + 2, list.right - 20, list.top + menu + 40}))
-            << "the list";
+        TitleWindowScreenshotFixture::SetUp();
+        AddTitleTemplate(IDS_10041, RUNTIME_CLASS(CAnnDoc));
+        m_treeTemplate = AddTitleTemplate(29131, RUNTIME_CLASS(CShotTreeDoc));
+        ShowMainFrame(860);
     }
 
-    CScreenHarness m_screen;
-    CTestFolder m_folder;
-    CQuilvexApp m_app;
     CMultiDocTemplate* m_treeTemplate = nullptr;
-    CMDIFrameWnd* m_main = nullptr;
 };
 
 TEST_F(TitleWindowScreenshotTest, AnAnnouncementAreaWithASelectedRow)
