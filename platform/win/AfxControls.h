@@ -95,6 +95,11 @@ public:
         return int(Send(LB_GETSELITEMS, WPARAM(nMaxItems), reinterpret_cast<LPARAM>(rgIndex)));
     }
     int GetTopIndex() const { return int(Send(LB_GETTOPINDEX, 0, 0)); }
+    int GetCaretIndex() const { return int(Send(LB_GETCARETINDEX, 0, 0)); }
+    int SetCaretIndex(int nIndex, BOOL bScroll = TRUE)
+    {
+        return int(Send(LB_SETCARETINDEX, WPARAM(nIndex), MAKELONG(bScroll, 0)));
+    }
     int SetTopIndex(int nIndex) { return int(Send(LB_SETTOPINDEX, WPARAM(nIndex), 0)); }
     DWORD_PTR GetItemData(int nIndex) const { return DWORD_PTR(Send(LB_GETITEMDATA, WPARAM(nIndex), 0)); }
     int SetItemData(int nIndex, DWORD_PTR dwItemData)

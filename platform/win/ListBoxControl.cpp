@@ -454,6 +454,16 @@ LRESULT ListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         list->top = int(wParam);
         Redraw(hwnd);
         return 0;
+    case LB_GETCARETINDEX:
+        return list->current;
+    case LB_SETCARETINDEX:
+        // The caret moves; the selection stays as it is.
+        if (!list->Valid(wParam))
+            return LB_ERR;
+        list->current = list->anchor = int(wParam);
+        ScrollIntoView(hwnd, list, list->current);
+        Redraw(hwnd);
+        return LB_OKAY;
     case LB_SETTABSTOPS: {
         const int* stops = reinterpret_cast<const int*>(lParam);
         list->tabStops.assign(stops, stops + (stops ? int(wParam) : 0));

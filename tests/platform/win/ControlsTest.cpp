@@ -353,6 +353,11 @@ TEST_F(ControlsTest, MultipleSelectionListBoxes)
     EXPECT_EQ(SendMessage(multi, LB_GETSELITEMS, 4, reinterpret_cast<LPARAM>(items)), 2);
     EXPECT_EQ(items[0], 0);
     EXPECT_EQ(items[1], 2);
+    EXPECT_EQ(SendMessage(multi, LB_GETCARETINDEX, 0, 0), 2);
+    EXPECT_EQ(SendMessage(multi, LB_SETCARETINDEX, 3, 0), LB_OKAY);
+    EXPECT_EQ(SendMessage(multi, LB_GETCARETINDEX, 0, 0), 3);
+    EXPECT_EQ(SendMessage(multi, LB_GETSELCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(multi, LB_SETCARETINDEX, 4, 0), LB_ERR);
 
     Click(extended, POINT{5, 5});
     PressKey(VK_DOWN, kShift);
