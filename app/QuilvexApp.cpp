@@ -20,6 +20,7 @@
 #include "editor/MesEditDocumentPlug.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
+#include "mail/ResTitleFormatList.h"
 #include "platform/os/KernelHandle.h"
 #include "platform/win/CDC.h"
 #include "platform/win/CMDIFrameWnd.h"

@@ -38,6 +38,7 @@ class CKiosaList;
 class CMailList;
 class CMultiDocTemplate;
 class COneKeyData;
+class CResTitleFormatList;
 class CRestrictionList;
 class CTerminalDoc;
 class CToDoList;
@@ -441,6 +442,8 @@ public:
     std::unique_ptr<CRestrictionList> m_pRestrictionList;
     std::unique_ptr<CAutoDeleteList> m_pAutoDeleteList;
     std::unique_ptr<COneKeyData> m_pOneKeyData;
+    // How the wizards title an answer (RESTITLE.DAT); always holds a global default once loaded.
+    std::unique_ptr<CResTitleFormatList> m_pResTitleFormats;
     // The editor's key bindings (EDITKEY.DAT); without them the editor view binds no key.
     std::unique_ptr<CVobiKeyCustomizeList> m_pVobiKeyList;
     // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the

@@ -16,6 +16,7 @@
 #include "core/PathUtils.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
+#include "mail/ResTitleFormatList.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CCmdTarget.h"
@@ -165,6 +166,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("AUTODEL.DAT", IDS_10164, [this] { m_pAutoDeleteList->LoadSave(TRUE); });
     if (m_pOneKeyData)
         SaveListStep("ONEKEY.DAT", IDS_10165, [this] { m_pOneKeyData->LoadSave(TRUE); });
+    if (m_pResTitleFormats)
+        SaveListStep("RESTITLE.DAT", IDS_10389, [this] { m_pResTitleFormats->LoadSave(TRUE); });
     if (m_pVobiKeyList)
         SaveListStep("EDITKEY.DAT", IDS_10390, [this] { m_pVobiKeyList->LoadSave(TRUE); });
     if (areaLists)
@@ -219,6 +222,7 @@ void CQuilvexApp::DeleteObjects()
     m_pFoundList.reset();
     m_pAutoDeleteList.reset();
     m_pOneKeyData.reset();
+    m_pResTitleFormats.reset();
     m_pVobiKeyList.reset();
     m_pAccessMethods.reset();
     m_pAccessPoints.reset();

@@ -37,6 +37,7 @@
 #include "editor/MesEditView.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
+#include "mail/ResTitleFormatList.h"
 #include "platform/base/CFile.h"
 #include "platform/base/FormatArgs.h"
 #include "platform/base/MessageBox.h"
@@ -435,6 +436,8 @@ void CQuilvexApp::LoadLists()
     LoadListStep("AUTODEL.DAT", [this] { m_pAutoDeleteList->LoadSave(FALSE); });
     m_pOneKeyData = std::make_unique<COneKeyData>();
     LoadListStep("ONEKEY.DAT", [this] { m_pOneKeyData->LoadSave(FALSE); });
+    m_pResTitleFormats = std::make_unique<CResTitleFormatList>();
+    LoadListStep("RESTITLE.DAT", [this] { m_pResTitleFormats->LoadSave(FALSE); });
     m_pVobiKeyList = std::make_unique<CVobiKeyCustomizeList>();
     LoadListStep("EDITKEY.DAT", [this] { m_pVobiKeyList->LoadSave(FALSE); });
     if (areaLists)

@@ -11,8 +11,8 @@ class CQuilvexApp;
 class CToDoItem;
 
 // The lists of the area subsystems that have no class yet, in their places around the lists that
-// have one: clipping, BBS, icon array (after the mail list, before the workspace list); reply-title
-// formats, editor keys, Who's Who (after the automatic-deletion list and the one-key data).
+// have one: clipping, BBS, icon array (after the mail list, before the workspace list); Who's Who
+// (after the automatic-deletion list, the one-key data, the reply-title formats and the editor keys).
 class IAreaListStore {
 public:
     virtual ~IAreaListStore() = default;
