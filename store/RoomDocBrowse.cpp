@@ -3,6 +3,7 @@
 #include "store/RoomDoc.h"
 
 #include "app/QuilvexApp.h"
+#include "areas/KiosaDownloadDlg.h"
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/AreaCodes.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The two dialogs a room's reservation commands open, in the least form that stands until the editor's
-// upload wizard (dialog 140) and the room download dialog (144) are built: each keeps what it is given
-// and answers as cancelled, so nothing is reserved.
+// The upload wizard (dialog 140) a room's reservation command opens, in the least form that stands
+// until the editor's wizard is built: it keeps what it is given and answers as cancelled, so nothing
+// is reserved. The room download dialog (144) is areas/KiosaDownloadDlg.
 #include "platform/base/CString.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Types.h"
@@ -25,20 +25,4 @@ public:
     // In SetTarget's order.
     static constexpr int kTargetCount = 14;
     CString m_strTarget[kTargetCount];
-};
-
-class CKiosaDownloadDlg {
-public:
-    // The room and the numbers to read ("5-7,9"); an empty list reads the unread messages.
-    void SetTarget(const CString& area, const CString& room, const CString& numbers)
-    {
-        m_strArea = area;
-        m_strRoom = room;
-        m_strNumbers = numbers;
-    }
-    INT_PTR DoModal() { return IDCANCEL; }
-
-    CString m_strArea;
-    CString m_strRoom;
-    CString m_strNumbers;
 };

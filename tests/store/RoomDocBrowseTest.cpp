@@ -1,6 +1,7 @@
 // What the title window asks of a small room, and the room's commands: thread selection, senders,
 // texts with the squelch rule, reply targets, numbers, title and tree lines, the reservations and
 // the imports; and a closed room.
+#include "areas/KiosaDownloadDlg.h"
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
 #include "platform/base/Resources.h"
@@ -39,8 +40,8 @@ protected:
     }
     INT_PTR RunDownloadDialog(CKiosaDownloadDlg& dialog) override
     {
-        m_downloads.push_back(dialog.m_strNumbers.str());
-        return Base::RunDownloadDialog(dialog);
+        m_downloads.push_back(dialog.m_strNumber.str());
+        return IDCANCEL;
     }
 };
 
