@@ -38,6 +38,7 @@ protected:
     AutoPilotResult NextAnsweredStep();
     AutoPilotResult AdvanceStep();
     AutoPilotResult ChunkDoneStep();
+    AutoPilotResult FinishWaitStep();
     AutoPilotResult FinishStep();
 
     BOOL MatchesPrompt() const;
