@@ -211,3 +211,25 @@ BOOL FindClose(HANDLE find)
     delete static_cast<FindState*>(find);
     return TRUE;
 }
+
+BOOL GetFileAttributesEx(const char* path, GET_FILEEX_INFO_LEVELS level, WIN32_FILE_ATTRIBUTE_DATA* data)
+{
+    if (!path || !data || level != GetFileExInfoStandard) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string systemPath = ResolvePath(path);
+    FileStat st;
+    if (!StatSystemPath(systemPath, st)) {
+        SetLastError(Win32ErrorFromErrno(errno, systemPath));
+        return FALSE;
+    }
+    *data = WIN32_FILE_ATTRIBUTE_DATA();
+    data->dwFileAttributes = Attributes(st);
+    data->ftCreationTime = ToFileTime(st.created);
+    data->ftLastAccessTime = ToFileTime(st.accessed);
+    data->ftLastWriteTime = ToFileTime(st.modified);
+    data->nFileSizeHigh = DWORD(std::uint64_t(st.size) >> 32);
+    data->nFileSizeLow = DWORD(std::uint64_t(st.size) & 0xFFFFFFFFu);
+    return TRUE;
+}

@@ -32,5 +32,18 @@ HANDLE FindFirstFile(const char* pattern, WIN32_FIND_DATA* findData);
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* findData);
 BOOL FindClose(HANDLE find);
 
+// A file's attributes, times and 64-bit size without a search (no pattern characters).
+struct WIN32_FILE_ATTRIBUTE_DATA {
+    DWORD dwFileAttributes = 0;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+};
+enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
+// FALSE with the Win32 error set when the path has no file or folder.
+BOOL GetFileAttributesEx(const char* path, GET_FILEEX_INFO_LEVELS level, WIN32_FILE_ATTRIBUTE_DATA* data);
+
 // Whether a file name matches a search pattern's last component, as FindFirstFile matches them.
 bool MatchFindPattern(const char* pattern, const char* name);

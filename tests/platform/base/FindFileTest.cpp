@@ -160,3 +160,18 @@ TEST_F(FindFileFolderTest, EntriesRemovedDuringTheSearchAreSkipped)
 }
 
 } // namespace
+
+TEST_F(FindFileFolderTest, AttributeDataGivesSizesBeyond4GBWithoutASearch)
+{
+    ASSERT_EQ(::truncate((m_root + "/Mail/A.DAT").c_str(), 0x123456789LL), 0); // sparse
+    m_folder.Write("Mail/a*b", "123");
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesEx((m_root + "\\mail\\a.dat").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeHigh, 1u);
+    EXPECT_EQ(data.nFileSizeLow, 0x23456789u);
+    EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    ASSERT_TRUE(GetFileAttributesEx((m_root + "/Mail/a*b").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, 3u);
+    EXPECT_FALSE(GetFileAttributesEx((m_root + "/Mail/none").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
