@@ -5,6 +5,7 @@
 #include "areas/SetPauseAP.h"
 #include "store/OutputFile.h"
 #include "store/RoomDoc.h"
+#include "store/RoomNameList.h"
 #include "tests/areas/ForumReadSession.h"
 #include "tests/store/TestStoreLists.h"
 
@@ -33,7 +34,7 @@ MakeAP MRead(const char* room, const char* option = "")
     return [r, o] { return new CForumMReadAP("PCTALK", r, o); };
 }
 
-[[maybe_unused]] MakeAP MultiRead(std::vector<WORD> rooms)
+MakeAP MultiRead(std::vector<WORD> rooms)
 {
     return [rooms] {
         CWordArray array;
@@ -82,4 +83,171 @@ TEST_F(ForumMReadAPTest, OneRoomReadsTheUnreadMessagesIntoOneRecord)
     EXPECT_TRUE(Walked("PCTALK", "ROOM01"));
     EXPECT_TRUE(Done("PCTALK", "ROOM01"));
     EXPECT_EQ(m_fixture.FindForum("PCTALK")->FindRoom(1)->Pointer("QVX00001"), 3u);
+}
+
+// Rooms read one after another in one login: nothing new (the notice not written, the pointer
+// untouched, still walked and done), every message with "MODE:ALL", a three-digit room, a room
+// prompt inside a message body, and the number 65535. The pause is switched off once.
+TEST_F(ForumMReadAPTest, EdgeRoomsInOneLogin)
+{
+    Forum("PCTALK", std::string(kForum) + "room 4 端の部屋\nmessage 65534 QVX00002 前\n|CCS(4)>\n|続き\n"
+                                           "message 65535 QVX00002 最後\n|終わり\n");
+    Register("PCTALK");
+    m_app.WalkOptimizedIDs.RemoveAll();
+    StartHost();
+
+    const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM02"), MRead("ROOM02"),
+                              EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01", "MODE:ALL"),
+                              EnterRoom("PCTALK", "ROOM03"), MRead("ROOM03"), EnterRoom("PCTALK", "ROOM04"),
+                              MRead("ROOM04")});
+
+    ASSERT_EQ(results.size(), 11u) << Commands();
+    EXPECT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    EXPECT_EQ(Count(Commands(), "SET PAUSE OFF"), 1u) << Commands();
+    EXPECT_NE(Commands().find("host: RX 01\nhost: MRE MODE:ALL\n"), std::string::npos) << Commands();
+
+    const std::string empty = File("PCTALK/ROOM02.ME$");
+    ASSERT_EQ(Records(empty).size(), 1u) << empty;
+    EXPECT_EQ(empty, Records(empty)[0]) << "only the two opening lines";
+    EXPECT_EQ(LastRead("PCTALK", "ROOM02"), -1);
+    EXPECT_TRUE(Walked("PCTALK", "ROOM02"));
+    EXPECT_TRUE(Done("PCTALK", "ROOM02"));
+
+    const std::string all = File("PCTALK/ROOM01.ME$");
+    EXPECT_NE(all.find("00001/00003"), std::string::npos) << all;
+    EXPECT_EQ(LastRead("PCTALK", "ROOM01"), 3);
+
+    EXPECT_NE(File("PCTALK/ROOM03.ME$").find("\r\n008/008   QVX00001"), std::string::npos);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM03"), 8);
+
+    const std::string edge = File("PCTALK/ROOM04.ME$");
+    EXPECT_NE(edge.find("\r\nCCS(4)>\r\n続き \b\r\n65535/65535"), std::string::npos) << edge;
+    EXPECT_NE(edge.find("終わり \b\r\n"), std::string::npos) << edge;
+    EXPECT_EQ(LastRead("PCTALK", "ROOM04"), 65535);
+}
+
+// Congestion at "MRE": 10210 and the run ends; the record holds its opening only and the pointer
+// stays.
+TEST_F(ForumMReadAPTest, CongestionEndsTheRun)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    CTavixOptions options;
+    options.congestionAt = "MRE";
+    StartHost(options);
+
+    const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
+
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << Commands();
+    EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
+    EXPECT_EQ(Records(File("PCTALK/ROOM01.ME$")).size(), 1u);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM01"), -1);
+    EXPECT_FALSE(Done("PCTALK", "ROOM01"));
+}
+
+// A forum name that can name no folder fails at once instead of retrying the capture for ever.
+TEST_F(ForumMReadAPTest, NameThatCanNameNoFileFailsInsteadOfWaitingForEver)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    StartHost();
+
+    const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"),
+                              [] { return new CForumMReadAP("..", "ROOM01", ""); }},
+                             "QVX00001", 8000);
+
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_FAILED, CSequenceAP::kDone}))
+        << Commands();
+    EXPECT_NE(ErrorLogText().find("会議室から読み取ったデータをファイルに書き込めません。"), std::string::npos);
+    EXPECT_EQ(Commands().find("MRE"), std::string::npos);
+}
+
+// A capture the room takes in: the records with their text, unread, the reply under its target.
+TEST_F(ForumMReadAPTest, CaptureIsTakenInByTheRoom)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    StartHost();
+    ASSERT_EQ(Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")}).back(),
+              CSequenceAP::kDone);
+
+    CUnReadList unread;
+    CTestStoreLists lists;
+    lists.pUnReadList = &unread;
+    CRoomDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(m_folder.Path("PCTALK/ROOM01.IDX").c_str()));
+    doc.ImportCaptureFile();
+
+    ASSERT_EQ(doc.GetRecordCount(), 2);
+    const IdxRecord* second = doc.GetTable().GetRecord(0);
+    const IdxRecord* third = doc.GetTable().GetRecord(1);
+    EXPECT_EQ(second->wNumber, 2);
+    EXPECT_EQ(third->wNumber, 3);
+    EXPECT_EQ(third->wReplyTo, 2);
+    EXPECT_EQ(third->wParent, 2);
+    EXPECT_EQ(second->wFlags & 0x0041, 0x0041) << "text and unread";
+    EXPECT_FALSE(m_folder.Exists("PCTALK/ROOM01.ME$")) << "taken in and removed";
+    EXPECT_FALSE(m_folder.Exists("PCTALK/ROOM01.ERR"));
+    CString text;
+    doc.GetArticleText(text, nullptr, 0, 1);
+    EXPECT_NE(text.str().find("/)$MESDLM(20200101000000"), std::string::npos) << "the escape taken off";
+    EXPECT_TRUE(unread.Contains("PCTALK", "ROOM01"));
+}
+
+// Rooms 2 and 3 asked for, only room 3 shown: one record in ROOM03.ME$, room 2 walked without one.
+// Room 3's capture in use elsewhere: the second file takes the record.
+TEST_F(ForumMReadAPTest, SeveralRoomsInOneCommand)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    StartHost();
+
+    const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({1, 2, 3})});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Commands();
+    EXPECT_NE(Commands().find("host: MES\nhost: MRE ROOM:1-3\n"), std::string::npos) << Commands();
+    EXPECT_EQ(Records(File("PCTALK/ROOM01.ME$")).size(), 1u);
+    EXPECT_EQ(File("PCTALK/ROOM01.ME$").find("- ("), std::string::npos) << "the section line is not written";
+    EXPECT_NE(File("PCTALK/ROOM01.ME$").find("00002/00003"), std::string::npos);
+    EXPECT_FALSE(m_folder.Exists("PCTALK/ROOM02.ME$"));
+    EXPECT_NE(File("PCTALK/ROOM03.ME$").find("007/008"), std::string::npos);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM01"), 3);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM02"), -1);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM03"), 8);
+    EXPECT_TRUE(Walked("PCTALK", "ROOM02"));
+    EXPECT_FALSE(Done("PCTALK", "ROOM02"));
+    EXPECT_TRUE(Done("PCTALK", "ROOM01") && Done("PCTALK", "ROOM03"));
+}
+
+TEST_F(ForumMReadAPTest, SeveralRoomsFallBackToTheSecondFile)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    StartHost();
+    COutputFile busy;
+    ASSERT_TRUE(busy.Open("PCTALK/ROOM03.ME$", TRUE));
+
+    const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({3, 1})});
+
+    busy.Close();
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    EXPECT_NE(Commands().find("host: MRE ROOM:3,1\n"), std::string::npos) << Commands();
+    EXPECT_EQ(Records(File("PCTALK/ROOM03.M2$")).size(), 1u);
+    EXPECT_EQ(File("PCTALK/ROOM03.ME$"), "");
+    EXPECT_EQ(LastRead("PCTALK", "ROOM03"), 8);
+}
+
+// Nothing unread in any room: the notice is not written anywhere, every room is walked.
+TEST_F(ForumMReadAPTest, SeveralRoomsWithNothingNew)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    StartHost();
+
+    const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({2})});
+
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    EXPECT_FALSE(m_folder.Exists("PCTALK/ROOM02.ME$"));
+    EXPECT_TRUE(Walked("PCTALK", "ROOM02"));
+    EXPECT_FALSE(Done("PCTALK", "ROOM02"));
 }
