@@ -102,14 +102,16 @@ TEST_F(TerminalDocCommandsTest, ClipboardTextGoesOutLineByLineAheadOfTheEcho)
     CMemoryLine* line = AttachLine();
     m_doc->SendClipboardText(MakeTextBlock("one\r\ntwo\nthree\nfour\r\n"));
     EXPECT_EQ(m_messages, std::vector<UINT>{IDS_10202});
-    Pump();
-    EXPECT_EQ(line->TakeWritten(), "one\rtwo\r");
+    // One line an event, up to two ahead of the echo: three before the first echo comes.
+    for (int i = 0; i < 5; ++i)
+        Pump();
+    EXPECT_EQ(line->TakeWritten(), "one\rtwo\rthree\r");
     line->Feed("one\r\n");
     Pump();
-    EXPECT_EQ(line->TakeWritten(), "three\r");
-    line->Feed("two\r\nthree\r\n");
     Pump();
     EXPECT_EQ(line->TakeWritten(), "four\r");
+    line->Feed("two\r\nthree\r\n");
+    Pump();
     ASSERT_NE(m_doc->GetAutoPilot(), nullptr);
     line->Feed("four\r\n");
     Pump();
