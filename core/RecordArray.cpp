@@ -42,6 +42,7 @@ CRecordArray::~CRecordArray()
 
 void CRecordArray::DeleteBlocks()
 {
+    MarkIndexStale();
     while (!m_blockList.IsEmpty())
         delete Block(m_blockList.RemoveHead());
 }
@@ -79,18 +80,18 @@ void* CRecordArray::InsertAt(LONG index)
         auto block = NewBlock(1);
         m_blockList.AddHead(block.get());
         record = block.release()->GetRecord(0, size);
+        MarkIndexStale();
     } else {
         // The first block whose end is at or after index; appending always lands on the last one.
         POSITION at = m_blockList.GetTailPosition();
         CRecordBlock* block = Block(m_blockList.GetTail());
-        if (index < m_nCount) {
-            for (POSITION pos = m_blockList.GetHeadPosition(); pos;) {
-                at = pos;
-                block = Block(m_blockList.GetNext(pos));
-                if (index <= block->m_nCount)
-                    break;
-                index -= block->m_nCount;
-            }
+        const BOOL append = index == m_nCount;
+        if (!append) {
+            // An index at a block's end extends that block: search by the record before it.
+            const BlockStart& start = FindBlock(index > 0 ? index - 1 : 0);
+            at = start.pos;
+            block = start.block;
+            index -= start.first;
         } else {
             index = block->m_nCount;
         }
@@ -104,10 +105,15 @@ void* CRecordArray::InsertAt(LONG index)
                 block->Reallocate(count + 1, size);
                 block->m_nCount = WORD(count + 1);
                 record = block->GetRecord(count, size);
+                if (append)
+                    NoteAppended(m_nCount, block, at, FALSE);
             } else {
                 auto next = NewBlock(1);
-                m_blockList.InsertAfter(at, next.get());
-                record = next.release()->GetRecord(0, size);
+                const POSITION added = m_blockList.InsertAfter(at, next.get());
+                record = next.get()->GetRecord(0, size);
+                if (append)
+                    NoteAppended(m_nCount, next.get(), added, TRUE);
+                next.release();
             }
         } else {
             // Split: the records from index on move to a new block; this block's slot at index
@@ -121,6 +127,9 @@ void* CRecordArray::InsertAt(LONG index)
             block->m_nCount = WORD(index + 1);
             record = block->GetRecord(index, size);
         }
+        // An append leaves every block's start where it was.
+        if (!append)
+            MarkIndexStale();
     }
     ++m_nCount;
     // Stale bytes of a split block would otherwise reach the index files.
@@ -134,15 +143,11 @@ void CRecordArray::RemoveAt(LONG index)
         return;
     Compact();
     const WORD size = m_nRecordSize;
-    POSITION at = nullptr;
-    CRecordBlock* block = nullptr;
-    for (POSITION pos = m_blockList.GetHeadPosition(); pos;) {
-        at = pos;
-        block = Block(m_blockList.GetNext(pos));
-        if (index < block->m_nCount)
-            break;
-        index -= block->m_nCount;
-    }
+    const BlockStart& start = FindBlock(index);
+    const POSITION at = start.pos;
+    CRecordBlock* block = start.block;
+    index -= start.first;
+    MarkIndexStale();
     const int count = block->m_nCount;
     if (index == count - 1) {
         if (count == 1) {
@@ -185,28 +190,38 @@ LONG CRecordArray::Compare(const void*, const void*) const
     return 0;
 }
 
-void* CRecordArray::GetAt(LONG index) const
+void CRecordArray::RebuildBlockIndex() const
 {
-    if (index < 0 || index >= m_nCount)
-        return nullptr;
-    // Walk from the nearer end of the chain; both walks find the same block.
-    if (index < m_nCount / 2) {
-        for (POSITION pos = m_blockList.GetHeadPosition(); pos;) {
-            CRecordBlock* block = Block(m_blockList.GetNext(pos));
-            if (index < block->m_nCount)
-                return block->GetRecord(index, m_nRecordSize);
-            index -= block->m_nCount;
-        }
-    } else {
-        LONG fromEnd = m_nCount - index;
-        for (POSITION pos = m_blockList.GetTailPosition(); pos;) {
-            CRecordBlock* block = Block(m_blockList.GetPrev(pos));
-            if (fromEnd <= block->m_nCount)
-                return block->GetRecord(block->m_nCount - fromEnd, m_nRecordSize);
-            fromEnd -= block->m_nCount;
-        }
+    m_blockIndex.clear();
+    m_bucketBlocks.clear();
+    // Buckets no longer than half a full block, so that a packed chain is found in one step.
+    m_nBucketShift = 0;
+    if (HasUsableRecordSize())
+        while ((2 << m_nBucketShift) <= RecordsPerBlock() / 2)
+            ++m_nBucketShift;
+    m_blockIndex.reserve(size_t(m_blockList.GetCount()));
+    LONG first = 0;
+    for (POSITION pos = m_blockList.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        CRecordBlock* block = Block(m_blockList.GetNext(pos));
+        m_blockIndex.push_back({first, block->m_pData.get(), block, at});
+        first += block->m_nCount;
+        while ((LONG(m_bucketBlocks.size()) << m_nBucketShift) < first)
+            m_bucketBlocks.push_back(DWORD(m_blockIndex.size() - 1));
     }
-    return nullptr;
+    m_bIndexStale = false;
+}
+
+void CRecordArray::NoteAppended(LONG index, CRecordBlock* block, POSITION pos, BOOL newBlock)
+{
+    if (m_bIndexStale)
+        return;
+    if (newBlock)
+        m_blockIndex.push_back({index, block->m_pData.get(), block, pos});
+    else
+        m_blockIndex.back().data = block->m_pData.get();
+    if ((LONG(m_bucketBlocks.size()) << m_nBucketShift) <= index)
+        m_bucketBlocks.push_back(DWORD(m_blockIndex.size() - 1));
 }
 
 std::vector<int> CRecordArray::GetBlockSizes() const
@@ -283,6 +298,7 @@ void CRecordArray::Compact()
 void CRecordArray::CommitCompaction(const std::vector<CRecordBlock*>& packed,
                                     std::unique_ptr<CRecordBlock> pack, POSITION rest)
 {
+    MarkIndexStale();
     POSITION write = m_blockList.GetHeadPosition();
     int written = 0;
     auto put = [&](CRecordBlock* block) {
@@ -311,19 +327,10 @@ void CRecordArray::Sort()
     try {
         auto pivot = std::make_unique<BYTE[]>(size);
         auto swap = std::make_unique<BYTE[]>(size);
-        // Records do not move between blocks while sorting: find them by each block's first index.
-        std::vector<LONG> firsts;
-        std::vector<CRecordBlock*> blocks;
-        LONG first = 0;
-        for (POSITION pos = m_blockList.GetHeadPosition(); pos;) {
-            CRecordBlock* block = Block(m_blockList.GetNext(pos));
-            firsts.push_back(first);
-            blocks.push_back(block);
-            first += block->m_nCount;
-        }
+        // Records do not move between blocks while sorting.
         auto record = [&](LONG index) {
-            size_t b = size_t(std::upper_bound(firsts.begin(), firsts.end(), index) - firsts.begin()) - 1;
-            return blocks[b]->GetRecord(index - firsts[b], size);
+            const BlockStart& start = FindBlock(index);
+            return start.data + size_t(index - start.first) * size;
         };
         auto exchange = [&](BYTE* a, BYTE* b) {
             std::memcpy(swap.get(), a, size);
@@ -423,6 +430,7 @@ void CRecordArray::LoadBlocks(CArchive& ar, DWORD count, WORD storedSize)
     const WORD oldSize = m_nRecordSize;
     const LONG oldCount = m_nCount;
     m_nRecordSize = storedSize;
+    MarkIndexStale();
     try {
         for (DWORD left = count; left > 0;) {
             const int records = int(std::min<DWORD>(left, DWORD(RecordsPerBlock())));
@@ -469,6 +477,7 @@ void CRecordArray::LoadRecordsConverted(CArchive& ar, DWORD count, WORD storedSi
 
 void CRecordArray::TruncateTo(LONG count)
 {
+    MarkIndexStale();
     while (m_nCount > count) {
         CRecordBlock* tail = Block(m_blockList.GetTail());
         const LONG excess = m_nCount - count;

@@ -47,7 +47,13 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    void* GetAt(LONG index) const;
+    void* GetAt(LONG index) const
+    {
+        if (index < 0 || index >= m_nCount)
+            return nullptr;
+        const BlockStart& start = FindBlock(index);
+        return start.data + size_t(index - start.first) * m_nRecordSize;
+    }
     void Sort();
     void Compact();
     std::unique_ptr<CRecordBlock> NewBlock(int records) const;
@@ -73,9 +79,38 @@ private:
     void DeleteBlocks();
     void CommitCompaction(const std::vector<CRecordBlock*>& packed, std::unique_ptr<CRecordBlock> pack,
                           POSITION rest);
+    // Where each block starts, so that a look-up needs no walk of the chain. Rebuilt on the first
+    // look-up after the chain changed; appending keeps it.
+    struct BlockStart {
+        LONG first;
+        BYTE* data; // the block's records, kept in step when an append moves them
+        CRecordBlock* block;
+        POSITION pos;
+    };
+    // The block holding index (0 <= index < m_nCount). Each bucket of 2^m_nBucketShift indexes
+    // names the block of its first index; the index's block is that one or a step or two later,
+    // since compaction keeps the chain within a few blocks of packed.
+    const BlockStart& FindBlock(LONG index) const
+    {
+        if (m_bIndexStale)
+            RebuildBlockIndex();
+        size_t k = m_bucketBlocks[size_t(index) >> m_nBucketShift];
+        while (k + 1 < m_blockIndex.size() && m_blockIndex[k + 1].first <= index)
+            ++k;
+        return m_blockIndex[k];
+    }
+    void RebuildBlockIndex() const;
+    // Keeps the index in step with a record appended at index into the last block.
+    void NoteAppended(LONG index, CRecordBlock* block, POSITION pos, BOOL newBlock);
+    void MarkIndexStale() { m_bIndexStale = true; }
     static void CheckStoredRecords(CArchive& ar, DWORD count, WORD storedSize);
     void LoadBlocks(CArchive& ar, DWORD count, WORD storedSize);
     void LoadRecordsConverted(CArchive& ar, DWORD count, WORD storedSize);
     // Drops records from the end until count remain; allocates nothing, so it cannot fail.
     void TruncateTo(LONG count);
+
+    mutable std::vector<BlockStart> m_blockIndex;
+    mutable std::vector<DWORD> m_bucketBlocks;
+    mutable int m_nBucketShift = 0;
+    mutable bool m_bIndexStale = true;
 };

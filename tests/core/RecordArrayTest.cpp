@@ -139,6 +139,12 @@ TEST(CRecordArrayTest, RandomInsertionsAndRemovalsMatchAModel)
                 model.erase(model.begin() + index);
             }
             ASSERT_LE(table.GetBlockCount(), bound) << "step " << step;
+            // A look-up right after each change: the block index must follow every change.
+            if (!model.empty()) {
+                for (const int index : {int(rng() % model.size()), int(model.size()) - 1})
+                    ASSERT_TRUE(Holds(table.GetAt(index), c.recordSize, model[size_t(index)]))
+                        << "step " << step << " index " << index;
+            }
             if (step % 97 == 0 || step == c.steps - 1) {
                 ExpectContents(table, model);
                 ExpectBlockInvariants(table);
