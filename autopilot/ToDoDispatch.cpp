@@ -1,5 +1,14 @@
 #include "autopilot/ToDoDispatch.h"
 
+#include "areas/ForumMReadAP.h"
+#include "areas/ForumRCAP.h"
+#include "areas/ForumRTNAP.h"
+#include "areas/ForumReadAP.h"
+#include "areas/LibListAP.h"
+#include "areas/MesListAP.h"
+#include "areas/MesSayAP.h"
+#include "autopilot/ToDoItem.h"
+
 ToDoBranch GetToDoBranch(const CString& area)
 {
     static const struct {
@@ -16,4 +25,59 @@ ToDoBranch GetToDoBranch(const CString& area)
         if (area == b.key)
             return b.branch;
     return kBranchForum;
+}
+
+ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun)
+{
+    const CString& area = item.m_strArea;
+    const CString& room = item.m_strSubArea;
+    switch (item.m_nOpCode) {
+    case kToDoReadUnread:
+        return {new CForumMReadAP(area, room, ""), kOutcomeDone};
+    case kToDoReadUnreadTitles:
+        return {new CForumRTNAP(area, room, "RTN"), kOutcomeDone};
+    case kToDoReadGiven:
+        return {new CForumReadAP(area, room, item.m_strParam[0], lastOfRun), kOutcomeDoneWhenOK};
+    case kToDoPost:
+        return {new CMesSayAP(area, room, item.m_strParam[4]), kOutcomeDoneWhenOK};
+    case kToDoReadAll:
+        return {new CForumMReadAP(area, room, "MODE:ALL"), kOutcomeDone};
+    case kToDoReadAllTitles:
+        return {new CForumRTNAP(area, room, "RT"), kOutcomeDone};
+    case kToDoMarkAllRead:
+        return {new CForumRCAP(area, room, "MAX"), kOutcomeDone};
+    case kToDoMarkAllUnread:
+        return {new CForumRCAP(area, room, ""), kOutcomeDone};
+    case kToDoMoveReadPointer:
+        return {new CForumRCAP(area, room, item.m_strParam[0]), kOutcomeDone};
+    case kToDoRoomList:
+        return {new CMesListAP(area, nullptr), kOutcomeDoneWhenOK};
+    case kToDoLibraryList:
+        return {new CLibListAP(area), kOutcomeDoneWhenOK};
+    default:
+        return {};
+    }
+}
+
+BOOL IsForumItemWithoutAutopilot(const CToDoItem& item)
+{
+    if (item.m_strSubArea == "BUL")
+        return TRUE;
+    switch (item.m_nOpCode) {
+    case kToDoSysopMail:
+    case kToDoLibrarySearchNew:
+    case kToDoLibraryScanNew:
+    case kToDoLibraryDescriptions:
+    case kToDoDownload:
+    case kToDoUpload:
+    case kToDoAnnouncementsNew:
+    case kToDoAnnouncementsGiven:
+    case kToDoHandleChange:
+    case kToDoBoardPost:
+    case kToDoBoardTitles:
+    case kToDoBoardRead:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }

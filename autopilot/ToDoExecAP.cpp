@@ -1,8 +1,8 @@
 #include "autopilot/ToDoExecAP.h"
-#include "core/AreaCodes.h"
 #include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ErrorLog.h"
+#include "autopilot/OptimizeOptionsAP.h"
 #include "autopilot/ToDoDispatch.h"
 #include "res/resource.h"
 #include "store/DoneList.h"
@@ -41,12 +41,7 @@ AutoPilotResult CToDoAP::NextItemStep()
     m_posCurrent = m_posNext;
     m_pCurrentItem = static_cast<CToDoItem*>(m_pRunList->GetNext(m_posNext));
 
-    LONG left = 0;
-    for (POSITION pos = m_posNext; pos; m_pRunList->GetNext(pos))
-        ++left;
-    const CString text = m_pCurrentItem->GetDisplayText();
-    CWalkProgress progress{left, text.GetString()};
-    SendNotificationToMainFrame(kNotifyWalkProgress, reinterpret_cast<LPARAM>(&progress));
+    ReportProgress(m_pCurrentItem->GetDisplayText());
 
     const CQuilvexApp* app = GetQuilvexApp();
     const CString& userId = m_pCurrentItem->m_strUserID;
@@ -76,6 +71,8 @@ AutoPilotResult CToDoAP::DispatchStep()
     switch (GetToDoBranch(m_pCurrentItem->m_strArea)) {
     case kBranchForum:
         return ForumStep();
+    case kBranchOptions:
+        return OptionsStep();
     case kBranchHomeParty:
         // Home-party items are never carried out.
         return GoNext();
@@ -86,15 +83,28 @@ AutoPilotResult CToDoAP::DispatchStep()
     }
 }
 
-AutoPilotResult CToDoAP::ForumStep()
+AutoPilotResult CToDoAP::OptionsStep()
 {
-    if (!IsForumArea(m_pCurrentItem->m_strArea)) {
-        const CString text = m_pCurrentItem->GetDisplayText();
-        ErrorLog(IDS_10218, nullptr, nullptr, text.GetString());
-        return GoNext();
-    }
-    // The forum autopilots are not part of this build: the item stays for a later access.
+    MoveFinishedToDoneList();
+    m_strCurrentArea.Empty();
+    m_strCurrentSubArea = m_pCurrentItem->m_strSubArea;
+    if (m_pCurrentItem->m_nOpCode != kToDoOptimizeOptions)
+        return ItemDoneStep();
+    return RunChild(new COptimizeOptionsAP, &CToDoAP::ChildResultStep);
+}
+
+AutoPilotResult CToDoAP::NextAfterChildStep()
+{
     return GoNext();
+}
+
+void CToDoAP::ReportProgress(const CString& text)
+{
+    LONG left = 0;
+    for (POSITION pos = m_posNext; pos; m_pRunList->GetNext(pos))
+        ++left;
+    CWalkProgress progress{left, text.GetString()};
+    SendNotificationToMainFrame(kNotifyWalkProgress, reinterpret_cast<LPARAM>(&progress));
 }
 
 AutoPilotResult CToDoAP::ItemDoneStep()

@@ -27,6 +27,14 @@ public:
     // The done pairs of the access so far go to the unread list and the accumulated done list.
     void MoveFinishedToDoneList();
 
+    // The unread reads (0x3C0) of rooms 1..99 that have no other kind of item, among the current
+    // item and those after it of the logged-in ID and the current area, leave the run list; their
+    // rooms with unread messages go into rooms, in ascending order. A room whose read pointer has
+    // gone back is logged with 10401, a missing room with 10224, a room without unread messages is
+    // marked walked. The next position becomes the current item's (or the first after it that
+    // stayed). FALSE, nothing taken, when the current item is not in the run list.
+    BOOL PrepareMultiRoomRead(CWordArray& rooms);
+
     const CString& GetCurrentArea() const { return m_strCurrentArea; }
     const CString& GetCurrentSubArea() const { return m_strCurrentSubArea; }
 
@@ -36,6 +44,21 @@ protected:
     AutoPilotResult LoggedInStep();
     AutoPilotResult DispatchStep();
     AutoPilotResult ForumStep();
+    AutoPilotResult ForumEnteredStep();
+    AutoPilotResult EnterSubAreaStep();
+    AutoPilotResult LibListedStep();
+    AutoPilotResult EnterLibStep();
+    AutoPilotResult LibEnteredStep();
+    AutoPilotResult RoomListedStep();
+    AutoPilotResult SingleRoomStep();
+    AutoPilotResult RoomEnteredStep();
+    AutoPilotResult ForumOperationStep();
+    AutoPilotResult OptionsStep();
+    // After a child whose result does not decide the item's fate.
+    AutoPilotResult NextAfterChildStep();
+    // FALSE when the item after the current one is of the same ID, area, sub-area and code.
+    BOOL IsLastOfRun() const;
+    void ReportProgress(const CString& text);
     // The current item is finished: out of the run list, then the next item.
     AutoPilotResult ItemDoneStep();
     // Done when the child succeeded; otherwise the item stays (the child has logged why).
@@ -48,7 +71,8 @@ protected:
     CString m_strCurrentArea;
     CString m_strCurrentSubArea;
     // By room number: -1 no such room, 0 nothing unread, above 0 unread articles.
-    LONG m_nRoomStates[100] = {};
+    static constexpr int kRoomStates = 100;
+    LONG m_nRoomStates[kRoomStates] = {};
     LONG m_nKiosaUnread = 0;
     CStringList m_ClipHolders;
     LONG m_nClipState = 0;

@@ -1,6 +1,6 @@
 // The to-do executor over a run list, with a scripted login child on an in-memory line: items of
 // areas without autopilots stay untouched, an item of another ID logs in first, and a login that
-// fails ends the call with every item kept.
+// fails ends the call with every item kept. The forum branch is ToDoExecForumTest's.
 #include "core/InternalNotification.h"
 #include "autopilot/ToDoDispatch.h"
 #include "autopilot/ToDoExecAP.h"
@@ -139,8 +139,8 @@ TEST_F(ToDoExecTest, AreaKeysChooseTheirBranch)
         EXPECT_EQ(GetToDoBranch(c.area), c.branch) << c.area;
 }
 
-// No area autopilot exists yet: nothing is sent, nothing leaves the run list, and only a key that
-// is no forum's name is logged.
+// Areas whose autopilots this build does not have, and a forum item of a code without one: nothing
+// is sent, nothing leaves the run list, and only a key that is no forum's name is logged.
 TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
 {
     Add("AAA00001", "MAIL", "AAA00001", kToDoNewMailReceive);
@@ -150,10 +150,8 @@ TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
     Add("AAA00001", "KIOSA", "GROUP1", kToDoReadUnread);
     Add("AAA00001", "BILL", "AAA00001", kToDoBillRead);
     Add("AAA00001", "CLIP", "", kToDoClipList);
-    Add("AAA00001", "", "", kToDoOptimizeOptions);
     Add("AAA00001", "PROFILE", "", kToDoProfileRead, "BBB00002");
     Add("AAA00001", "zzzzzzzzz", "", kToDoOtherIdMailCheck, "BBB00002");
-    Add("AAA00001", "FCOMPU", "ROOM03", kToDoReadUnread);
     Add("", "FCOMPU", "L01", kToDoDownload, "FILE.LZH");
     Add("AAA00001", "NEW", "", 0x7777);
     const std::vector<std::string> before = Snapshot();
@@ -184,8 +182,8 @@ TEST_F(ToDoExecTest, AnItemOfAnotherIdLogsInFirst)
     m_app.m_pSessionDoneList->InsertSorted(CDoneItem("FCOMPU", "ROOM01"));
     Add("AAA00001", "MAIL", "AAA00001", kToDoMailReceive);
     Add("BBB00002", "MAIL", "BBB00002", kToDoMailReceive);
-    Add("", "FCOMPU", "ROOM01", kToDoReadUnread);
-    Add("AAA00001", "FCOMPU", "ROOM01", kToDoReadUnread);
+    Add("", "HP", "", kToDoReadUnread);
+    Add("AAA00001", "HP", "", kToDoReadUnread);
     m_replies = {{"LOGIN BBB00002\r", "OK"}, {"LOGIN AAA00001\r", "OK"}};
     const std::vector<std::string> before = Snapshot();
 
@@ -225,7 +223,7 @@ TEST_F(ToDoExecTest, ALoginThatFailsOrAbortsEndsTheCall)
 TEST_F(ToDoExecTest, WithoutALoginAnItemOfAnotherIdStays)
 {
     Add("BBB00002", "MAIL", "BBB00002", kToDoMailReceive);
-    Add("AAA00001", "FCOMPU", "ROOM01", kToDoReadUnread);
+    Add("AAA00001", "HP", "", kToDoReadUnread);
     const std::vector<std::string> before = Snapshot();
 
     std::unique_ptr<CToDoAP> ap(new CToDoAP(&m_run));
@@ -240,8 +238,8 @@ TEST_F(ToDoExecTest, TheWalkBarFollowsTheRun)
     CWalkBarSpy spy;
     ASSERT_TRUE(spy.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
     m_app.m_pMainWnd = &spy;
-    Add("AAA00001", "FCOMPU", "ROOM01", kToDoReadUnread);
-    Add("AAA00001", "FCOMPU", "ROOM02", kToDoReadUnread);
+    Add("AAA00001", "HP", "", kToDoReadUnread);
+    Add("AAA00001", "HP", "", kToDoPost);
     Add("AAA00001", "MAIL", "AAA00001", kToDoMailReceive);
     std::vector<std::string> expected{"run 1"};
     int left = 2;
