@@ -82,7 +82,7 @@ private:
     {
         if (!line.empty() && line[0] == '|') {
             if (!m_pText) {
-                problem = "a \"|\" line belongs under \"screen\" or a \"message\"";
+                problem = "a \"|\" line belongs under \"screen\", a \"message\", \"room-list\" or \"library-list\"";
                 return false;
             }
             m_pText->push_back(Utf8ToCp932(line.substr(1)));
@@ -98,6 +98,15 @@ private:
             return true;
         if (keyword == "screen") {
             m_pText = &m_forum.screen;
+            return true;
+        }
+        if (keyword == "room-list" || keyword == "library-list") {
+            std::string more;
+            if (words >> more) {
+                problem = "\"" + keyword + "\" stands alone; its \"|\" lines follow";
+                return false;
+            }
+            m_pText = keyword == "room-list" ? &m_forum.roomListLines : &m_forum.libraryListLines;
             return true;
         }
         if (keyword == "closed")

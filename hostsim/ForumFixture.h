@@ -57,6 +57,9 @@ struct CHostForum {
     std::vector<CForumEntry> entries;
     std::vector<CForumRoom> rooms;
     std::vector<CForumLibrary> libraries;
+    // Lines sent as they stand after the listed rooms ("MES") and libraries ("LIB").
+    std::vector<std::string> roomListLines;
+    std::vector<std::string> libraryListLines;
 
     CForumRoom* FindRoom(int number);
     const CForumLibrary* FindLibrary(int number) const;

@@ -554,6 +554,8 @@ void CForumHost::RoomList()
                      kListTitleColumn) +
                  room.title + " ");
         }
+        for (const std::string& line : m_pForum->roomListLines)
+            Line(line);
     }
     m_bNumberForLibraries = false;
     m_pRoom = nullptr;
@@ -569,6 +571,8 @@ void CForumHost::LibraryList()
         Line(Pad("番号", kListTitleColumn) + "ライブラリ名");
         for (const CForumLibrary& library : m_pForum->libraries)
             Line(Pad(FormatToStdString("  %2d", library.number), kListTitleColumn) + library.title + " ");
+        for (const std::string& line : m_pForum->libraryListLines)
+            Line(line);
     }
     m_bNumberForLibraries = true;
     m_pRoom = nullptr;

@@ -82,6 +82,9 @@ protected:
                        "menu-first\nmember QVX00001\nmember QVX00002\n" + Screen("MENU", 1));
         m_folder.Write("forums/EMPTY.txt", "no-rooms\nno-libraries\nmember QVX00001\n" + Screen("EMPTY", 1));
         m_folder.Write("forums/NOFUNC.txt", "no-function\nmember QVX00001\n" + Screen("NOFUNC", 1));
+        m_folder.Write("forums/RAW.txt", Utf8(u8"member QVX00001\nroom 1 部屋\nroom-list\n|65537 x\n|\n"
+                                              "library 1 資料\nlibrary-list\n|－終わり－\n") +
+                                             Screen("RAW", 1));
         m_folder.Write("forums/SPLIT.txt", Utf8(u8"split\n"
                                                 "entry SUB1 鉄道模型１\n"
                                                 "entry SUB2 鉄道模型２\n"
@@ -250,6 +253,18 @@ TEST_F(ForumHostTest, ListsRoomsAndLibrariesInTheirColumns)
     });
     // The room line's title stands at byte 28, the library's number at bytes 2 and 3.
     EXPECT_EQ(rooms.find("雑談") - rooms.find(" 1   00003"), 28u);
+}
+
+// A forum's own list lines follow its rooms and libraries as they stand.
+TEST_F(ForumHostTest, SendsAForumsOwnListLinesAfterItsLists)
+{
+    LogIn("QVX00001");
+    m_client->Exchange("SET PAGE OFF", "＞");
+    Play({
+        {"GO RAW", "GO RAW\r\nRAW\r\nFORUM>"},
+        {"MES", "MES\r\n番号  最新  (未読)          会議室名\r\n 1   00000 (   0)           部屋 \r\n65537 x\r\n\r\n＞"},
+        {"LIB", "LIB\r\n番号                        ライブラリ名\r\n   1                        資料 \r\n－終わり－\r\n＞"},
+    });
 }
 
 TEST_F(ForumHostTest, ReadsUnreadMessagesAndMovesTheUsersPointer)
@@ -540,7 +555,7 @@ TEST_F(ForumHostTest, ReadsEveryLineOfTheForumFilesAndRefusesMalformedOnes)
         std::string text;
         const char* error;
     } cases[] = {
-        {"|a\n", "BAD.txt:1: a \"|\" line belongs under \"screen\" or a \"message\""},
+        {"|a\n", "BAD.txt:1: a \"|\" line belongs under \"screen\", a \"message\", \"room-list\" or \"library-list\""},
         {"room 1 A\nmessage 2 QVX00001 B\nmessage 2 QVX00001 C\n", "BAD.txt:3: \"message NUMBER ID"},
         {"room 2 three-digit A\nmessage 1000 QVX00001 B\n", "BAD.txt:2: \"message NUMBER ID"},
         {"room 100 A\n", "BAD.txt:1: a room needs a number from 1 to 99, once"},
