@@ -263,3 +263,20 @@ TEST_F(ToDoExecForumTest, CongestionInARoomEndsTheRunWithItsItemsKept)
     EXPECT_EQ(Left(), (std::vector<std::string>{"FA ROOM01 3c0", "FA ROOM01 3e1", "FA ROOM02 3e0"}));
     EXPECT_EQ(Commands().find("host: RT\n"), std::string::npos) << Commands();
 }
+
+// An item without area key: the option optimisation for 0x80, done when it succeeds; the forum
+// after it is entered afresh.
+TEST_F(ToDoExecForumTest, TheServiceOptionsItemRunsOutsideEveryForum)
+{
+    Add("FA", "ROOM02", kToDoReadAll);
+    Add("", "", kToDoOptimizeOptions);
+    m_run.AddTail(m_run.RemoveHead()); // the forum item after the options item
+    m_app.WalkOptimizedIDs.RemoveAll();
+    EXPECT_EQ(RunExecutor(), AP_DONE);
+
+    const std::string commands = Commands();
+    EXPECT_NE(commands.find("host: GO TERMINAL\n"), std::string::npos) << commands;
+    EXPECT_LT(commands.find("host: GO TERMINAL\n"), commands.find("host: GO FA\n")) << commands;
+    EXPECT_TRUE(Left().empty()) << Left().front();
+    EXPECT_NE(m_app.WalkOptimizedIDs.Find("QVX00001"), nullptr);
+}
