@@ -10,6 +10,7 @@
 #include "core/Conversions.h"
 #include "core/ShareFile.h"
 #include "core/TextUtils.h"
+#include "editor/UpWizardDlg.h"
 #include "platform/base/CTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
@@ -20,7 +21,6 @@
 #include "store/FileExistsDlg.h"
 #include "store/ForumList.h"
 #include "store/KiosaList.h"
-#include "store/RoomReservationDialogs.h"
 #include "store/SortedStringArray.h"
 
 namespace {

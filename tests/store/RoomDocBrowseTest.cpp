@@ -4,6 +4,7 @@
 #include "areas/KiosaDownloadDlg.h"
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
+#include "editor/UpWizardDlg.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CCmdTarget.h"
 #include "platform/win/CDC.h"
@@ -14,7 +15,6 @@
 #include "res/resource.h"
 #include "store/ForumList.h"
 #include "store/KiosaList.h"
-#include "store/RoomReservationDialogs.h"
 #include "store/SortedStringArray.h"
 #include "tests/app/AppDialogTestSupport.h"
 #include "tests/store/RoomDocFixture.h"
@@ -33,10 +33,14 @@ protected:
     INT_PTR RunUpWizard(CUpWizardDlg& wizard) override
     {
         std::vector<std::string> target;
-        for (const CString& s : wizard.m_strTarget)
-            target.push_back(s.str());
+        for (const CString* s :
+             {&wizard.m_strArea, &wizard.m_strSubArea, &wizard.m_strSourceNumber, &wizard.m_strPartnerId,
+              &wizard.m_strPartnerHandle, &wizard.m_strReplyTitle, &wizard.m_strWholeText, &wizard.m_strSelection,
+              &wizard.m_strID1, &wizard.m_strHandle1, &wizard.m_strID2, &wizard.m_strHandle2, &wizard.m_strID3,
+              &wizard.m_strHandle3})
+            target.push_back(s->str());
         m_wizards.push_back(target);
-        return Base::RunUpWizard(wizard);
+        return IDCANCEL;
     }
     INT_PTR RunDownloadDialog(CKiosaDownloadDlg& dialog) override
     {
@@ -259,11 +263,11 @@ TEST_F(RoomDocBrowseTest, UploadWizardGetsTheAnsweredMessageUnlessSquelched)
     doc.OnCmdMsg(CRoomDoc::kCmdReserveUpload, CN_COMMAND, nullptr, nullptr); // title only
     ASSERT_EQ(doc.m_wizards.size(), 4u);
     EXPECT_EQ(doc.m_wizards[0],
-              expect({"FORUMX", "ROOM01", "010", "XYZ98765", "hand b", "ten", Text(doc, 0, At(10)), ""}));
+              expect({"FORUMX", "ROOM01", "010", "XYZ98765", "hand b", "RE:ten", Text(doc, 0, At(10)), ""}));
     EXPECT_EQ(doc.m_wizards[0][6].substr(0, 7), "010/001");
     EXPECT_EQ(doc.m_wizards[1],
-              expect({"FORUMX", "ROOM01", "", "", "", "", "この発言者はスケルチされています。", ""}));
-    EXPECT_EQ(doc.m_wizards[2], expect({"FORUMX", "ROOM01", "", "", "", "", "", ""}));
+              expect({"FORUMX", "ROOM01", "", "", "", "RE:", "この発言者はスケルチされています。", ""}));
+    EXPECT_EQ(doc.m_wizards[2], expect({"FORUMX", "ROOM01", "", "", "", "RE:", "", ""}));
     EXPECT_EQ(doc.m_wizards[3], doc.m_wizards[2]);
 }
 
@@ -330,7 +334,7 @@ TEST_F(RoomDocTestBase, GroupForumRoomTakesItsPairsFromTheGroupList)
     EXPECT_TRUE(m_folder.Exists("KIOSA/GROUP1.TXT"));
     doc.OnCmdMsg(CRoomDoc::kCmdReserveUpload, CN_COMMAND, nullptr, nullptr);
     ASSERT_EQ(doc.m_wizards.size(), 1u);
-    EXPECT_EQ(doc.m_wizards[0], (std::vector<std::string>{"KIOSA", "GROUP1", "", "", "", "", "", "", "", "",
+    EXPECT_EQ(doc.m_wizards[0], (std::vector<std::string>{"KIOSA", "GROUP1", "", "", "", "RE:", "", "", "", "",
                                                           "ABC12345", "second", "", ""}));
 }
 

@@ -1,0 +1,98 @@
+#include "editor/WizardSupport.h"
+
+#include "app/QuilvexApp.h"
+#include "autopilot/ReservationDlg.h"
+#include "autopilot/ToDoItem.h"
+#include "autopilot/ToDoList.h"
+#include "core/SplitMessageFile.h"
+#include "mail/ResTitleFormatList.h"
+#include "platform/base/Resources.h"
+#include "platform/win/CFileDialog.h"
+#include "res/resource.h"
+
+CString GetUserNameOf(const CString& id)
+{
+    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
+    if (!app || id.IsEmpty())
+        return CString();
+    if (id == app->TavixID)
+        return app->UserName;
+    if (id == app->TavixID2)
+        return app->UserName2;
+    if (id == app->TavixID3)
+        return app->UserName3;
+    return CString();
+}
+
+CString MakeWizardReplyTitle(const CString& area, const CString& subArea, const CString& answered)
+{
+    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
+    const CResTitleFormatList none;
+    const CResTitleFormatList& formats = app && app->m_pResTitleFormats ? *app->m_pResTitleFormats : none;
+    CString title;
+    return formats.MakeReplyTitle(title, area, subArea, answered);
+}
+
+CString TextAfterLines(const CString& text, int lineCount)
+{
+    int start = 0;
+    for (int i = 0; i < lineCount; ++i) {
+        const int end = text.Find("\r\n", start);
+        if (end < 0)
+            return CString();
+        start = end + 2;
+    }
+    return text.Mid(start);
+}
+
+BOOL ChooseUploadFile(CWnd* parent, CString& path)
+{
+    CFileDialog dialog(TRUE, nullptr, "*.*", OFN_HIDEREADONLY | OFN_NOCHANGEDIR, "すべてのﾌｧｲﾙ (*.*)|*.*||",
+                       parent);
+    const CString title = LoadStringResource(IDS_10074);
+    dialog.m_ofn.lpstrTitle = title;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    path = dialog.GetPathName();
+    return TRUE;
+}
+
+BOOL ChooseUploadTextFiles(CWnd* parent, CStringList& files)
+{
+    CString path;
+    if (!ChooseUploadFile(parent, path))
+        return FALSE;
+    return SplitMessageFile(path, files);
+}
+
+int AskTextFileHoldState(CWnd* parent)
+{
+    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
+    if (!app || !app->ReservationMessage)
+        return kHoldNone;
+    CReserveConfirmDlg confirm(parent);
+    confirm.m_nChoice = kHoldNone;
+    return confirm.DoModal() == IDOK ? confirm.m_nChoice : int(kHoldNone);
+}
+
+void ReserveTextFiles(const CStringList& files, const CToDoItem& pattern, BOOL pathInParam3)
+{
+    CToDoList* reservations = GetReservationList();
+    for (POSITION pos = files.GetHeadPosition(); pos;) {
+        const CString& path = files.GetNext(pos);
+        auto* item = new CToDoItem;
+        item->m_strUserID = pattern.m_strUserID;
+        item->m_strArea = pattern.m_strArea;
+        item->m_strSecondKey = pattern.m_strSecondKey;
+        item->m_strSubArea = pattern.m_strSubArea;
+        item->m_nOpCode = pattern.m_nOpCode;
+        for (int i = 0; i < 5; ++i)
+            item->m_strParam[i] = pattern.m_strParam[i];
+        item->m_strParam[pathInParam3 ? 2 : 3] = path;
+        item->m_strParam[4] = path;
+        item->m_nHoldState = pattern.m_nHoldState;
+        item->m_strExtra = pattern.m_strExtra;
+        reservations->AddSorted(item);
+    }
+    reservations->Save();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the upload wizards' first pages share: the user name of a configured ID, the quoting of an
+// answered text, and the second way out: prepared text files chosen, split at their "/POST" lines
+// and reserved at once.
+#include "platform/base/CString.h"
+#include "platform/base/Collections.h"
+
+class CToDoItem;
+class CWnd;
+
+// "UserName=", "UserName2=" or "UserName3=" of the configured ID equal to id; empty for any other.
+CString GetUserNameOf(const CString& id);
+
+// The reply title for a target from the application's reply-title formats (format 1 without them).
+CString MakeWizardReplyTitle(const CString& area, const CString& subArea, const CString& answered);
+
+// The text after its first lineCount lines (each ended by CR LF); empty when it has fewer.
+CString TextAfterLines(const CString& text, int lineCount);
+
+// The title limit of every wizard, in bytes.
+constexpr int kMaxWizardTitle = 40;
+
+// The open-file dialog of the wizards ("ファイルのアップロード"); FALSE unless the user chose a file.
+BOOL ChooseUploadFile(CWnd* parent, CString& path);
+
+// A text file chosen and split into the files to upload; FALSE when the user cancelled anywhere or
+// the file could not be read (reported).
+BOOL ChooseUploadTextFiles(CWnd* parent, CStringList& files);
+
+// The hold state of reservations made without the editor: the confirmation dialog's choice when
+// ReservationMessage is on (0 preset, kept when it is cancelled), else 0.
+int AskTextFileHoldState(CWnd* parent);
+
+// One reservation a file, a copy of pattern with parameters 4 and 5 (or 3 and 5 with
+// pathInParam3) the file's path, filed in sorted place; then the reservation list is saved once.
+void ReserveTextFiles(const CStringList& files, const CToDoItem& pattern, BOOL pathInParam3 = FALSE);
