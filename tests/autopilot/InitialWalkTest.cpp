@@ -77,14 +77,7 @@ protected:
     }
     int ForumNotifications() const
     {
-        int count = 0;
-        for (POSITION pos = m_app.m_Notifications.GetHeadPosition(); pos;) {
-            auto* record = static_cast<CNotificationRecord*>(m_app.m_Notifications.GetNext(pos));
-            if (record->m_nKind == kNotifyAllChildren && record->m_nMessage == g_nInternalNotification &&
-                record->m_wParam == kNotifyForumData)
-                ++count;
-        }
-        return count;
+        return Queued(kNotifyAllChildren, g_nInternalNotification, kNotifyForumData);
     }
     std::string Handle(const char* forum) const
     {
@@ -92,6 +85,32 @@ protected:
         return data ? std::string(data->m_strID1) + " " + std::string(data->m_strHandle1) : "<none>";
     }
     bool Has(const std::string& name) const { return m_folder.Exists(name); }
+    // A new session of the service on the same port, as the second call finds it.
+    void RestartHost(const char* record)
+    {
+        m_record = std::make_unique<CHostRecord>(m_folder.Path(record));
+        m_host = std::make_unique<CTavixHost>(m_fixture, CTavixOptions{}, m_record.get());
+        const unsigned short port = m_telnet->Port();
+        m_telnet.reset();
+        m_telnet = std::make_unique<CTelnetHost>(port);
+        m_telnet->SetHost(m_host.get());
+    }
+    void RunRoot(CAutoPilot* root)
+    {
+        m_doc->StartAutoPilot(root, FALSE);
+        Pump([&] { return !m_doc->GetAutoPilot(); }, 40000);
+        EXPECT_FALSE(m_doc->GetAutoPilot()) << "the call did not end";
+    }
+    int Queued(int kind, UINT message, WPARAM wParam) const
+    {
+        int count = 0;
+        for (POSITION pos = m_app.m_Notifications.GetHeadPosition(); pos;) {
+            auto* record = static_cast<CNotificationRecord*>(m_app.m_Notifications.GetNext(pos));
+            if (record->m_nKind == kind && record->m_nMessage == message && record->m_wParam == wParam)
+                ++count;
+        }
+        return count;
+    }
 };
 
 // The list: numbered lines only, the other user's forums not, names that cannot be folders not;
@@ -178,6 +197,68 @@ TEST_F(InitialWalkTest, SecondWalkReadsOnlyTheListsAskedFor)
         EXPECT_EQ(commands.find("host: LIB\n") != std::string::npos, row.lib) << commands;
         EXPECT_EQ(Handle("PCTALK"), "QVX00001 デモ太郎");
     }
+}
+
+// The first start in process: the first call logs in, collects, logs off and queues command 104;
+// its dialog offers the new forums and the user picks one without library lists; the second call
+// logs in again, registers that forum, reads its room list, logs off and asks for the save.
+TEST_F(InitialWalkTest, BothCallsWithTheChoiceBetween)
+{
+    Forums();
+    Forum("REG", "member QVX00001 登録済み\nscreen\n|＜ＲＥＧ＞\n");
+    Fixture("myforum.txt", "QVX00001 PCTALK パソコン談話室\nQVX00001 REG 登録済み\n"
+                           "QVX00001 ../EVIL 外へ\nQVX00001 FQVX キュー\n");
+    auto* registered = new CForumData;
+    registered->m_strName = "REG";
+    registered->m_strID1 = "QVX00001";
+    ASSERT_TRUE(m_app.m_pForumList->AddSorted(registered));
+    StartHost();
+    CStringList forums, chosen;
+
+    RunRoot(new CInitialCallAP("QVX00001", 0, &forums));
+
+    EXPECT_EQ(Items(forums), (std::vector<std::string>{"PCTALK", "REG", "FQVX"}));
+    const std::string first = CommandsAfterLogin();
+    EXPECT_NE(first.find("host: MYFORUM\nhost: BYE\n"), std::string::npos) << first;
+    EXPECT_EQ(Queued(kNotifyMainFrame, WM_COMMAND, IDM_INITIAL_WALK_CHOOSE), 1);
+    EXPECT_FALSE(m_app.m_bDeferredSave);
+
+    std::vector<std::string> offered;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CInitialWalk2Dlg::IDD, [&](HWND dialog) {
+        const int count = int(SendDlgItemMessage(dialog, 384, LB_GETCOUNT, 0, 0));
+        for (int line = 0; line < count; ++line) {
+            char buffer[64] = {};
+            SendDlgItemMessage(dialog, 384, LB_GETTEXT, WPARAM(line), LPARAM(buffer));
+            offered.emplace_back(buffer);
+        }
+        HWND list = GetDlgItem(dialog, 384);
+        const int height = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        Click(list, POINT{8, 2 + height + height / 2});
+        Click(dialog, 383);
+        Click(dialog, IDOK);
+    });
+    CInitialWalk2Dlg dialog;
+    dialog.SetForums(&forums, &chosen);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(offered, (std::vector<std::string>{"PCTALK", "FQVX"}));
+    ASSERT_EQ(Items(chosen), std::vector<std::string>{"FQVX"});
+
+    RestartHost("record2.txt");
+    RunRoot(new CInitialCall2AP("QVX00001", 0, &chosen, dialog.m_bRoomLists, dialog.m_bLibraryLists,
+                                dialog.m_bBBSThemes));
+
+    const std::string second = WithoutCR(m_folder.Read("record2.txt"));
+    const std::string walked = second.substr(second.find("host: (password)\n") + 17);
+    EXPECT_NE(walked.find("host: GO FQVX\n"), std::string::npos) << walked;
+    EXPECT_NE(walked.find("host: MES\nhost: BYE\n"), std::string::npos) << walked;
+    EXPECT_EQ(walked.find("host: LIB\n"), std::string::npos) << walked;
+    EXPECT_EQ(walked.find("PCTALK"), std::string::npos) << walked;
+    EXPECT_EQ(Handle("FQVX"), "QVX00001 キュー");
+    EXPECT_EQ(Handle("PCTALK"), "<none>");
+    EXPECT_TRUE(Has("FQVX/ROOMLIST.DAT"));
+    EXPECT_FALSE(Has("FQVX/LIBLIST.DAT"));
+    EXPECT_TRUE(m_app.m_bDeferredSave);
 }
 
 } // namespace
