@@ -1,6 +1,8 @@
 // Unread reading of one room and of several against the simulated service: the captures, the
 // read pointers in ROOMDB.DAT, the walk and done lists, and the host pause switched once a login.
 #include "areas/ForumMReadAP.h"
+#include "areas/ForumRTNAP.h"
+#include "areas/RoomReadSupport.h"
 #include "areas/MultiMReadAP.h"
 #include "areas/SetPauseAP.h"
 #include "store/OutputFile.h"
@@ -9,6 +11,7 @@
 #include "tests/areas/ForumReadSession.h"
 #include "tests/store/TestStoreLists.h"
 
+#include <filesystem>
 #include <regex>
 
 using namespace forumread;
@@ -250,4 +253,90 @@ TEST_F(ForumMReadAPTest, SeveralRoomsWithNothingNew)
     EXPECT_FALSE(m_folder.Exists("PCTALK/ROOM02.ME$"));
     EXPECT_TRUE(Walked("PCTALK", "ROOM02"));
     EXPECT_FALSE(Done("PCTALK", "ROOM02"));
+}
+
+// A capture in use elsewhere is tried again every second until it is free; "MRE" goes once.
+TEST_F(ForumMReadAPTest, BusyCaptureIsTriedAgainUntilFree)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    StartHost();
+    auto busy = std::make_unique<COutputFile>();
+    ASSERT_TRUE(busy->Open("PCTALK/ROOM01.ME$", TRUE));
+    busy->WriteString("held\n");
+    DWORD heldSince = 0;
+    m_onPump = [&] {
+        if (Commands().find("RX 01") == std::string::npos || !busy)
+            return;
+        if (!heldSince)
+            heldSince = GetTickCount();
+        else if (GetTickCount() - heldSince > 1500)
+            busy.reset();
+    };
+
+    const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
+
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    EXPECT_EQ(Count(Commands(), "MRE"), 1u);
+    const std::string capture = File("PCTALK/ROOM01.ME$");
+    EXPECT_EQ(capture.find("held\r\n \b\r\n/)$MESDLM("), 0u) << capture;
+    EXPECT_EQ(LastRead("PCTALK", "ROOM01"), 3);
+}
+
+// The host's lines as the pump gives them: one longer than the pump's longest comes in two pieces,
+// each written whole; a zero after a lead byte does not cut a line.
+TEST_F(ForumMReadAPTest, LongestLinesAndZerosAreWrittenWhole)
+{
+    Forum("PCTALK", std::string(kForum) + "room 4 長い部屋\nmessage 1 QVX00002 長文\n|" + std::string(40000, 'x') +
+                        "\n|後\n");
+    Register("PCTALK");
+    StartHost();
+
+    const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM04"), MRead("ROOM04")});
+
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    const std::string capture = File("PCTALK/ROOM04.ME$");
+    EXPECT_NE(capture.find(std::string(30000, 'x') + "\r\n" + std::string(10000, 'x') + "\r\n"), std::string::npos);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM04"), 1);
+
+    COutputFile file;
+    ASSERT_TRUE(file.Open("PCTALK/ZERO.ME$", TRUE));
+    WriteHostLine(file, CString(std::string("\x82\0tail", 6).c_str(), 6));
+    file.Close();
+    EXPECT_EQ(File("PCTALK/ZERO.ME$"), std::string("\x82\0tail\r\n", 8));
+}
+
+// Congestion in the other reads: the title list and the multi-room read end the run.
+TEST_F(ForumMReadAPTest, CongestionInTitlesAndSeveralRooms)
+{
+    struct Row {
+        const char* command;
+        std::vector<MakeAP> steps;
+    } rows[] = {
+        {"RTN", {EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"),
+                 [] { return new CForumRTNAP("PCTALK", "ROOM01", "RTN"); }}},
+        {"MRE", {EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({1, 3})}},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        m_doc.reset();
+        m_doc = std::make_unique<CTerminalDoc>();
+        ASSERT_TRUE(m_doc->OnNewDocument());
+        m_app.m_pForumList = std::make_unique<CForumList>();
+        m_app.m_pAccessPoints = std::make_unique<CAPSet>();
+        m_app.m_pAccessMethods = std::make_unique<CAccessMethodList>();
+        std::filesystem::remove(m_folder.Path("ERRORLOG.TXT"));
+        std::filesystem::remove(m_folder.Path("record.txt"));
+        Forum("PCTALK", kForum);
+        Register("PCTALK");
+        CTavixOptions options;
+        options.congestionAt = row.command;
+        StartHost(options);
+
+        const auto results = Run(row.steps);
+
+        EXPECT_EQ(results.back(), kAborted) << Commands();
+        EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
+        EXPECT_EQ(LastRead("PCTALK", "ROOM01"), -1);
+    }
 }

@@ -179,6 +179,8 @@ protected:
             PumpPending();
             m_telnet->Pump(1);
             m_doc->PollGuarded();
+            if (m_onPump)
+                m_onPump();
         }
         if (!m_doc->GetAutoPilot())
             results.push_back(kAborted);
@@ -215,6 +217,8 @@ protected:
 
     CTestFolder m_folder;
     CQuilvexApp m_app;
+    // Called after every pump of a run.
+    std::function<void()> m_onPump;
     CCommStatistics m_statistics;
     CHostFixture m_fixture;
     std::unique_ptr<CHostRecord> m_record;
