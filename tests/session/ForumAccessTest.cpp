@@ -1,0 +1,229 @@
+// Whole automatic accesses in a forum: tavixsim plays the forum, quilvex /AQ carries out the
+// reservations and the due walk entries of a registered forum, and the test then reads what the
+// access left (the host's record, the captures, ROOMLIST.DAT, ROOMDB.DAT, the walk, done and unread
+// lists, the reservations) and opens the rooms in process as their windows would.
+#include "autopilot/WalkList.h"
+#include "platform/base/CodePage.h"
+#include "res/resource.h"
+#include "store/DoneList.h"
+#include "store/LastRoomData.h"
+#include "store/RoomDoc.h"
+#include "store/RoomNameList.h"
+#include "tests/session/SessionFixture.h"
+#include "tests/store/TestStoreLists.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ForumAccessTest = SessionTest;
+
+// Room 1: 2 and 3 answer 1, the user has read 1 and 2 is new to the user... Rooms 2 and 6 hold one
+// unread message each; room 3 has titles to read, room 4 messages to read by number and a post to
+// take, room 5 a pointer to move.
+const char kForum[] = "member QVX00001 デモ太郎\nscreen\n|＜ＰＣＴＡＬＫ　談話室＞\n"
+                      "room 1 雑談\npointer QVX00001 1\n"
+                      "message 1 QVX00002 最初\n|本文一\n"
+                      "message 2 QVX00002 re=1 二番目\n|本文二\n"
+                      "message 3 QVX00001 re=1 三番目\n|本文三\n"
+                      "message 4 QVX00002 re=2 四番目\n|本文四\n"
+                      "room 2 質問\nmessage 1 QVX00002 質問です\n|質問の本文\n"
+                      "room 3 題名\nmessage 1 QVX00002 題一\n|x\nmessage 2 QVX00002 題二\n|y\n"
+                      "room 4 番号\nmessage 1 QVX00002 番一\n|a\nmessage 2 QVX00002 番二\n|b\n"
+                      "message 3 QVX00002 番三\n|c\n"
+                      "room 5 指定\nmessage 1 QVX00002 指一\n|a\nmessage 2 QVX00002 指二\n|b\n"
+                      "room 6 巡回\nmessage 1 QVX00002 巡一\n|w\n";
+
+CToDoItem* ForumItem(const char* forum, const char* room, int op, const char* param1 = "")
+{
+    auto* item = new CToDoItem;
+    item->m_strUserID = "QVX00001";
+    item->m_strArea = forum;
+    item->m_strSecondKey = room;
+    item->m_strSubArea = room;
+    item->m_nOpCode = op;
+    item->m_strParam[0] = param1;
+    return item;
+}
+
+// Positions of the lines in the record, in order; npos where one is missing or out of order.
+bool InOrder(const std::string& record, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        at = record.find(line, at);
+        if (at == std::string::npos)
+            return false;
+        at += line.size();
+    }
+    return true;
+}
+
+std::string Unix(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r')
+            out += c;
+    return out;
+}
+
+class ForumSession : public ForumAccessTest {
+protected:
+    ForumSession()
+    {
+        m_folder.Write("fixture/users.txt", "QVX00001 secret no-news\n");
+        m_folder.MakeFolder("fixture/forums");
+    }
+    void Forum(const char* name, const char* text)
+    {
+        m_folder.Write(std::string("fixture/forums/") + name + ".txt", Cp932ToUtf8(text));
+    }
+    bool PrepareForums(std::vector<std::string> forums, std::vector<std::string> hostFlags = {})
+    {
+        const std::string port = StartTelnetHost(hostFlags);
+        EXPECT_FALSE(port.empty()) << m_host->Output();
+        std::vector<std::string> flags = {"--port", port};
+        for (const std::string& forum : forums)
+            flags.insert(flags.end(), {"--forum", Cp932ToUtf8(forum)});
+        return Prepare(flags);
+    }
+    // Walk entries of the forum's rooms, due now.
+    void Walk(const char* forum, std::vector<std::string> rooms, WORD mode = kWalkContents)
+    {
+        InDataFolder([&](CQuilvexApp&) {
+            CWalkList walk;
+            walk.LoadSave(FALSE);
+            for (const std::string& room : rooms) {
+                CRoomWalkData* entry = walk.FindOrAddRoom(forum, room.c_str());
+                entry->m_wWalkMode = mode;
+                entry->m_nInterval = 0;
+            }
+            EXPECT_TRUE(walk.LoadSave(TRUE));
+        });
+    }
+    bool Walked(const char* forum, const char* room)
+    {
+        bool walked = false;
+        InDataFolder([&](CQuilvexApp&) {
+            CWalkList walk;
+            walk.LoadSave(FALSE);
+            const CForumWalkData* area = walk.FindForum(forum);
+            const CRoomWalkData* entry = area ? area->Find(room) : nullptr;
+            walked = entry && entry->m_LastWalkTime != CRoomWalkData::NeverWalked();
+        });
+        return walked;
+    }
+    int LastRead(const char* forum, const char* room)
+    {
+        int number = -1;
+        InDataFolder([&](CQuilvexApp&) {
+            CLastRoomData last(forum, room);
+            if (last.Load())
+                number = last.m_wLastRead;
+        });
+        return number;
+    }
+    // The reservations as "AREA ROOM op hold".
+    std::vector<std::string> Held()
+    {
+        CToDoList list;
+        InDataFolder([&](CQuilvexApp&) { list.Load(); });
+        std::vector<std::string> out;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            auto* item = static_cast<CToDoItem*>(list.GetNext(pos));
+            char text[80];
+            std::snprintf(text, sizeof text, " %x %d", item->m_nOpCode, item->m_nHoldState);
+            out.push_back(std::string(item->m_strArea.GetString()) + " " + item->m_strSubArea.GetString() + text);
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+// The reservations and a due walk entry of one registered forum: the unread reads of rooms 1, 2 and
+// the walked room 6 in one multi-room read, the titles of room 3, messages 1-2 of room 4 and a post
+// there, room 5's pointer moved to 2; then the rooms opened as their windows would.
+TEST_F(ForumSession, AnAccessCarriesOutTheForumsItemsAndTheRoomsTakeThemIn)
+{
+    Forum("PCTALK", kForum);
+    ASSERT_TRUE(PrepareForums({"PCTALK:デモ太郎"}));
+    m_folder.Write("post.txt", "SUB:投稿の題\r\n投稿の本文です。\r\n");
+    CToDoItem* post = ForumItem("PCTALK", "ROOM04", kToDoPost);
+    post->m_strParam[4] = m_folder.Path("post.txt").c_str();
+    Reserve({ForumItem("PCTALK", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadUnread),
+             ForumItem("PCTALK", "ROOM03", kToDoReadUnreadTitles), ForumItem("PCTALK", "ROOM04", kToDoReadGiven, "1-2"),
+             post, ForumItem("PCTALK", "ROOM05", kToDoMoveReadPointer, "2")});
+    Walk("PCTALK", {"ROOM06"});
+
+    EXPECT_EQ(RunAccess(), 0) << m_output;
+
+    const std::string record = Unix(Record());
+    // In the run list's order: room by room, and in a room by code.
+    EXPECT_TRUE(InOrder(record, {"host: GO PCTALK\n", "host: MES\n", "host: MRE ROOM:1-2,6\n", "host: 03\n",
+                                 "host: RTN\n", "host: RX 04\n", "host: COM\n", "host: /POST\n", "host: #1-2\n",
+                                 "host: RC D\n", "host: RX 05\n", "host: RC 2\n", "host: BYE\n"}))
+        << record;
+    EXPECT_EQ(record.find("host: GO PCTALK\n", record.find("host: GO PCTALK\n") + 1), std::string::npos) << record;
+    EXPECT_EQ(Logged(), std::vector<std::string>{}) << Data("ERRORLOG.TXT");
+    EXPECT_EQ(Reservations(), std::vector<std::string>{}) << "every item was carried out";
+
+    for (const char* capture : {"PCTALK/ROOM01.ME$", "PCTALK/ROOM02.ME$", "PCTALK/ROOM06.ME$", "PCTALK/ROOM03.TT$",
+                                "PCTALK/ROOM04.ME$"})
+        EXPECT_NE(Data(capture).find("/)$"), std::string::npos) << capture;
+    EXPECT_NE(Data("PCTALK/ROOM01.ME$").find("本文四"), std::string::npos);
+    EXPECT_NE(Data("PCTALK/ROOM03.TT$").find("題二"), std::string::npos);
+    const std::string roomList = Data("PCTALK/ROOMLIST.DAT");
+    for (const char* title : {"雑談", "質問", "題名", "番号", "指定", "巡回"})
+        EXPECT_NE(roomList.find(title), std::string::npos) << title << "\n" << roomList;
+    EXPECT_EQ(LastRead("PCTALK", "ROOM01"), 4);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM06"), 1);
+    EXPECT_EQ(LastRead("PCTALK", "ROOM05"), 2);
+    EXPECT_TRUE(Walked("PCTALK", "ROOM06"));
+    EXPECT_TRUE(Walked("PCTALK", "ROOM01"));
+
+    InDataFolder([&](CQuilvexApp&) {
+        CDoneList done;
+        EXPECT_TRUE(done.Load());
+        for (const char* room : {"ROOM01", "ROOM02", "ROOM06"})
+            EXPECT_NE(done.Find(CDoneItem("PCTALK", room)), nullptr) << room;
+        CUnReadList unread;
+        unread.LoadSave(FALSE);
+        EXPECT_TRUE(unread.Contains("PCTALK", "ROOM01"));
+
+        // Room 1 as its window opens it: 2, 3 and 4 unread with their text, 2 and 3 under 1's
+        // absent root, 4 under 2; new to the access.
+        CTestStoreLists lists(&unread, nullptr, nullptr, &done, nullptr);
+        CRoomDoc room;
+        ASSERT_TRUE(room.OnOpenDocument("PCTALK\\ROOM01.IDX"));
+        room.ImportCaptureFile();
+        ASSERT_EQ(room.GetRecordCount(), 3);
+        std::vector<int> numbers, replies;
+        for (int i = 0; i < room.GetRecordCount(); ++i) {
+            const IdxRecord* r = room.GetTable().GetRecord(i);
+            numbers.push_back(r->wNumber);
+            replies.push_back(r->wReplyTo);
+            EXPECT_EQ(r->wFlags & (CArticleDoc::kTextPresent | CArticleDoc::kUnread),
+                      CArticleDoc::kTextPresent | CArticleDoc::kUnread)
+                << r->wNumber;
+            EXPECT_TRUE(room.IsNewRecord(0, i)) << r->wNumber;
+        }
+        EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4}));
+        EXPECT_EQ(replies, (std::vector<int>{1, 1, 2}));
+        std::string threads;
+        for (int t = 0; t < room.GetThreadCount(); ++t)
+            threads += std::to_string(room.GetThreadEntry(t)->wDepth) + ":" +
+                       std::to_string(room.GetThreadEntry(t)->wNumber) + " ";
+        EXPECT_EQ(threads, "0:2 1:4 0:3 ");
+
+        // Room 3's titles come in without text.
+        CRoomDoc titles;
+        ASSERT_TRUE(titles.OnOpenDocument("PCTALK\\ROOM03.IDX"));
+        titles.ImportCaptureFile();
+        ASSERT_EQ(titles.GetRecordCount(), 2);
+        EXPECT_EQ(titles.GetTable().GetRecord(1)->wFlags & CArticleDoc::kTextPresent, 0);
+    });
+}
