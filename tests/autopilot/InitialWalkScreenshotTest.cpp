@@ -1,0 +1,76 @@
+// Dialogs 176 and 124 on screen, grabbed to PNGs for the eye. This file is UTF-8; the dialogs'
+// texts are CP932.
+#include "app/QuilvexApp.h"
+#include "autopilot/AddForumDlg.h"
+#include "autopilot/InitialWalk2Dlg.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
+#include "platform/win/testing/DialogResponder.h"
+#include "platform/win/testing/WindowHarness.h"
+#include "store/ForumList.h"
+#include "tests/support/ScreenshotFolder.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InitialWalkScreenshotTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        m_screen.PumpSettled();
+        DiscardPendingMessages();
+    }
+
+    void Save(const CScreenShot& shot, const char* name)
+    {
+        const std::string path = ScreenshotPath(name);
+        ASSERT_FALSE(shot.IsNull());
+        ASSERT_TRUE(shot.Save(path));
+        std::printf("screenshot: %s\n", path.c_str());
+        EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
+    }
+
+    CScreenHarness m_screen;
+    CQuilvexApp m_app;
+};
+
+TEST_F(InitialWalkScreenshotTest, ForumChoiceWithTwoSelected)
+{
+    m_app.m_pForumList = std::make_unique<CForumList>();
+    CStringList forums, chosen;
+    for (const char* name : {"PCTALK", "FQVX", "FGAME", "FMUSIC", "FTRAVEL"})
+        forums.AddTail(name);
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CInitialWalk2Dlg::IDD, [&](HWND hwnd) {
+        ::SendDlgItemMessage(hwnd, 384, LB_SETSEL, TRUE, 0);
+        ::SendDlgItemMessage(hwnd, 384, LB_SETSEL, TRUE, 2);
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        Click(hwnd, IDCANCEL);
+    });
+    CInitialWalk2Dlg dialog;
+    dialog.SetForums(&forums, &chosen);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    Save(shot, "quilvex-initial-walk2.png");
+}
+
+TEST_F(InitialWalkScreenshotTest, AddForumWithAName)
+{
+    m_app.TavixID = "QVX00001";
+    m_app.TavixID2 = "QVX00002";
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CAddForumDlg::IDD, [&](HWND hwnd) {
+        ::SetDlgItemText(hwnd, 177, "PCTALK");
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        Click(hwnd, IDCANCEL);
+    });
+    CAddForumDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    Save(shot, "quilvex-add-forum.png");
+}
+
+} // namespace
