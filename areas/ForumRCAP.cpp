@@ -1,5 +1,6 @@
 #include "areas/ForumRCAP.h"
 
+#include "app/QuilvexApp.h"
 #include "areas/RoomReadSupport.h"
 #include "core/TextUtils.h"
 #include "store/LastRoomData.h"
@@ -40,6 +41,9 @@ BOOL CForumRCAP::ResolveArgument(WORD& number) const
 {
     if (m_strArgument == "MAX" || m_strArgument == "D" || m_strArgument == "ALL") {
         CLastRoomData last(m_strForum, m_strRoom);
+        // A group forum's room-list line is its title line in the group-forum list.
+        if (const CQuilvexApp* app = GetQuilvexApp())
+            last.m_pKiosaList = app->m_pKiosaList.get();
         WORD unread = 0;
         return last.GetRoomListNumbers(&number, &unread, nullptr);
     }

@@ -247,3 +247,32 @@ TEST_F(ForumReadAPTest, PointerFollowsTheArgumentAndTheHostsCorrection)
         EXPECT_NE(Commands().find(std::string("host: ") + row.typed + "\n"), std::string::npos) << row.typed;
     EXPECT_EQ(LastRead("PCTALK", "ROOM02"), -1) << "no room-list line: nothing changes";
 }
+
+// A list the host answers with "◆番号又はコマンドを入力して下さい◆" goes again one number at a time
+// (up to where no number stands); with "DoReadInParentLinkMode=" on, a parent-link room takes the
+// list in one command, the host's followed parents included, and the pause stays off.
+TEST_F(ForumReadAPTest, BadCommandFallbackAndListsInParentLinkMode)
+{
+    Forum("PCTALK", kForum);
+    Register("PCTALK");
+    m_app.DoReadInParentLinkMode = TRUE;
+    StartHost();
+
+    const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"),
+                              ReadNumbers("ROOM01", "2-3,x", FALSE), EnterRoom("PCTALK", "ROOM06"),
+                              ReadNumbers("ROOM06", "2-3", FALSE)});
+
+    ASSERT_EQ(results.size(), 7u) << Commands();
+    EXPECT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    EXPECT_NE(Commands().find("host: #2-3,x\nhost: #2\nhost: #3\nhost: RX 06\nhost: #2-3\n"),
+              std::string::npos)
+        << Commands();
+    EXPECT_EQ(Commands().find("PAUSE"), std::string::npos);
+    const std::string room1 = File("PCTALK/ROOM01.ME$");
+    EXPECT_EQ(Matches(room1, kMessageRecord), 1u) << room1;
+    EXPECT_EQ(room1.find("◆"), std::string::npos);
+    EXPECT_LT(room1.find("00002/00003"), room1.find("00003/00003"));
+    const std::string room6 = File("PCTALK/ROOM06.ME$");
+    EXPECT_NE(room6.find("00001/00003"), std::string::npos) << "the parent the host followed";
+    EXPECT_NE(room6.find("00003/00003"), std::string::npos);
+}
