@@ -12,6 +12,7 @@
 #include "tests/session/SessionFixture.h"
 #include "tests/store/TestStoreLists.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -226,4 +227,81 @@ TEST_F(ForumSession, AnAccessCarriesOutTheForumsItemsAndTheRoomsTakeThemIn)
         ASSERT_EQ(titles.GetRecordCount(), 2);
         EXPECT_EQ(titles.GetTable().GetRecord(1)->wFlags & CArticleDoc::kTextPresent, 0);
     });
+}
+
+// What goes wrong in a forum, a row each: what the host is, what was reserved, what the error log
+// holds (in order, among its entries) and what stays reserved (area, room, code, hold state).
+TEST_F(ForumSession, FailuresInAForumLogAndKeepWhatTheyMust)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::string> hostFlags;
+        std::vector<CToDoItem*> items;
+        std::vector<UINT> logged;
+        std::vector<std::string> left;
+    } rows[] = {
+        {"a closed forum",
+         {},
+         {ForumItem("FCLOSED", "ROOM01", kToDoReadUnread), ForumItem("FCLOSED", "ROOM02", kToDoReadAll),
+          ForumItem("PCTALK", "ROOM02", kToDoReadAll)},
+         {IDS_10229, IDS_10219, IDS_10219},
+         {"FCLOSED ROOM01 3c0 0", "FCLOSED ROOM02 3e0 0"}},
+        {"a split forum",
+         {},
+         {ForumItem("FSPLIT", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadAll)},
+         {IDS_10219},
+         {"FSPLIT ROOM01 3c0 3"}},
+        {"a missing room",
+         {},
+         {ForumItem("PCTALK", "ROOM09", kToDoReadAll), ForumItem("PCTALK", "ROOM09", kToDoReadAllTitles),
+          ForumItem("PCTALK", "ROOM02", kToDoReadAll)},
+         {IDS_10220, IDS_10220},
+         {"PCTALK ROOM09 3e0 0", "PCTALK ROOM09 3e1 0"}},
+        {"an unread read of a missing room",
+         {},
+         {ForumItem("PCTALK", "ROOM09", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadUnread)},
+         {IDS_10224},
+         {}},
+        {"congestion in a room",
+         {"--congestion-at", "MRE"},
+         {ForumItem("PCTALK", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM01", kToDoReadAllTitles)},
+         {IDS_10248, IDS_10210},
+         {"PCTALK ROOM01 3c0 0", "PCTALK ROOM01 3e1 0"}},
+        {"a renewed room",
+         {},
+         {ForumItem("PCTALK", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadUnread)},
+         {IDS_10401},
+         {}},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Forum("PCTALK", kForum);
+        Forum("FCLOSED", "closed ◆現在このフォーラムはメンテナンス中です\n");
+        Forum("FSPLIT", "split\nscreen\n|＜分割＞\nentry FSUB1 その一\nentry FSUB2 その二\n");
+        Forum("FSUB1", "member QVX00001 太郎\nscreen\n|＜その一＞\nroom 1 部屋\n");
+        Forum("FSUB2", "member QVX00001 太郎\nscreen\n|＜その二＞\nroom 1 部屋\n");
+        ASSERT_TRUE(PrepareForums({"PCTALK:デモ太郎", "FCLOSED:太郎", "FSPLIT:太郎"}, row.hostFlags));
+        if (std::string(row.what) == "a renewed room")
+            m_folder.Write("data/PCTALK/ROOMDB.DAT", "ROOM01\t1\t50\t0\t\r\n");
+        Reserve(row.items);
+
+        EXPECT_EQ(RunAccess(), 0) << m_output;
+
+        const std::vector<std::string> logged = Logged();
+        size_t at = 0;
+        for (UINT id : row.logged) {
+            const std::string text(LoadStringResource(id));
+            while (at < logged.size() && logged[at] != text)
+                ++at;
+            EXPECT_LT(at, logged.size()) << id << "\n" << Data("ERRORLOG.TXT");
+            ++at;
+        }
+        EXPECT_EQ(Held(), row.left) << Data("ERRORLOG.TXT");
+        // Congestion hangs up; every other row logs off.
+        EXPECT_EQ(Unix(Record()).find("host: BYE\n") != std::string::npos, row.hostFlags.empty()) << Record();
+
+        m_host.reset();
+        std::filesystem::remove_all(m_folder.Path("data"));
+        std::filesystem::remove(m_folder.Path("record.txt"));
+    }
 }
