@@ -232,21 +232,24 @@ TEST_F(ToDoExecForumTest, ARenewedRoomIsNotRead)
     EXPECT_FALSE(Walked("FA", "ROOM01"));
 }
 
-// Rooms 0 and 100 never take part in a multi-room read; the read runs in the room.
+// Rooms 0 and 100 never take part in a multi-room read; each runs by itself. Room 0 is not in the
+// room list; room 100 lies beyond the room table, so its entry decides.
 TEST_F(ToDoExecForumTest, OnlyRoomsOneToNinetyNineAreGathered)
 {
     Forum("FZ", "member QVX00001 太郎\nscreen\n|＜ＦＺ＞\nroom 1 部屋\nmessage 1 QVX00002 一\n|本文\n");
     Register("FZ");
     Add("FZ", "ROOM00", kToDoReadUnread);
     Add("FZ", "ROOM01", kToDoReadUnread);
+    Add("FZ", "ROOM100", kToDoReadUnread);
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     const std::string commands = Commands();
     EXPECT_NE(commands.find("host: MRE ROOM:1\n"), std::string::npos) << commands;
-    EXPECT_EQ(Logged(), std::vector<std::string>{"会議室が存在しないため、未読処理を中止しました。"})
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"会議室が存在しないため、未読処理を中止しました。",
+                                                  "会議室に入れません。", "会議室に入れないため実行できません。"}))
         << ErrorLogText();
-    EXPECT_TRUE(Left().empty());
+    EXPECT_EQ(Left(), std::vector<std::string>{"FZ ROOM100 3c0"});
 }
 
 // Congestion while a room is read ends the run; the room's items stay for the next access.
