@@ -66,6 +66,7 @@ TEST_F(ForumMReadAPTest, OneRoomReadsTheUnreadMessagesIntoOneRecord)
 {
     Forum("PCTALK", kForum);
     Register("PCTALK");
+    m_app.WhatsNew = TRUE;
     StartHost();
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
@@ -86,6 +87,7 @@ TEST_F(ForumMReadAPTest, OneRoomReadsTheUnreadMessagesIntoOneRecord)
     EXPECT_TRUE(Walked("PCTALK", "ROOM01"));
     EXPECT_TRUE(Done("PCTALK", "ROOM01"));
     EXPECT_EQ(m_fixture.FindForum("PCTALK")->FindRoom(1)->Pointer("QVX00001"), 3u);
+    EXPECT_NE(File("WHATSNEW.OUT").find("ROOM01\t1\t3\t0\t"), std::string::npos) << "the line journaled";
 }
 
 // Rooms read one after another in one login: nothing new (the notice not written, the pointer
