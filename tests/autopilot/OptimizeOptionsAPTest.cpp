@@ -40,6 +40,9 @@ TEST_F(OptimizeOptionsAPTest, SetsTheOptionsAndListsTheIdOnce)
     for (const auto& [name, value] : settings)
         EXPECT_EQ(m_host->Setting(name), value) << name;
     EXPECT_EQ(Items(m_app.WalkOptimizedIDs), (std::vector<std::string>{"QVX00009", "QVX00001"}));
+    EXPECT_FALSE(m_folder.Exists("SETTING.DAT")) << "nothing is written before the settings are saved";
+    m_app.SaveSettings();
+    EXPECT_NE(m_folder.Read("SETTING.DAT").find("WalkOptimizedIDs=QVX00009,QVX00001\r\n"), std::string::npos);
 }
 
 // The prompts after each text sent, in order.
