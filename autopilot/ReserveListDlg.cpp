@@ -4,6 +4,8 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "editor/AttachmentDlg.h"
+#include "editor/LibUploadDlg.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "platform/win/WinUser.h"
@@ -181,7 +183,18 @@ void CReserveListDlg::OnInfo()
     UpdateButtons();
 }
 
-void CReserveListDlg::ShowItemInfoDialog(CToDoItem*) {}
+void CReserveListDlg::ShowItemInfoDialog(CToDoItem* item)
+{
+    // The board message's registration dialog comes with the boards.
+    if (item->m_nOpCode == kToDoTextMailSend) {
+        CAttachmentDlg dialog(item, TRUE, this);
+        dialog.DoModal();
+    } else if (item->m_nOpCode == kToDoUpload) {
+        CLibUploadDlg dialog(this);
+        dialog.SetToDoItem(item);
+        dialog.DoModal();
+    }
+}
 
 void CReserveListDlg::OnDelete()
 {

@@ -36,7 +36,8 @@ protected:
     // The item's text in the message editor; TRUE when the editor took it. No editor is built into
     // the program yet, so the item stays where it is.
     virtual BOOL OpenItemInMessageEditor(CToDoItem* item);
-    // The upload, board-message or attachment dialog on the item; none of them is built yet.
+    // The attachment (with the mail built as a check) or library upload dialog on the item; the
+    // board message's waits for the boards.
     virtual void ShowItemInfoDialog(CToDoItem* item);
 
 private:

@@ -5,7 +5,9 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/UploadText.h"
 #include "core/PathUtils.h"
+#include "editor/AttachmentDlg.h"
 #include "editor/CheckAttachedMail.h"
+#include "editor/LibUploadDlg.h"
 #include "editor/MesEditFrame.h"
 #include "editor/MesEditView.h"
 #include "platform/base/CFile.h"
@@ -47,7 +49,9 @@ BEGIN_MESSAGE_MAP(CMesEditDoc, CDocument)
     ON_UPDATE_COMMAND_UI(IDM_CANCEL_RESERVATION, OnUpdateAlwaysEnabled)
     ON_COMMAND(IDM_CANCEL_EDIT, OnCancelEdit)
     ON_UPDATE_COMMAND_UI(IDM_CANCEL_EDIT, OnUpdateCancelEdit)
+    ON_COMMAND(IDM_MODIFY_INFO, OnModifyInfo)
     ON_UPDATE_COMMAND_UI(IDM_MODIFY_INFO, OnUpdateModifyInfo)
+    ON_COMMAND(IDM_ATTACHMENTS, OnAttachments)
     ON_UPDATE_COMMAND_UI(IDM_ATTACHMENTS, OnUpdateAttachments)
 END_MESSAGE_MAP()
 // clang-format on
@@ -270,6 +274,24 @@ void CMesEditDoc::ReturnReservation()
     CToDoList* reservations = GetReservationList();
     reservations->AddSorted(m_pToDoItem.release());
     reservations->Save();
+}
+
+void CMesEditDoc::OnModifyInfo()
+{
+    // The board message's registration dialog comes with the boards.
+    if (m_pToDoItem && m_pToDoItem->m_nOpCode == kToDoUpload) {
+        CLibUploadDlg dialog(AfxGetMainWnd());
+        dialog.SetToDoItem(m_pToDoItem.get());
+        dialog.DoModal();
+    }
+}
+
+void CMesEditDoc::OnAttachments()
+{
+    if (m_pToDoItem && m_pToDoItem->m_nOpCode == kToDoTextMailSend) {
+        CAttachmentDlg dialog(m_pToDoItem.get(), FALSE, AfxGetMainWnd());
+        dialog.DoModal();
+    }
 }
 
 void CMesEditDoc::OnUpdateCancelEdit(CCmdUI* pCmdUI)

@@ -45,6 +45,8 @@ public:
     afx_msg void OnReserve();
     afx_msg void OnCancelReservation();
     afx_msg void OnCancelEdit();
+    afx_msg void OnModifyInfo();
+    afx_msg void OnAttachments();
     afx_msg void OnUpdateCancelEdit(CCmdUI* pCmdUI);
     afx_msg void OnUpdateModifyInfo(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAttachments(CCmdUI* pCmdUI);

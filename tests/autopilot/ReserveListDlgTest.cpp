@@ -294,3 +294,41 @@ TEST_F(ReserveListDlgTest, LongLinesScrollHorizontallyUpToTheLimit)
 }
 
 } // namespace
+
+TEST_F(ReserveListDlgTest, InformationOpensTheAttachmentsWithTheMailCheckOrTheUploadData)
+{
+    AddFourItems();
+    auto* mail = static_cast<CToDoItem*>(m_list.GetHead());
+    mail->m_strParam[3] = "MIME \"/nonexistent/a.bin\"";
+    auto* upload = static_cast<CToDoItem*>(m_list.GetTail());
+    upload->m_strParam[0] = "data";
+    std::vector<UINT> shown;
+    // Its text file is missing, so the encoder refuses the mail before it looks at the files.
+    m_boxes.OnTextPrefix("「SUB:」の行がありません。", IDOK);
+    m_dialogs.OnHelpId(CReserveListDlg::IDD, [&](HWND dialog) {
+        for (int line : {0, 3}) {
+            SelectLines(dialog, {line});
+            Click(dialog, 498);
+            PumpPending();
+        }
+        Click(dialog, IDCANCEL);
+    });
+    m_dialogs.OnHelpId(369, [&](HWND dialog) {
+        shown.push_back(369);
+        Click(dialog, IDOK); // the mail cannot be built: the dialog stays
+        PumpPending();
+        EXPECT_TRUE(IsWindow(dialog));
+        Click(dialog, IDCANCEL);
+    });
+    m_dialogs.OnHelpId(199, [&](HWND dialog) {
+        shown.push_back(199);
+        EXPECT_EQ(std::string(WindowText(GetDlgItem(dialog, 219))), "data");
+        Click(dialog, IDCANCEL);
+    });
+    CReserveListDlg dialog;
+    dialog.m_pList = &m_list;
+    dialog.DoModal();
+    EXPECT_EQ(shown, (std::vector<UINT>{369, 199}));
+    EXPECT_EQ(m_boxes.Shown().size(), 1u);
+    EXPECT_EQ(mail->m_strParam[3], "MIME \"/nonexistent/a.bin\"");
+}
