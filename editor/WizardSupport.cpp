@@ -4,9 +4,11 @@
 #include "autopilot/ReservationDlg.h"
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
+#include "core/HistoryStringArray.h"
 #include "core/SplitMessageFile.h"
 #include "mail/ResTitleFormatList.h"
 #include "platform/base/Resources.h"
+#include "platform/win/AfxControls.h"
 #include "platform/win/CFileDialog.h"
 #include "res/resource.h"
 
@@ -31,6 +33,31 @@ CString MakeWizardReplyTitle(const CString& area, const CString& subArea, const 
     const CResTitleFormatList& formats = app && app->m_pResTitleFormats ? *app->m_pResTitleFormats : none;
     CString title;
     return formats.MakeReplyTitle(title, area, subArea, answered);
+}
+
+void FillHistoryCombo(CComboBox* combo, const CHistoryStringArray& history)
+{
+    if (!combo)
+        return;
+    combo->ResetContent();
+    for (int i = 0; i < history.GetSize(); ++i)
+        combo->AddString(history[i]);
+    if (history.m_nCurrent >= 0 && history.m_nCurrent < history.GetSize())
+        combo->SetCurSel(history.m_nCurrent);
+    else
+        combo->SetWindowText("");
+}
+
+void EnableControl(CWnd* dialog, int id, BOOL enable)
+{
+    if (CWnd* control = dialog->GetDlgItem(id))
+        control->EnableWindow(enable);
+}
+
+void ShowControl(CWnd* dialog, int id, BOOL show)
+{
+    if (CWnd* control = dialog->GetDlgItem(id))
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 CString TextAfterLines(const CString& text, int lineCount)

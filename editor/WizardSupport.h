@@ -5,6 +5,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 
+class CComboBox;
+class CHistoryStringArray;
 class CToDoItem;
 class CWnd;
 
@@ -13,6 +15,13 @@ CString GetUserNameOf(const CString& id);
 
 // The reply title for a target from the application's reply-title formats (format 1 without them).
 CString MakeWizardReplyTitle(const CString& area, const CString& subArea, const CString& answered);
+
+// The combo box's list made the history's entries, the current one selected (none for -1).
+void FillHistoryCombo(CComboBox* combo, const CHistoryStringArray& history);
+
+// The control enabled or disabled, shown or hidden; nothing for an id the dialog lacks.
+void EnableControl(CWnd* dialog, int id, BOOL enable);
+void ShowControl(CWnd* dialog, int id, BOOL show);
 
 // The text after its first lineCount lines (each ended by CR LF); empty when it has fewer.
 CString TextAfterLines(const CString& text, int lineCount);

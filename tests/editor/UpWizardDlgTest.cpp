@@ -193,7 +193,7 @@ TEST_F(UpWizardDlgTest, TitlesOfFortyBytesPassAndFortyOneAreRefused)
                       ClickNow(dialog, kNext);
                       EXPECT_EQ(MessageIds(m_boxes), std::vector<UINT>{IDS_10054});
                       EXPECT_EQ(ControlText(dialog, kTitle), std::string(41, 'a'));
-                      TypeIntoCombo(dialog, kTitle, "ああああああああああああああああああああ"); // 20 double-byte
+                      RetypeInto(dialog, kTitle, "ああああああああああああああああああああ"); // 20 double-byte
                       ClickNow(dialog, kNext);
                   }),
               IDOK);

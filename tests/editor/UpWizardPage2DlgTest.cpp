@@ -53,7 +53,7 @@ TEST_F(UpWizardPage2DlgTest, AFirstRunOffersTheDefaultsAndOkRemembersATypedHeade
                       EXPECT_EQ(ControlText(dialog, kQuote), ">");
                       EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kHeader));
                       EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kDelete)));
-                      TypeIntoCombo(dialog, kHeader, "%F#%R %X への%N");
+                      RetypeInto(dialog, kHeader, "%F#%R %X への%N");
                       EXPECT_EQ(ControlText(dialog, kHeaderPreview), "FORUMX#3 00012 への相手\r\n");
                       TypeInto(dialog, kQuote, "| ");
                       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kDelete)));
@@ -122,7 +122,7 @@ TEST_F(UpWizardPage2DlgTest, BackAndCancelWriteNothing)
     for (int button : {int(CUpWizardPage2Dlg::kBack), IDCANCEL}) {
         EXPECT_EQ(Run("FORUMX", "ROOM3", 0,
                       [button](HWND dialog) {
-                          TypeIntoCombo(dialog, kHeader, "typed");
+                          RetypeInto(dialog, kHeader, "typed");
                           ClickNow(dialog, button);
                       }),
                   button);
@@ -134,7 +134,7 @@ TEST_F(UpWizardPage2DlgTest, DeleteRemovesTheShownTemplateAndKeepsEveryTargetsOw
 {
     // Three headers; room 1 uses the third, room 2 the second (the second default).
     Run("FORUMX", "ROOM1", 0, [](HWND dialog) {
-        TypeIntoCombo(dialog, kHeader, "third");
+        RetypeInto(dialog, kHeader, "third");
         ClickNow(dialog, IDOK);
     }); // headers: third, greeting, salutation; room 1 -> 0
     Run("FORUMX", "ROOM2", 0, [](HWND dialog) {
@@ -146,7 +146,7 @@ TEST_F(UpWizardPage2DlgTest, DeleteRemovesTheShownTemplateAndKeepsEveryTargetsOw
     Run("FORUMX", "ROOM2", 0, [](HWND dialog) {
         EXPECT_EQ(ControlText(dialog, kHeader), "%N さん、こんにちは。");
         // Typed by hand: not in the history, nothing goes; the combo shows the current entry again.
-        TypeIntoCombo(dialog, kHeader, "not there");
+        RetypeInto(dialog, kHeader, "not there");
         ClickNow(dialog, kDelete);
         EXPECT_EQ(ComboLines(dialog, kHeader).size(), 3u);
         EXPECT_EQ(ControlText(dialog, kHeader), "%N さん、こんにちは。");

@@ -38,9 +38,9 @@ inline std::vector<std::string> ComboLines(HWND dialog, int id)
     return lines;
 }
 
-// The combo box's text emptied, then the text typed into it key by key (CP932 bytes as an input
-// method gives them).
-inline void TypeIntoCombo(HWND dialog, int id, const char* text)
+// The control's text (an edit or a combo box's edit) emptied, then the text typed into it as an
+// input method gives it (CP932 bytes).
+inline void RetypeInto(HWND dialog, int id, const char* text)
 {
     HWND combo = GetDlgItem(dialog, id);
     SetFocus(combo);
