@@ -283,3 +283,22 @@ TEST_F(ToDoExecForumTest, TheServiceOptionsItemRunsOutsideEveryForum)
     EXPECT_TRUE(Left().empty()) << Left().front();
     EXPECT_NE(m_app.WalkOptimizedIDs.Find("QVX00001"), nullptr);
 }
+
+// A post the room refuses stays reserved (done when OK); the read after it in the room runs and is
+// done.
+TEST_F(ToDoExecForumTest, ARefusedPostStaysAndTheRoomsNextItemRuns)
+{
+    Forum("FF", "member QVX00001 太郎\nscreen\n|＜ＦＦ＞\nroom 1 full 満室\nmessage 1 QVX00002 一\n|本文\n");
+    Register("FF");
+    m_folder.Write("post.txt", "SUB:題\r\n本文\r\n");
+    CToDoItem* post = Add("FF", "ROOM01", kToDoPost);
+    post->m_strParam[4] = m_folder.Path("post.txt").c_str();
+    Add("FF", "ROOM01", kToDoReadAll);
+
+    EXPECT_EQ(RunExecutor(), AP_DONE);
+
+    const std::string commands = Commands();
+    EXPECT_LT(commands.find("host: COM\n"), commands.find("host: MRE MODE:ALL\n")) << commands;
+    EXPECT_EQ(Count(commands, "host: GO FF\n"), 1u) << commands;
+    EXPECT_EQ(Left(), std::vector<std::string>{"FF ROOM01 390"});
+}
