@@ -205,7 +205,9 @@ std::string CForumHost::Handle(const std::string& id) const
 
 std::string CForumHost::RoomPrompt() const
 {
-    return m_pRoom->bParentLink ? "CCS(P)>" : FormatToStdString("CCS(%d)>", m_pRoom->number);
+    // One character between the parentheses, as the client's room pattern expects: the mode letter
+    // of a parent-link room, else the room number's last digit.
+    return m_pRoom->bParentLink ? "CCS(P)>" : FormatToStdString("CCS(%d)>", m_pRoom->number % 10);
 }
 
 bool CForumHost::PageMode() const

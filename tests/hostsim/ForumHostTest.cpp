@@ -85,6 +85,8 @@ protected:
         m_folder.Write("forums/RAW.txt", Utf8(u8"member QVX00001\nroom 1 部屋\nroom-list\n|65537 x\n|\n"
                                               "library 1 資料\nlibrary-list\n|－終わり－\n") +
                                              Screen("RAW", 1));
+        m_folder.Write("forums/WIDE.txt", Utf8(u8"member QVX00001\nroom 12 十二番\nroom 40 四十番\n") +
+                                              Screen("WIDE", 1));
         m_folder.Write("forums/SPLIT.txt", Utf8(u8"split\n"
                                                 "entry SUB1 鉄道模型１\n"
                                                 "entry SUB2 鉄道模型２\n"
@@ -264,6 +266,19 @@ TEST_F(ForumHostTest, SendsAForumsOwnListLinesAfterItsLists)
         {"GO RAW", "GO RAW\r\nRAW\r\nFORUM>"},
         {"MES", "MES\r\n番号  最新  (未読)          会議室名\r\n 1   00000 (   0)           部屋 \r\n65537 x\r\n\r\n＞"},
         {"LIB", "LIB\r\n番号                        ライブラリ名\r\n   1                        資料 \r\n－終わり－\r\n＞"},
+    });
+}
+
+// The prompt holds one character between its parentheses, as the program's "CCS(?)>" waits for:
+// from room 10 on, the number's last digit.
+TEST_F(ForumHostTest, RoomPromptsHoldOneCharacter)
+{
+    LogIn("QVX00001");
+    m_client->Exchange("SET PAGE OFF", "＞");
+    Play({
+        {"GO WIDE", "GO WIDE\r\nWIDE\r\nFORUM>"},
+        {"RX 12", "RX 12\r\n十二番\r\nCCS(2)>"},
+        {"RX 40", "RX 40\r\n四十番\r\nCCS(0)>"},
     });
 }
 
