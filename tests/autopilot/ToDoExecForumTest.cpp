@@ -4,6 +4,8 @@
 // build has no autopilot for left untouched. Each case shows what was typed, what stays in the run
 // list and what the error log holds.
 #include "autopilot/ToDoExecAP.h"
+#include "core/InternalNotification.h"
+#include "platform/win/CWnd.h"
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "tests/areas/ForumReadSession.h"
@@ -20,6 +22,20 @@ const char kForum[] = "member QVX00001 デモ太郎\nscreen\n|＜ＦＡ＞\n"
                       "message 2 QVX00002 re=1 二の二\n|本文二の二\n"
                       "room 3 三の部屋\npointer QVX00001 1\nmessage 1 QVX00002 三\n|本文三\n"
                       "library 1 フリーソフト\n";
+
+// Stands for the main frame: keeps the walk bar's texts.
+class CWalkTextSpy : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_nInternalNotification && wParam == kNotifyWalkProgress) {
+            const auto* progress = reinterpret_cast<const CWalkProgress*>(lParam);
+            told.push_back(std::to_string(progress->count) + " " + progress->text);
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::string> told;
+};
 
 class ToDoExecForumTest : public ForumReadSession {
 protected:
@@ -301,4 +317,26 @@ TEST_F(ToDoExecForumTest, ARefusedPostStaysAndTheRoomsNextItemRuns)
     EXPECT_LT(commands.find("host: COM\n"), commands.find("host: MRE MODE:ALL\n")) << commands;
     EXPECT_EQ(Count(commands, "host: GO FF\n"), 1u) << commands;
     EXPECT_EQ(Left(), std::vector<std::string>{"FF ROOM01 390"});
+}
+
+// The walk bar names the multi-room read by its forum, with the items left after it.
+TEST_F(ToDoExecForumTest, TheWalkBarShowsTheMultiRoomRead)
+{
+    RegisterInternalNotification();
+    CWalkTextSpy spy;
+    ASSERT_TRUE(spy.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr));
+    m_app.m_pMainWnd = &spy;
+    Add("FA", "ROOM01", kToDoReadUnread);
+    Add("FA", "ROOM02", kToDoReadUnread);
+    Add("FA", "ROOM03", kToDoReadAllTitles);
+    const std::string first = static_cast<CToDoItem*>(m_run.GetHead())->GetDisplayText().GetString();
+
+    EXPECT_EQ(RunExecutor(), AP_DONE);
+
+    m_app.m_pMainWnd = nullptr;
+    spy.DestroyWindow();
+    ASSERT_GE(spy.told.size(), 3u);
+    EXPECT_EQ(spy.told[0], "2 " + first);
+    EXPECT_EQ(spy.told[1], "1 FA 未読発言読み取り");
+    EXPECT_NE(Commands().find("host: MRE ROOM:1-2\n"), std::string::npos) << Commands();
 }
