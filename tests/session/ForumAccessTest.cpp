@@ -281,8 +281,11 @@ TEST_F(ForumSession, FailuresInAForumLogAndKeepWhatTheyMust)
         Forum("FSUB1", "member QVX00001 太郎\nscreen\n|＜その一＞\nroom 1 部屋\n");
         Forum("FSUB2", "member QVX00001 太郎\nscreen\n|＜その二＞\nroom 1 部屋\n");
         ASSERT_TRUE(PrepareForums({"PCTALK:デモ太郎", "FCLOSED:太郎", "FSPLIT:太郎"}, row.hostFlags));
+        const bool split = std::string(row.what) == "a split forum";
         if (std::string(row.what) == "a renewed room")
             m_folder.Write("data/PCTALK/ROOMDB.DAT", "ROOM01\t1\t50\t0\t\r\n");
+        if (split)
+            Walk("FSPLIT", {"ROOM02"});
         Reserve(row.items);
 
         EXPECT_EQ(RunAccess(), 0) << m_output;
@@ -297,6 +300,15 @@ TEST_F(ForumSession, FailuresInAForumLogAndKeepWhatTheyMust)
             ++at;
         }
         EXPECT_EQ(Held(), row.left) << Data("ERRORLOG.TXT");
+        if (split)
+            InDataFolder([](CQuilvexApp&) {
+                CWalkList walk;
+                walk.LoadSave(FALSE);
+                const CForumWalkData* forum = walk.FindForum("FSPLIT");
+                const CRoomWalkData* entry = forum ? forum->Find("ROOM02") : nullptr;
+                ASSERT_NE(entry, nullptr);
+                EXPECT_EQ(entry->m_nHoldState, kHoldUntilReleased) << "the split forum's walk waits";
+            });
         // Congestion hangs up; every other row logs off.
         EXPECT_EQ(Unix(Record()).find("host: BYE\n") != std::string::npos, row.hostFlags.empty()) << Record();
 
