@@ -534,6 +534,7 @@ private:
     afx_msg void OnUpdateStopAtPage(CCmdUI* pCmdUI);
     afx_msg void OnMesEditSettings(); // the editor's keys and settings (dialog 133)
     afx_msg void OnExternalToolSettings(); // the external editor (dialog 200)
+    afx_msg void OnUpWizardSettings();     // what the upload wizards apply (dialog 342)
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     std::unique_ptr<CAppStoreLists> m_storeLists;

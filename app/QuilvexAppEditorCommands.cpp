@@ -2,6 +2,7 @@
 #include "app/QuilvexApp.h"
 #include "core/InternalNotification.h"
 #include "editor/EditorSettingsDlg.h"
+#include "editor/UpWizardSettingsDlg.h"
 
 void CQuilvexApp::OnMesEditSettings()
 {
@@ -25,4 +26,10 @@ void CQuilvexApp::OnMesEditSettings()
     MesEditCheckHankakuKana = dialog.m_bCheckHankakuKana;
     MesEditShowStatusBar = dialog.m_bShowStatusBar;
     SendNotificationToDescendants(kNotifyDisplaySettings, 0);
+}
+
+void CQuilvexApp::OnUpWizardSettings()
+{
+    CUpWizardSettingsDlg dialog(m_pMainWnd);
+    dialog.DoModal();
 }
