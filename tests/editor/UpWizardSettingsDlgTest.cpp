@@ -282,9 +282,10 @@ TEST_F(UpWizardSettingsDlgTest, EveryWayOfClosingStoresTheQuotingAsShown)
         m_app.IncludeDefaultNosel = c.nosel;
         m_app.WrapIncludeLines = c.wrap;
         Run([&](HWND dialog) {
-            if (c.sel == 5)
+            if (c.sel == 5) {
                 EXPECT_FALSE(Checked(dialog, kSelNone) || Checked(dialog, kSelSelection) ||
                              Checked(dialog, kSelAll) || Checked(dialog, kSelLast));
+            }
             for (int id : c.clicks)
                 ClickNow(dialog, id);
             if (c.byEscape)
