@@ -11,7 +11,8 @@ IMPLEMENT_DYNAMIC(CLibListAP, CAutoPilot)
 namespace {
 
 const char kNumberPrompt[] = "＞";
-const char* const kNoLibraries[] = {"◆この機能は本フォーラムではご利用できません◆", "－現在、公開ライブラリはありません－"};
+const char* const kNoLibraries[] = {"◆この機能は本フォーラムではご利用できません◆",
+                                    "－現在、公開ライブラリはありません－"};
 const char* const kOtherPrompts[] = {"FORUM>", "BBS>"};
 
 } // namespace

@@ -14,7 +14,8 @@ IMPLEMENT_DYNAMIC(CMesListAP, CAutoPilot)
 namespace {
 
 const char kNumberPrompt[] = "＞";
-const char* const kNoRooms[] = {"◆この機能は本フォーラムではご利用できません◆", "－現在会議室には登録されていません－"};
+const char* const kNoRooms[] = {"◆この機能は本フォーラムではご利用できません◆",
+                                "－現在会議室には登録されていません－"};
 const char* const kOtherPrompts[] = {"FORUM>", "BBS>", "LIB>"};
 constexpr int kCountColumn = 12;
 constexpr int kCountWidth = 4;

@@ -11,7 +11,8 @@ IMPLEMENT_DYNAMIC(CMesSayAP, CAutoPilot)
 namespace {
 
 constexpr int kMaxLine = 32000;
-const char* const kRefusals[] = {"◆", "－登録個数が最大のため登録出来ません－", "－発言数が制限を越えました－"};
+const char* const kRefusals[] = {"◆", "－登録個数が最大のため登録出来ません－",
+                                 "－発言数が制限を越えました－"};
 const char kLimitReached[] = "－発言数が制限を越えました－";
 
 } // namespace

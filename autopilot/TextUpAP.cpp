@@ -116,7 +116,8 @@ void CFlyingTextUpAP::Copy(const CString& text)
 
 // ---- CTextFileUpAP ----
 
-CTextFileUpAP::CTextFileUpAP(CTextFile* file, BOOL stopAtEnd, COutputFile* echo, CStringList* list, CString* text)
+CTextFileUpAP::CTextFileUpAP(CTextFile* file, BOOL stopAtEnd, COutputFile* echo, CStringList* list,
+                             CString* text)
     : CFlyingTextUpAP(stopAtEnd, echo, list, text), m_pFile(file)
 {
 }

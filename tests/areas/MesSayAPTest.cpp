@@ -48,9 +48,11 @@ TEST_F(MesSayAPTest, ThePostJoinsItsRoom)
 
     const auto results = Run({EnterForum("SAY"), EnterRoom("SAY", "ROOM01"), Say("ROOM01", path)});
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Commands();
-    EXPECT_EQ(Commands(), "host: GO SAY\nhost: SEND OFF\nhost: RX 01\nhost: COM\nhost: SUB:ご挨拶\nhost: RE:1\n"
-                          "host: 本文の一行目\nhost: \nhost:   字下げ /)$MESDLM(\nhost: 最後の行\nhost: /POST\n");
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
+        << Commands();
+    EXPECT_EQ(Commands(),
+              "host: GO SAY\nhost: SEND OFF\nhost: RX 01\nhost: COM\nhost: SUB:ご挨拶\nhost: RE:1\n"
+              "host: 本文の一行目\nhost: \nhost:   字下げ /)$MESDLM(\nhost: 最後の行\nhost: /POST\n");
     const CForumRoom& room = HostRoom(1);
     ASSERT_EQ(room.messages.size(), 2u);
     const CForumMessage& posted = room.messages[1];
@@ -58,7 +60,8 @@ TEST_F(MesSayAPTest, ThePostJoinsItsRoom)
     EXPECT_EQ(posted.id, "QVX00001");
     EXPECT_EQ(posted.title, "ご挨拶");
     EXPECT_EQ(posted.replyTo, 1u);
-    EXPECT_EQ(posted.lines, (std::vector<std::string>{"本文の一行目", "", "  字下げ /)$MESDLM(", "最後の行"}));
+    EXPECT_EQ(posted.lines,
+              (std::vector<std::string>{"本文の一行目", "", "  字下げ /)$MESDLM(", "最後の行"}));
     EXPECT_EQ(ErrorLogText().find("発言"), std::string::npos) << ErrorLogText();
 }
 
@@ -105,7 +108,8 @@ TEST_F(MesSayAPTest, RefusedPosts)
                                          CSequenceAP::kDone}))
         << Commands();
     const std::string commands = Commands();
-    EXPECT_NE(commands.find("host: RX 02\nhost: COM\nhost: RX 03\nhost: COM\nhost: SUB:題\nhost: 本文\nhost: /POST\n"),
+    EXPECT_NE(commands.find(
+                  "host: RX 02\nhost: COM\nhost: RX 03\nhost: COM\nhost: SUB:題\nhost: 本文\nhost: /POST\n"),
               std::string::npos)
         << commands;
     EXPECT_TRUE(HostRoom(2).messages.empty());

@@ -89,7 +89,8 @@ TEST_F(RoomListAPTest, FirstIdWritesTheListAndFillsTheTable)
     const auto results = Run({EnterForum("LIST"), RoomList("LIST", &table), EnterRoom("LIST", "ROOM05"),
                               Command("E\r", "FORUM>"), LibraryList("LIST")});
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
+    ASSERT_EQ(results,
+              (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
         << Commands();
     EXPECT_EQ(Commands(), "host: GO LIST\nhost: SEND OFF\nhost: MES\nhost: 05\nhost: E\nhost: LIB\n");
     EXPECT_EQ(File("LIST/ROOMLIST.DAT"), ExpectedRoomList());
@@ -119,7 +120,8 @@ TEST_F(RoomListAPTest, OtherIdsKeepTheOldRoomList)
                               Command("E\r", "FORUM>"), LibraryList("LIST")},
                              "QVX00002");
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
+    ASSERT_EQ(results,
+              (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
         << Commands();
     EXPECT_EQ(File("LIST/ROOMLIST.DAT"), "old list\r\n");
     EXPECT_EQ(table[1], 0) << "QVX00002 has read room 1";
@@ -143,12 +145,12 @@ TEST_F(RoomListAPTest, ListsThatTheForumDoesNotHave)
     RoomTable table;
     table.fill(3);
 
-    const auto results =
-        Run({EnterForum("EMPTY"), RoomList("EMPTY", &table), Command("E\r", "FORUM>"), LibraryList("EMPTY"),
-             EnterForum("NOFUNC"), RoomList("NOFUNC", nullptr), Command("E\r", "FORUM>"), LibraryList("NOFUNC")});
+    const auto results = Run({EnterForum("EMPTY"), RoomList("EMPTY", &table), Command("E\r", "FORUM>"),
+                              LibraryList("EMPTY"), EnterForum("NOFUNC"), RoomList("NOFUNC", nullptr),
+                              Command("E\r", "FORUM>"), LibraryList("NOFUNC")});
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED, AP_DONE,
-                                         AP_FAILED, CSequenceAP::kDone}))
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED,
+                                         AP_DONE, AP_FAILED, CSequenceAP::kDone}))
         << Commands();
     EXPECT_EQ(table, Unlisted());
     for (const char* forum : {"EMPTY", "NOFUNC"}) {
@@ -176,7 +178,8 @@ TEST_P(RoomListCongestionTest, CongestionEndsTheRun)
     options.congestionAt = command;
     StartHost(options);
 
-    const auto results = Run({EnterForum("LIST"), command == "MES" ? RoomList("LIST", nullptr) : LibraryList("LIST")});
+    const auto results =
+        Run({EnterForum("LIST"), command == "MES" ? RoomList("LIST", nullptr) : LibraryList("LIST")});
 
     EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, kAborted})) << Commands();
     EXPECT_EQ(Count(ErrorLogText(), "エラーのためオートパイロットを中断しました。"), 1u) << ErrorLogText();
@@ -232,19 +235,40 @@ TEST_F(ListHostTextTest, RoomListHostTexts)
         std::vector<std::pair<int, LONG>> entries; // the rest -1
         std::string file;                          // ROOMLIST.DAT afterwards
     } rows[] = {
-        {"the second line is never a room", "MES\r\n 3   00005 (   4) x\r\n 4   00005 (   2) y\r\n＞", AP_DONE, {{4, 2}},
+        {"the second line is never a room",
+         "MES\r\n 3   00005 (   4) x\r\n 4   00005 (   2) y\r\n＞",
+         AP_DONE,
+         {{4, 2}},
          " 3   00005 (   4) x\r\n 4   00005 (   2) y\r\n"},
-        {"three blanks and 0", "MES\r\nh\r\n 9   00005 (   0) x\r\n＞", AP_DONE, {{9, 0}}, "h\r\n 9   00005 (   0) x\r\n"},
+        {"three blanks and 0",
+         "MES\r\nh\r\n 9   00005 (   0) x\r\n＞",
+         AP_DONE,
+         {{9, 0}},
+         "h\r\n 9   00005 (   0) x\r\n"},
         // The pump drops NULs before the lines reach the list.
-        {"a NUL in the count", "MES\r\nh\r\n 9   00005 (  " + nul + "7) x" + nul + "\r\n＞", AP_DONE, {{9, 7}},
+        {"a NUL in the count",
+         "MES\r\nh\r\n 9   00005 (  " + nul + "7) x" + nul + "\r\n＞",
+         AP_DONE,
+         {{9, 7}},
          "h\r\n 9   00005 (  7) x\r\n"},
-        {"past 16 and 32 bits", "MES\r\nh\r\n65538 00005 (   6)\r\n4294967298   (   6)\r\n＞", AP_DONE, {},
+        {"past 16 and 32 bits",
+         "MES\r\nh\r\n65538 00005 (   6)\r\n4294967298   (   6)\r\n＞",
+         AP_DONE,
+         {},
          "h\r\n65538 00005 (   6)\r\n4294967298   (   6)\r\n"},
-        {"short lines", "MES\r\nh\r\n2\r\n\r\n12 (  4\r\n＞", AP_DONE, {{2, 0}, {12, 0}}, "h\r\n2\r\n\r\n12 (  4\r\n"},
+        {"short lines",
+         "MES\r\nh\r\n2\r\n\r\n12 (  4\r\n＞",
+         AP_DONE,
+         {{2, 0}, {12, 0}},
+         "h\r\n2\r\n\r\n12 (  4\r\n"},
         {"back at FORUM>", "MES\r\n◆番号又はコマンドを入力して下さい◆\r\nFORUM>", AP_FAILED, {}, "old\r\n"},
         {"back at BBS>", "MES\r\nh\r\n 1   00001 (   1)\r\nBBS>", AP_FAILED, {{1, 1}}, "old\r\n"},
         {"back at LIB>", "MES\r\nh\r\nLIB>", AP_FAILED, {}, "old\r\n"},
-        {"a prompt that only begins so", "MES\r\nh\r\n＞ \r\nFORUM> x\r\n＞", AP_DONE, {}, "h\r\n＞ \r\nFORUM> x\r\n"},
+        {"a prompt that only begins so",
+         "MES\r\nh\r\n＞ \r\nFORUM> x\r\n＞",
+         AP_DONE,
+         {},
+         "h\r\n＞ \r\nFORUM> x\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -269,8 +293,8 @@ TEST_F(ListHostTextTest, LibraryListHostTexts)
         std::string file;
     } rows[] = {
         {"kept as received", "LIB\r\nh\r\n   1   a\r\n\r\n＞", AP_DONE, "h\r\n   1   a\r\n\r\n"},
-        {"no public library, the notice not kept", "LIB\r\n－現在、公開ライブラリはありません－ です\r\n＞", AP_FAILED,
-         "old\r\n"},
+        {"no public library, the notice not kept", "LIB\r\n－現在、公開ライブラリはありません－ です\r\n＞",
+         AP_FAILED, "old\r\n"},
         {"back at FORUM>", "LIB\r\nh\r\nFORUM>", AP_FAILED, "old\r\n"},
         {"back at BBS>", "LIB\r\nh\r\nBBS>", AP_FAILED, "old\r\n"},
         {"LIB> is no end of the list", "LIB\r\nh\r\nLIB>\r\n＞", AP_DONE, "h\r\nLIB>\r\n"},

@@ -214,12 +214,17 @@ TEST_F(TextUploadTest, LongClipboardLinesArePiecedOnWholeCharacters)
         std::vector<std::string> sends;
     } cases[] = {
         {"a character across the cut", x29999 + kanji + "yy", {x29999 + "\r", kanji + "yy"}},
-        {"a character before the cut", std::string(29998, 'x') + kanji + "z",
+        {"a character before the cut",
+         std::string(29998, 'x') + kanji + "z",
          {std::string(29998, 'x') + kanji + "\r", "z"}},
-        {"exactly the piece and a line end", std::string(30000, 'x') + "\r\nz",
+        {"exactly the piece and a line end",
+         std::string(30000, 'x') + "\r\nz",
          {std::string(30000, 'x') + "\r", "z"}},
-        {"two whole pieces", std::string(60000, 'x'), {std::string(30000, 'x') + "\r", std::string(30000, 'x')}},
-        {"kanji all through", [] {
+        {"two whole pieces",
+         std::string(60000, 'x'),
+         {std::string(30000, 'x') + "\r", std::string(30000, 'x')}},
+        {"kanji all through",
+         [] {
              std::string s;
              for (int i = 0; i < 20000; ++i)
                  s += "\x88\x9f";

@@ -81,10 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LONG* table = cells.data() + 1;
     CAutoPilot* ap = nullptr;
     switch (flags % 4) {
-    case 0: ap = new CMesListAP("F", table); break;
-    case 1: ap = new CMesListAP("F", nullptr); break;
-    case 2: ap = new CLibListAP("F"); break;
-    default: ap = new CMesSayAP("F", "ROOM01", (folder + "/M.STX").c_str()); break;
+    case 0:
+        ap = new CMesListAP("F", table);
+        break;
+    case 1:
+        ap = new CMesListAP("F", nullptr);
+        break;
+    case 2:
+        ap = new CLibListAP("F");
+        break;
+    default:
+        ap = new CMesSayAP("F", "ROOM01", (folder + "/M.STX").c_str());
+        break;
     }
 
     auto doc = std::make_unique<CTerminalDoc>();
@@ -114,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int room = 1; room < CMesListAP::kRoomTableSize; ++room)
             Check(table[room] >= -999 && table[room] <= 9999, "a count wider than its four characters");
     }
-    const size_t lineEnds = size_t(std::count(host.begin(), host.end(), '\n') + std::count(host.begin(), host.end(), '\r'));
+    const size_t lineEnds =
+        size_t(std::count(host.begin(), host.end(), '\n') + std::count(host.begin(), host.end(), '\r'));
     for (const char* list : {"/F/ROOMLIST.DAT", "/F/LIBLIST.DAT"}) {
         const std::string written = Read(folder + list);
         Check(size_t(std::count(written.begin(), written.end(), '\n')) <=
