@@ -4,10 +4,12 @@
 #include "areas/KiosaDownloadDlg.h"
 
 #include "autopilot/ToDoItem.h"
+#include "autopilot/ToDoList.h"
 #include "res/resource.h"
 #include "store/ForumList.h"
 #include "store/KiosaList.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 #include <memory>
 #include <vector>
@@ -204,4 +206,28 @@ TEST_F(KiosaDownloadDlgTest, AnAreaWithoutItsEntryReservesNothing)
         EXPECT_TRUE(dialog.reserved.empty());
     }
     EXPECT_TRUE(MessageIds(m_boxes).empty());
+}
+
+// OK files the reservation: the reservation list and TODOLST2.DAT at once.
+TEST_F(KiosaDownloadDlgTest, OkFilesTheReservation)
+{
+    CTestFolder folder;
+    m_app.m_strDataFolder = folder.Root().c_str();
+    m_app.ReservationMessage = FALSE;
+    m_dialogs.OnHelpId(CKiosaDownloadDlg::IDD, [](HWND dialog) {
+        ClickNow(dialog, 625);
+        TypeInto(dialog, 244, "40");
+        ClickNow(dialog, IDOK);
+    });
+    CKiosaDownloadDlg dialog;
+    dialog.SetTarget("FCOMPU", "ROOM03", "");
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+
+    CToDoList* reservations = GetReservationList();
+    ASSERT_EQ(reservations->GetCount(), 1);
+    const auto* item = static_cast<const CToDoItem*>(reservations->GetHead());
+    EXPECT_EQ(item->m_nOpCode, 0x3b2);
+    EXPECT_EQ(item->m_strParam[0], "40");
+    EXPECT_TRUE(folder.Exists("TODOLST2.DAT"));
+    reservations->DeleteAll();
 }
