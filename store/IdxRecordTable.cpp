@@ -121,9 +121,22 @@ void CIdxRecordTable::InsertSorted(const IdxRecord* record)
             return;
         *added = incoming;
     } else {
-        UnlinkThread(position);
         IdxRecord* stored = GetRecord(position);
         const WORD oldFlags = stored->wFlags;
+        // The tree hangs on the numbers alone: a newer copy that answers the same message keeps
+        // its links. Relinking would walk every later record for replies, for each message that
+        // fills a title-only record.
+        if (stored->wReplyTo == incoming.wReplyTo) {
+            const IdxRecord linked = *stored;
+            *stored = incoming;
+            stored->wPrevSibling = linked.wPrevSibling;
+            stored->wNextSibling = linked.wNextSibling;
+            stored->wParent = linked.wParent;
+            stored->wFirstChild = linked.wFirstChild;
+            stored->wFlags = MergeKeptRecordFlags(incoming.wFlags, oldFlags);
+            return;
+        }
+        UnlinkThread(position);
         *stored = incoming;
         stored->wFlags = MergeKeptRecordFlags(incoming.wFlags, oldFlags);
     }

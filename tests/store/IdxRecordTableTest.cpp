@@ -2,9 +2,9 @@
 // the table keeps through insertions, updates and removals.
 #include "store/IdxRecordTable.h"
 
+#include "platform/base/Exceptions.h"
 #include "tests/store/RecordTableBytes.h"
 #include "tests/store/ReplyTreeCheck.h"
-#include "platform/base/Exceptions.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
@@ -150,6 +150,31 @@ TEST(IdxRecordTableTest, UpdatingARecordKeepsOnlyTheKeptFlags)
         EXPECT_EQ(table.GetRecord(0)->wFlags, c.result) << std::hex << c.oldFlags << " " << c.newFlags;
         EXPECT_EQ(table.GetRecord(0)->dwTextOffset, 999999u);
     }
+}
+
+// A message over its title-only record, answering the same one: the record takes the newer copy's
+// fields and keeps its place in the tree, its replies under it, also one with a wrapped number.
+TEST(IdxRecordTableTest, AnUpdateWithTheSameTargetKeepsItsPlaceAndItsReplies)
+{
+    CIdxRecordTable table;
+    Insert(table, {{65530, 0}, {65531, 65530}, {65533, 65531}, {65534, 65531}, {3, 65531}});
+    const std::vector<TreeLinks> before = Links(table);
+    IdxRecord newer = Rec(65531, 65530, 0x41);
+    newer.dwTextOffset = 123456;
+    newer.wTextLength = 777;
+    table.InsertSorted(&newer);
+    const std::vector<TreeLinks> after = Links(table);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_EQ(std::vector<DWORD>({after[i].prev, after[i].next, after[i].parent, after[i].child}),
+                  std::vector<DWORD>({before[i].prev, before[i].next, before[i].parent, before[i].child}))
+            << "record " << after[i].key;
+    }
+    EXPECT_EQ(table.FindByNumber(3)->wParent, 65531);
+    EXPECT_EQ(table.FindByNumber(65531)->dwTextOffset, 123456u);
+    EXPECT_EQ(table.FindByNumber(65531)->wTextLength, 777);
+    EXPECT_TRUE(CheckReplyTree(after));
 }
 
 TEST(IdxRecordTableTest, ChildrenAreChainedInNumberOrder)
