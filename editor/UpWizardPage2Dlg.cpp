@@ -1,6 +1,6 @@
 #include "editor/UpWizardPage2Dlg.h"
 
-#include "app/QuilvexApp.h"
+#include "editor/WizardSupport.h"
 #include "platform/win/AfxControls.h"
 
 namespace {
@@ -11,21 +11,6 @@ constexpr int kFooterPreview = 251;
 constexpr int kQuoteEdit = 302;
 constexpr int kDeleteButton = 137;
 constexpr int kBackButton = 265;
-
-// The user name configured for the ID; empty when the ID is none of the three.
-CString UserNameOf(const CString& id)
-{
-    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
-    if (!app || id.IsEmpty())
-        return CString();
-    if (id == app->TavixID)
-        return app->UserName;
-    if (id == app->TavixID2)
-        return app->UserName2;
-    if (id == app->TavixID3)
-        return app->UserName3;
-    return CString();
-}
 
 bool NamesEntry(int index, const CHistoryStringArray& history)
 {
@@ -55,7 +40,7 @@ void CUpWizardPage2Dlg::SetTexts(const CString& ownId, const CString& area, cons
 {
     m_Templates.LoadSave(FALSE);
     m_Values.m_strOwnId = ownId;
-    m_Values.m_strOwnHandle = ownHandle.IsEmpty() ? UserNameOf(ownId) : ownHandle;
+    m_Values.m_strOwnHandle = ownHandle.IsEmpty() ? GetUserNameOf(ownId) : ownHandle;
     m_Values.m_strPartnerHandle = partnerHandle;
     m_Values.m_strPartnerId = partnerId;
     m_Values.m_strSourceNumber = sourceNumber;
@@ -99,16 +84,7 @@ BOOL CUpWizardPage2Dlg::OnInitDialog()
 
 void CUpWizardPage2Dlg::FillCombo(int id, const CHistoryStringArray& history)
 {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-    if (!combo)
-        return;
-    combo->ResetContent();
-    for (int i = 0; i < history.GetSize(); ++i)
-        combo->AddString(history[i]);
-    if (NamesEntry(history.m_nCurrent, history))
-        combo->SetCurSel(history.m_nCurrent);
-    else
-        combo->SetWindowText("");
+    FillHistoryCombo(static_cast<CComboBox*>(GetDlgItem(id)), history);
 }
 
 void CUpWizardPage2Dlg::UpdatePreview(int comboId)

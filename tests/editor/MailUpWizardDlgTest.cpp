@@ -272,3 +272,34 @@ TEST_F(MailUpWizardDlgTest, DeletingAHandleTakesItFromTheListAndTitlesOverFortyB
     EXPECT_FALSE(m_folder.Exists("FROMLST2.DAT")) << "only Next saves the handles";
     EXPECT_EQ(Reservations(), 0);
 }
+
+TEST_F(MailUpWizardDlgTest, EnterTakesNextForATextMailAndOkForABinaryOne)
+{
+    m_folder.Write("f.bin", "x");
+    CMailUpWizardDlg text;
+    text.SetSysopMail("XYZ98765", "相手", "", "", "", "", nullptr, TRUE);
+    m_dialogs.OnHelpId(CMailUpWizardDlg::IDD, [](HWND dialog) {
+        RetypeInto(dialog, kTitle, "Enter");
+        PressKey(VK_RETURN);
+        PumpPending();
+    });
+    m_dialogs.OnHelpId(CUpWizardPage2Dlg::IDD, [](HWND page2) { ClickNow(page2, IDOK); });
+    EXPECT_EQ(text.DoModal(), IDOK);
+    ASSERT_NE(OpenEditor(), nullptr);
+    CloseEditors();
+
+    CMailUpWizardDlg binary;
+    binary.SetSysopMail("XYZ98765", "相手", "", "", "", "", nullptr, TRUE);
+    const std::string path = m_folder.Path("f.bin");
+    m_dialogs.OnHelpId(CMailUpWizardDlg::IDD, [&path](HWND dialog) {
+        ClickNow(dialog, kBinary);
+        RetypeInto(dialog, kTitle, "bin");
+        RetypeInto(dialog, kFile, path.c_str());
+        PressKey(VK_RETURN);
+        PumpPending();
+    });
+    EXPECT_EQ(binary.DoModal(), IDOK);
+    ASSERT_EQ(Reservations(), 1);
+    EXPECT_EQ(Reservation(0)->m_nOpCode, kToDoBinaryMailSend);
+    EXPECT_EQ(Reservation(0)->m_strParam[3].str(), path);
+}

@@ -276,3 +276,21 @@ TEST_F(UpWizardDlgTest, ACancelledTextFileChoiceKeepsThePageOpen)
     EXPECT_EQ(wizard.DoModal(), IDCANCEL);
     EXPECT_EQ(Reservations(), 0);
 }
+
+TEST_F(UpWizardDlgTest, WhenNoEditorTakesTheMessageNothingIsReserved)
+{
+    // No editor takes the message (the editor's document is not plugged in): the opener fails and
+    // the wizard drops its reservation; the page has ended all the same.
+    CUpWizardDlg wizard;
+    FromSelector(wizard);
+    CPlugPointScope<IMessageEditorDocument> noEditor(nullptr);
+    EXPECT_EQ(Run(wizard,
+                  [](HWND dialog) {
+                      TypeInto(dialog, kTitle, "lost?");
+                      ClickNow(dialog, kNext);
+                  }),
+              IDOK);
+    EXPECT_EQ(OpenEditor(), nullptr);
+    EXPECT_EQ(Reservations(), 0);
+    EXPECT_FALSE(m_folder.Exists("TODOLST2.DAT"));
+}
