@@ -303,3 +303,21 @@ TEST_F(MailUpWizardDlgTest, EnterTakesNextForATextMailAndOkForABinaryOne)
     EXPECT_EQ(Reservation(0)->m_nOpCode, kToDoBinaryMailSend);
     EXPECT_EQ(Reservation(0)->m_strParam[3].str(), path);
 }
+
+TEST_F(MailUpWizardDlgTest, ASysopMailWithoutAForumChosenDoesNothing)
+{
+    CMailUpWizardDlg wizard;
+    wizard.SetSysopMail("", "", "", "", "", "ABC12345", "FORUMZ", TRUE); // not a registered forum
+    m_dialogs.OnHelpId(CMailUpWizardDlg::IDD, [](HWND dialog) {
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kSysop), 1u);
+        EXPECT_EQ(SendDlgItemMessage(dialog, kForums, CB_GETCURSEL, 0, 0), CB_ERR);
+        TypeInto(dialog, kTitle, "t");
+        ClickNow(dialog, kNext);
+        ClickNow(dialog, kTextFile);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        ClickNow(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+    EXPECT_EQ(Reservations(), 0);
+    EXPECT_FALSE(m_folder.Exists("FROMLST2.DAT"));
+}

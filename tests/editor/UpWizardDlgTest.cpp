@@ -294,3 +294,21 @@ TEST_F(UpWizardDlgTest, WhenNoEditorTakesTheMessageNothingIsReserved)
     EXPECT_EQ(Reservations(), 0);
     EXPECT_FALSE(m_folder.Exists("TODOLST2.DAT"));
 }
+
+TEST_F(UpWizardDlgTest, FromTheGroupForumSelectorANewPostWhoseTemplatesHaveNoForumOrRoom)
+{
+    CUpWizardDlg wizard;
+    wizard.SetTarget("KIOSA", "GROUP1", "", "", "", "", "", "", "ABC12345", "hand k", "", "", "", "");
+    m_dialogs.OnHelpId(CUpWizardDlg::IDD, [](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kComment)));
+        TypeInto(dialog, kTitle, "group");
+        ClickNow(dialog, kNext);
+    });
+    m_dialogs.OnHelpId(CUpWizardPage2Dlg::IDD, [](HWND page2) {
+        RetypeInto(page2, 246, "[%F%R]%n");
+        ClickNow(page2, IDOK);
+    });
+    EXPECT_EQ(wizard.DoModal(), IDOK);
+    ExpectReserved({"ABC12345", "KIOSA", "GROUP1", "GROUP1", "0x390", "RE:NON", "group", "", "", "", "0", ">"},
+                   "SUB:group\r\nRE:NON\r\n[]hand k\r\n" + Footer("hand k", "ABC12345"));
+}

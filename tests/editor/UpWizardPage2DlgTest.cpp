@@ -188,3 +188,13 @@ TEST_F(UpWizardPage2DlgTest, AnIndexBeyondTheHistoryCountsAsNone)
         ClickNow(dialog, IDOK);
     });
 }
+
+TEST_F(UpWizardPage2DlgTest, AFailedSaveIsReportedAndThePageStillEndsWithItsTexts)
+{
+    ASSERT_TRUE(m_folder.MakeFolder("UPHEADER.DAT")); // no file can be written there
+    m_boxes.OnMessage(IDS_10123, IDOK, CMessageBoxResponder::Repeat::Always);
+    CString header;
+    EXPECT_EQ(Run("FORUMX", "ROOM3", 0, [](HWND dialog) { ClickNow(dialog, IDOK); }, &header), IDOK);
+    EXPECT_EQ(header, "相手 さん、こんにちは。\r\n");
+    EXPECT_FALSE(MessageIds(m_boxes).empty());
+}
