@@ -18,6 +18,7 @@
 #include "core/InternalNotification.h"
 #include "editor/ExternalEditorPlug.h"
 #include "editor/MesEditDocumentPlug.h"
+#include "editor/RichEditLibrary.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
 #include "mail/ResTitleFormatList.h"
@@ -36,17 +37,20 @@
 
 WORD g_wKeptRecordFlags = 0x1004;
 
-CQuilvexApp::CQuilvexApp() : m_LastTimerTick(1987, 1, 1, 0, 0, 0)
+CQuilvexApp::CQuilvexApp()
+    : m_LastTimerTick(1987, 1, 1, 0, 0, 0), m_richEditLibrary(std::make_unique<CRichEditLibrary>())
 {
     SetDefaultSettings();
     CPlugPoint<IDataServiceHost>::Set(this);
     CPlugPoint<IMainFrameHost>::Set(this);
+    CPlugPoint<IRichEditLibrary>::Set(m_richEditLibrary.get());
 }
 
 CQuilvexApp::~CQuilvexApp()
 {
     CPlugPoint<IDataServiceHost>::Release(this);
     CPlugPoint<IMainFrameHost>::Release(this);
+    CPlugPoint<IRichEditLibrary>::Release(m_richEditLibrary.get());
     DeleteNotifications();
     ReleasePlugPoints();
     // A start that stopped before the exit ran: the helper is stopped and the block released here.

@@ -20,6 +20,7 @@ class CAppUploadFileNamer;
 class CBrowserStoreDialogs;
 class CMesEditDocumentPlug;
 class CExternalEditorPlug;
+class CRichEditLibrary;
 class CAppWalkSources;
 class CAPSet;
 class CAutoDeleteList;
@@ -545,6 +546,8 @@ private:
     std::unique_ptr<CBrowserStoreDialogs> m_storeDialogs;
     std::unique_ptr<CMesEditDocumentPlug> m_messageEditorDocument;
     std::unique_ptr<CExternalEditorPlug> m_externalEditor;
+    // Loaded by start-up before the settings, so its slot is filled from construction on.
+    std::unique_ptr<CRichEditLibrary> m_richEditLibrary;
     BOOL m_bDelivering = FALSE;
 
     DECLARE_MESSAGE_MAP()

@@ -61,7 +61,7 @@ public:
     virtual void OpenWindow(CQuilvexApp& app) = 0;
 };
 
-// The rich edit library, loaded once at start-up; its result is not checked.
+// The rich edit library, loaded once at start-up and kept until the exit.
 class IRichEditLibrary {
 public:
     virtual ~IRichEditLibrary() = default;
