@@ -5,6 +5,9 @@
 // editing, format, automatic formatting, information, attachments).
 #define IDB_MESEDIT_TOOLBAR 132
 
+// The cursor of the view's left margin.
+#define IDC_MESEDIT_MARGIN 130
+
 // The status panes the editor view fills: caret line, caret column, line limit, number of lines.
 #define ID_INDICATOR_MESEDIT_LINE 59144
 #define ID_INDICATOR_MESEDIT_COLUMN 59145

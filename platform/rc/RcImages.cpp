@@ -108,3 +108,51 @@ RcIconGroup RcReadIcon(RcReader& reader, const RcFileReader& files, std::uint16_
     nextIconId = std::uint16_t(nextIconId + count);
     return group;
 }
+
+RcIconGroup RcReadCursor(RcReader& reader, const RcFileReader& files, std::uint16_t& nextCursorId)
+{
+    reader.SkipLoadOptions();
+    RcToken at = reader.Peek();
+    std::string file = ReadNamedFile(reader, files, "cursor");
+    if (file.size() < kIconDirSize || WordAt(file, 0) != 0 || WordAt(file, 2) != 2)
+        Damaged(at, "not a cursor file");
+    std::uint16_t count = WordAt(file, 4);
+    if (count == 0)
+        Damaged(at, "no images");
+    if (file.size() < kIconDirSize + size_t(count) * kIconDirEntrySize)
+        Damaged(at, "the directory is cut short");
+    if (std::uint32_t(nextCursorId) + count > 0xFFFF)
+        Damaged(at, "too many cursor images");
+
+    RcIconGroup group;
+    group.firstId = nextCursorId;
+    RcAppendWord(group.directory, 0); // reserved
+    RcAppendWord(group.directory, 2); // type: cursor
+    RcAppendWord(group.directory, count);
+    for (std::uint16_t i = 0; i < count; ++i) {
+        size_t entry = kIconDirSize + size_t(i) * kIconDirEntrySize;
+        std::uint32_t size = DwordAt(file, entry + 8);
+        std::uint32_t offset = DwordAt(file, entry + 12);
+        if (size == 0 || offset > file.size() || size > file.size() - offset)
+            Damaged(at, "image " + std::to_string(i + 1) + " lies outside the file");
+        std::string image = file.substr(offset, size);
+        // A cursor's image is always a bitmap, whose header holds the height of colour and mask.
+        if (image.size() < kInfoHeaderSize || DwordAt(image, 0) != kInfoHeaderSize)
+            Damaged(at, "image " + std::to_string(i + 1) + " is not a bitmap");
+        std::uint8_t width = static_cast<std::uint8_t>(file[entry]);
+        std::uint8_t height = static_cast<std::uint8_t>(file[entry + 1]);
+        RcAppendWord(group.directory, width ? width : 256);
+        RcAppendWord(group.directory, std::uint16_t((height ? height : 256) * 2));
+        RcAppendWord(group.directory, WordAt(image, 12));
+        RcAppendWord(group.directory, WordAt(image, 14));
+        RcAppendDword(group.directory, size + 4);
+        RcAppendWord(group.directory, std::uint16_t(nextCursorId + i));
+        std::vector<std::uint8_t> resource;
+        RcAppendWord(resource, WordAt(file, entry + 4)); // hot spot x
+        RcAppendWord(resource, WordAt(file, entry + 6)); // hot spot y
+        resource.insert(resource.end(), image.begin(), image.end());
+        group.images.push_back(std::move(resource));
+    }
+    nextCursorId = std::uint16_t(nextCursorId + count);
+    return group;
+}

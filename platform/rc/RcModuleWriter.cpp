@@ -8,6 +8,8 @@ constexpr size_t kBytesPerLine = 16;
 std::string TypeName(std::uint16_t type)
 {
     switch (type) {
+    case kRcTypeCursor:
+        return "RT_CURSOR";
     case kRcTypeBitmap:
         return "RT_BITMAP";
     case kRcTypeIcon:
@@ -20,6 +22,8 @@ std::string TypeName(std::uint16_t type)
         return "RT_STRING";
     case kRcTypeAccelerator:
         return "RT_ACCELERATOR";
+    case kRcTypeGroupCursor:
+        return "RT_GROUP_CURSOR";
     case kRcTypeGroupIcon:
         return "RT_GROUP_ICON";
     case kRcTypeDlgInit:

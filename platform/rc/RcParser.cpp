@@ -63,6 +63,15 @@ void RcParser::Statement(const RcToken& first)
             Add(first, kRcTypeIcon, image, std::move(group.images[i]));
         }
         Add(first, kRcTypeGroupIcon, name, std::move(group.directory));
+    } else if (RcReader::IsKeyword(type, "CURSOR")) {
+        RcIconGroup group = RcReadCursor(reader_, files_, nextCursorId_);
+        for (size_t i = 0; i < group.images.size(); ++i) {
+            RcNameOrOrdinal image;
+            image.isOrdinal = true;
+            image.ordinal = std::uint16_t(group.firstId + i);
+            Add(first, kRcTypeCursor, image, std::move(group.images[i]));
+        }
+        Add(first, kRcTypeGroupCursor, name, std::move(group.directory));
     } else {
         RcReader::Fail(type, "unsupported resource type " + type.text);
     }

@@ -31,6 +31,7 @@ private:
     // Where each (type, ordinal, name) was defined, to refuse a second definition.
     std::map<std::tuple<std::uint16_t, std::uint32_t, std::string>, std::string> defined_;
     std::uint16_t nextIconId_ = 1;
+    std::uint16_t nextCursorId_ = 1;
 };
 
 // Reads the script at path (and what it includes, and the files it names) through reader.

@@ -6,12 +6,14 @@
 #include <vector>
 
 // Resource types by their Win32 ordinals (RT_*; DLGINIT and TOOLBAR are the class library's).
+constexpr std::uint16_t kRcTypeCursor = 1;
 constexpr std::uint16_t kRcTypeBitmap = 2;
 constexpr std::uint16_t kRcTypeIcon = 3;
 constexpr std::uint16_t kRcTypeMenu = 4;
 constexpr std::uint16_t kRcTypeDialog = 5;
 constexpr std::uint16_t kRcTypeString = 6;
 constexpr std::uint16_t kRcTypeAccelerator = 9;
+constexpr std::uint16_t kRcTypeGroupCursor = 12;
 constexpr std::uint16_t kRcTypeGroupIcon = 14;
 constexpr std::uint16_t kRcTypeDlgInit = 240;
 constexpr std::uint16_t kRcTypeToolbar = 241;

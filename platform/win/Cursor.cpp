@@ -19,7 +19,9 @@ HCURSOR& CurrentCursor()
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
-    if (instance || (name != IDC_ARROW && name != IDC_WAIT && name != IDC_IBEAM))
+    if (instance)
+        return LoadResourceCursor(name);
+    if (name != IDC_ARROW && name != IDC_WAIT && name != IDC_IBEAM)
         return nullptr;
     return SystemCursor(name);
 }

@@ -1,5 +1,6 @@
-// The program's icons: an icon group resource names its images, each a colour bitmap over an AND
-// mask. LoadIcon shares one icon a resource, as Win32 does, so nobody destroys it.
+// The program's icons and cursors: a group resource names its images, each a colour bitmap over an
+// AND mask; a cursor's image also has its hot spot. LoadIcon and LoadCursor share one a resource,
+// as Win32 does, so nobody destroys it.
 #include "platform/base/Resources.h"
 #include "platform/win/DibImage.h"
 #include "platform/win/WinGdi.h"
@@ -17,6 +18,8 @@ constexpr int kPreferredSize = 32;     // the standard icon of the dialogs
 struct Icon {
     int width = 0;
     int height = 0;
+    BOOL isIcon = TRUE;
+    POINT hotSpot{}; // a cursor's; an icon's is its middle
     HBITMAP color = nullptr;
     HBITMAP mask = nullptr; // white where the icon lets the background show
 };
@@ -36,6 +39,32 @@ std::map<const ResourceEntry*, HICON>& IconsOfGroups()
 {
     static std::map<const ResourceEntry*, HICON> groups;
     return groups;
+}
+
+HICON Keep(const ResourceEntry* group, std::unique_ptr<Icon> icon)
+{
+    HICON handle = reinterpret_cast<HICON>(icon.get());
+    Icons()[handle] = std::move(icon);
+    IconsOfGroups()[group] = handle;
+    return handle;
+}
+
+// A copy the caller owns, as GetIconInfo hands out.
+HBITMAP CopyBitmap(HBITMAP source, int width, int height, UINT bitCount)
+{
+    HBITMAP copy = CreateBitmap(width, height, 1, bitCount, nullptr);
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    if (copy && from && to) {
+        HGDIOBJ oldFrom = SelectObject(from, source);
+        HGDIOBJ oldTo = SelectObject(to, copy);
+        BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+    }
+    DeleteDC(from);
+    DeleteDC(to);
+    return copy;
 }
 
 // The image id of the group's standard-size image, else of its first.
@@ -112,10 +141,43 @@ HICON LoadIcon(HINSTANCE, LPCSTR name)
     std::unique_ptr<Icon> icon = image ? ReadIcon(*image) : nullptr;
     if (!icon)
         return nullptr;
-    HICON handle = reinterpret_cast<HICON>(icon.get());
-    Icons()[handle] = std::move(icon);
-    IconsOfGroups()[group] = handle;
-    return handle;
+    icon->hotSpot = POINT{icon->width / 2, icon->height / 2};
+    return Keep(group, std::move(icon));
+}
+
+HCURSOR LoadResourceCursor(LPCSTR name)
+{
+    const ResourceEntry* group = name ? FindResourceEntry(RT_GROUP_CURSOR, name) : nullptr;
+    if (!group)
+        return nullptr;
+    if (auto known = IconsOfGroups().find(group); known != IconsOfGroups().end())
+        return known->second;
+    // The image begins with its hot spot.
+    const ResourceEntry* image = FindResourceEntry(RT_CURSOR, ChooseImage(*group));
+    if (!image || image->size < 4)
+        return nullptr;
+    ResourceEntry bitmap = *image;
+    bitmap.data += 4;
+    bitmap.size -= 4;
+    std::unique_ptr<Icon> cursor = ReadIcon(bitmap);
+    if (!cursor)
+        return nullptr;
+    cursor->isIcon = FALSE;
+    cursor->hotSpot = POINT{LONG(WordAt(image->data)), LONG(WordAt(image->data + 2))};
+    return Keep(group, std::move(cursor));
+}
+
+BOOL GetIconInfo(HICON icon, ICONINFO* info)
+{
+    const Icon* found = Find(icon);
+    if (!found || !info)
+        return FALSE;
+    info->fIcon = found->isIcon;
+    info->xHotspot = DWORD(found->hotSpot.x);
+    info->yHotspot = DWORD(found->hotSpot.y);
+    info->hbmMask = CopyBitmap(found->mask, found->width, found->height, 1);
+    info->hbmColor = CopyBitmap(found->color, found->width, found->height, 32);
+    return TRUE;
 }
 
 BOOL GetIconSize(HICON icon, SIZE* size)

@@ -1090,3 +1090,15 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // The icon's extent in pixels (our own: the program reaches it only through the static control).
 BOOL GetIconSize(HICON icon, SIZE* size);
+// An icon's or a cursor's hot spot (an icon's is its middle) and copies of its mask and colour
+// bitmaps, which the caller deletes.
+struct ICONINFO {
+    BOOL fIcon = TRUE;
+    DWORD xHotspot = 0;
+    DWORD yHotspot = 0;
+    HBITMAP hbmMask = nullptr;
+    HBITMAP hbmColor = nullptr;
+};
+BOOL GetIconInfo(HICON icon, ICONINFO* info);
+// A cursor of the program's resources (RT_GROUP_CURSOR), shared like its icons.
+HCURSOR LoadResourceCursor(LPCSTR name);

@@ -122,3 +122,73 @@ TEST(RcImages, DamagedFilesFailWithTheLine)
         EXPECT_EQ(FaultOf(files, c.statement), c.fault) << c.statement;
     }
 }
+
+namespace {
+
+// A cursor file of one 32 x 32 monochrome image with its hot spot at (4, 9).
+std::string CursorBitmapImage()
+{
+    Bytes image;
+    image.D(40).D(32).D(64).W(1).W(1).D(0).D(0).D(0).D(0).D(2).D(0);
+    image.B({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0x12, 0x34});
+    return image.Str();
+}
+
+std::string OneImageCursor()
+{
+    std::string image = CursorBitmapImage();
+    Bytes file;
+    file.W(0).W(2).W(1);
+    file.B({32, 32, 0, 0}).W(4).W(9).D(std::uint32_t(image.size())).D(6 + 16);
+    return file.Str() + image;
+}
+
+} // namespace
+
+TEST(RcImages, CursorImagesCarryTheirHotSpotAndTheGroupNamesThem)
+{
+    Files files;
+    files.texts["res/margin.cur"] = OneImageCursor();
+    std::vector<RcResource> resources =
+        files.Compile("130 CURSOR \"margin.cur\"\nPEN CURSOR DISCARDABLE \"margin.cur\"\n");
+    ASSERT_EQ(resources.size(), 4u);
+    Bytes image;
+    image.W(4).W(9);
+    image.Raw(CursorBitmapImage());
+    const std::uint32_t size = std::uint32_t(image.data.size());
+    // Sorted by type, then ordinals before names.
+    for (size_t i : {0u, 1u}) {
+        EXPECT_EQ(resources[i].type, kRcTypeCursor);
+        EXPECT_EQ(resources[i].id, std::uint32_t(i + 1));
+        EXPECT_EQ(resources[i].data, image.data);
+    }
+    Bytes group;
+    group.W(0).W(2).W(1).W(32).W(64).W(1).W(1).D(size).W(1);
+    EXPECT_EQ(resources[2].type, kRcTypeGroupCursor);
+    EXPECT_EQ(resources[2].id, 130u);
+    EXPECT_EQ(resources[2].data, group.data);
+    EXPECT_EQ(resources[3].type, kRcTypeGroupCursor);
+    EXPECT_EQ(resources[3].name, "PEN");
+}
+
+TEST(RcImages, DamagedCursorFilesFailWithTheLine)
+{
+    std::string cursor = OneImageCursor();
+    std::string png = cursor;
+    png.replace(6 + 16, 4, "\x89PNG");
+    struct Case {
+        std::string file;
+        const char* fault;
+    } cases[] = {
+        {TwoImageIcon(), "res/test.rc:2: \"x\": not a cursor file"},
+        {Bytes().W(0).W(2).W(0).Str(), "res/test.rc:2: \"x\": no images"},
+        {cursor.substr(0, 12), "res/test.rc:2: \"x\": the directory is cut short"},
+        {cursor.substr(0, 30), "res/test.rc:2: \"x\": image 1 lies outside the file"},
+        {png, "res/test.rc:2: \"x\": image 1 is not a bitmap"},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        files.texts["res/x"] = c.file;
+        EXPECT_EQ(FaultOf(files, "\n1 CURSOR \"x\"\n"), c.fault) << c.fault;
+    }
+}
