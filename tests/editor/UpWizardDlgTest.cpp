@@ -312,3 +312,22 @@ TEST_F(UpWizardDlgTest, FromTheGroupForumSelectorANewPostWhoseTemplatesHaveNoFor
     ExpectReserved({"ABC12345", "KIOSA", "GROUP1", "GROUP1", "0x390", "RE:NON", "group", "", "", "", "0", ">"},
                    "SUB:group\r\nRE:NON\r\n[]hand k\r\n" + Footer("hand k", "ABC12345"));
 }
+
+TEST_F(UpWizardDlgTest, EnterPressesNext)
+{
+    CUpWizardDlg wizard;
+    FromSelector(wizard);
+    EXPECT_EQ(Run(wizard,
+                  [](HWND dialog) {
+                      PressKey(VK_RETURN); // no title yet: nothing happens
+                      PumpPending();
+                      EXPECT_TRUE(IsWindowVisible(dialog));
+                      TypeInto(dialog, kTitle, "by Enter");
+                      PressKey(VK_RETURN);
+                      PumpPending();
+                  }),
+              IDOK);
+    ReserveOpenEditor();
+    ASSERT_EQ(Reservations(), 1);
+    EXPECT_EQ(Reservation(0)->m_strParam[1], "by Enter");
+}
