@@ -273,7 +273,15 @@ void CMailUpWizardDlg::OnNext()
     if (result != IDOK)
         return;
     CWaitCursor wait;
-    const CString quoteMark = page2.m_strQuoteMark;
+    const CString text = MessageText(page2.GetHeaderText(), page2.GetFooterText(), page2.m_strQuoteMark);
+    CToDoItem* item = NewTextReservation(forum, page2.m_strQuoteMark);
+    EndDialog(IDOK);
+    if (!OpenMessageEditor(text, item, TRUE))
+        delete item;
+}
+
+CString CMailUpWizardDlg::MessageText(const CString& header, const CString& footer, const CString& quoteMark)
+{
     CString quoted;
     if (m_nAction == kReply) {
         const int mode = CheckedQuoteMode();
@@ -286,13 +294,17 @@ void CMailUpWizardDlg::OnNext()
     text += "SUB:" + m_strTitle + "\r\n";
     if (!m_strFrom.IsEmpty())
         text += "FROM:" + m_strFrom + "\r\n";
-    text += page2.GetHeaderText() + quoted + page2.GetFooterText();
+    return text + header + quoted + footer;
+}
+
+CToDoItem* CMailUpWizardDlg::NewTextReservation(const CString& sysopForum, const CString& quoteMark) const
+{
     auto* item = new CToDoItem;
     item->m_strUserID = m_strOwnId;
     item->m_strParam[2] = m_strTitle;
     item->m_strExtra = quoteMark;
     if (m_nDestKind == kForumSysop) {
-        item->m_strArea = forum;
+        item->m_strArea = sysopForum;
         item->m_nOpCode = kToDoSysopMail;
     } else {
         item->m_strArea = "MAIL";
@@ -301,9 +313,7 @@ void CMailUpWizardDlg::OnNext()
         item->m_strParam[0] = m_strName;
         item->m_strParam[1] = m_strDestination;
     }
-    EndDialog(IDOK);
-    if (!OpenMessageEditor(text, item, TRUE))
-        delete item;
+    return item;
 }
 
 void CMailUpWizardDlg::OnReserveBinary()

@@ -6,6 +6,7 @@
 #include "mail/MailHandleList.h"
 
 class CHistoryStringArray;
+class CToDoItem;
 class CWhosWhoDlg;
 
 class CMailUpWizardDlg : public CQvxDialog {
@@ -59,6 +60,10 @@ private:
     // The forum chosen for a SYSOP mail; FALSE when none is selected.
     BOOL SelectedSysopForum(CString& forum) const;
     int CheckedQuoteMode() const;
+    // The text handed to the editor: TO: lines (none for a SYSOP), SUB:, FROM:, the header, the
+    // quoted mail of a reply and the footer.
+    CString MessageText(const CString& header, const CString& footer, const CString& quoteMark);
+    CToDoItem* NewTextReservation(const CString& sysopForum, const CString& quoteMark) const;
     void FillSenders();
     void ShowText(BOOL mailToSysop);
     void ShowBinary();
