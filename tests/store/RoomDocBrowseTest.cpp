@@ -189,8 +189,9 @@ TEST_F(RoomDocBrowseTest, ReplyTargetsAndNumbers)
             m_boxes.OnMessage(IDS_10154, IDOK);
         int index = -1;
         EXPECT_EQ(doc.AskArticleNumber(1, 0, index), std::string(typed) == "12");
-        if (std::string(typed) == "12")
+        if (std::string(typed) == "12") {
             EXPECT_EQ(index, 6);
+        }
     }
     EXPECT_EQ(m_boxes.UnusedRules(), 0);
 }
