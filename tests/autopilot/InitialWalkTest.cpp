@@ -259,6 +259,17 @@ TEST_F(InitialWalkTest, BothCallsWithTheChoiceBetween)
     EXPECT_TRUE(Has("FQVX/ROOMLIST.DAT"));
     EXPECT_FALSE(Has("FQVX/LIBLIST.DAT"));
     EXPECT_TRUE(m_app.m_bDeferredSave);
+    // What the deferred save writes, read back.
+    ASSERT_TRUE(m_app.m_pForumList->Save());
+    CForumList stored;
+    ASSERT_TRUE(stored.Load());
+    std::vector<std::string> names;
+    for (POSITION pos = stored.GetHeadPosition(); pos;) {
+        const auto* data = static_cast<const CForumData*>(stored.GetNext(pos));
+        names.push_back(std::string(data->m_strName) + " " + std::string(data->m_strID1) + " " +
+                        std::string(data->m_strHandle1));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"FQVX QVX00001 キュー", "REG QVX00001 "}));
 }
 
 } // namespace
