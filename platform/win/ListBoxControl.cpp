@@ -118,6 +118,14 @@ int RowAt(ItemList* list, int y, int top)
 
 void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ownerDraw, UINT ctlType)
 {
+    // Tab stops count quarters of the font's average character width, as dialog units do.
+    std::vector<INT> stops;
+    if (!list->tabStops.empty()) {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        for (int stop : list->tabStops)
+            stops.push_back(stop * int(metrics.tmAveCharWidth) / 4);
+    }
     for (int i = list->top, y = area.top; i < list->Count() && y < area.bottom; ++i, y += list->itemHeight) {
         const Item& item = list->items[size_t(i)];
         RECT row{area.left, y, area.right, y + list->itemHeight};
@@ -145,9 +153,8 @@ void PaintRows(HWND hwnd, HDC dc, ItemList* list, RECT area, bool multi, bool ow
         }
         const int x = row.left - list->left;
         if (!list->tabStops.empty() || (StyleOf(hwnd) & LBS_USETABSTOPS))
-            TabbedTextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()),
-                          int(list->tabStops.size()),
-                          list->tabStops.empty() ? nullptr : list->tabStops.data(), x);
+            TabbedTextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()), int(stops.size()),
+                          stops.empty() ? nullptr : stops.data(), x);
         else
             TextOut(dc, x + 2, row.top, item.text.c_str(), int(item.text.size()));
         if (selected) {

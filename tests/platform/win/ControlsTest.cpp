@@ -710,3 +710,29 @@ TEST_F(ControlsTest, AListScrollsItsRowsThroughItsHorizontalExtent)
 }
 
 } // namespace
+
+// Tab stops are quarters of the font's average character width, as the dialog units they come in.
+TEST_F(ControlsTest, AListsTabStopsCountQuarterCharacterWidths)
+{
+    HWND list = Make("LISTBOX", LBS_USETABSTOPS, 1);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ab\tc"));
+    int stops[] = {40, 80};
+    SendMessage(list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    HDC dc = GetDC(list);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    ReleaseDC(list, dc);
+    CRecordingDC* recording = HeadlessBackend().Recording(list);
+    ASSERT_NE(recording, nullptr);
+    const DrawRecord* row = nullptr;
+    for (const DrawRecord& record : recording->Records())
+        if (record.text == "ab\tc")
+            row = &record;
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->advances.size(), 4u);
+    // "c" starts ten average characters from the row's left edge.
+    const int cStart = row->pt.x + row->advances[0] + row->advances[1] + row->advances[2];
+    EXPECT_EQ(cStart, 10 * metrics.tmAveCharWidth);
+}
