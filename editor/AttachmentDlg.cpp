@@ -4,6 +4,7 @@
 #include "autopilot/ToDoItem.h"
 #include "core/Conversions.h"
 #include "editor/CheckAttachedMail.h"
+#include "editor/MesEditDoc.h"
 #include "platform/base/FindFile.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
@@ -313,8 +314,11 @@ void CAttachmentDlg::OnOK()
         paths.Add(path);
     }
     const CString spec = paths.GetSize() > 0 ? FormatAttachmentSpec(word, splitSize, paths) : CString();
-    // Parameter 5 is the text, parameter 4 the attachments.
-    if (m_bCheck && !CheckAttachedMail(m_pItem->m_strUserID, m_pItem->m_strParam[4], spec))
+    // Parameter 5 is the text, parameter 4 the attachments. A stored relative name means the data
+    // folder, whatever folder the file dialog left current.
+    CString textPath;
+    CMesEditDoc::ResolveMessagePath(m_pItem->m_strParam[4], textPath);
+    if (m_bCheck && !CheckAttachedMail(m_pItem->m_strUserID, textPath, spec))
         return;
     m_pItem->m_strParam[3] = spec;
     CQvxDialog::OnOK();

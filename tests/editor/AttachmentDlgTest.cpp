@@ -4,6 +4,7 @@
 #include "editor/AttachmentDlg.h"
 
 #include "autopilot/ToDoItem.h"
+#include "platform/base/CFile.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/testing/CommonDialogResponder.h"
 #include "res/resource.h"
@@ -331,4 +332,20 @@ TEST_F(AttachmentDlgTest, AFileWithoutAnOpenerSaysSo)
     EXPECT_EQ(m_boxes.Shown()[0].text,
               a + "を開けません。このﾌｧｲﾙにｱﾌﾟﾘｹｰｼｮﾝが関連付けられているか確認してください。"
                   "関連付けについてはWindowsのﾍﾙﾌﾟをご覧ください。");
+}
+
+TEST_F(AttachmentDlgTest, TheCheckReadsARelativeTextInTheDataFolderWhateverFolderIsCurrent)
+{
+    ASSERT_TRUE(m_folder.MakeFolder("UPLOAD"));
+    ASSERT_TRUE(m_folder.MakeFolder("elsewhere"));
+    m_folder.Write("UPLOAD/26122701.STX", "TO:XYZ98765\r\nSUB:test\r\n\r\nhello\r\n");
+    m_item.m_strParam[4] = "UPLOAD\\26122701.STX";
+    const CString a = File("a", 10);
+    m_item.m_strParam[3] = "MIME \"" + a + "\"";
+    // As the file dialog may leave it.
+    ASSERT_TRUE(SetCurrentDirectory(m_folder.Path("elsewhere").c_str()));
+    Run(TRUE, [&](HWND dialog) { ClickNow(dialog, IDOK); });
+    SetCurrentDirectory(m_folder.Root().c_str());
+    EXPECT_TRUE(m_boxes.Shown().empty()) << (m_boxes.Shown().empty() ? "" : m_boxes.Shown()[0].text.str());
+    EXPECT_EQ(m_item.m_strParam[3], "MIME \"" + a + "\"");
 }
