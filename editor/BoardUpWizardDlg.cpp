@@ -78,6 +78,7 @@ void CBoardUpWizardDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, kHandleCheck, m_HandleCheck);
     DDX_Control(pDX, kGuideEdit, m_Guide);
     DDX_Control(pDX, kKeyCombo, m_KeyCombo);
+    DDX_Control(pDX, kUserIdCombo, m_UserIdCombo);
     DDX_Text(pDX, kTitleEdit, m_strTitle);
     DDX_CBString(pDX, kUserIdCombo, m_strUserId);
     DDX_Radio(pDX, kPostRadio, m_nAction);
@@ -89,7 +90,7 @@ BOOL CBoardUpWizardDlg::OnInitDialog()
     const BOOL result = CQvxDialog::OnInitDialog();
     SetDlgItemText(kTargetLabel, GetAreaDisplayName(m_strArea, m_strBoard, TRUE));
     const CForumData* forum = ForumOf(m_strArea);
-    FillUserIdCombo(static_cast<CComboBox*>(GetDlgItem(kUserIdCombo)), forum ? forum->m_strID1.GetString() : "");
+    FillUserIdCombo(&m_UserIdCombo, forum ? forum->m_strID1.GetString() : "");
     FillSearchKeys();
     m_Guide.SetWindowText(ReadBulletinHeader(m_strArea, m_strBoard));
     EnableControl(this, kMailRadio, !m_strPosterId.IsEmpty());

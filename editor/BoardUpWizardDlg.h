@@ -22,6 +22,7 @@ public:
     CButton m_HandleCheck;  // 501
     CEdit m_Guide;          // 1168
     CComboBox m_KeyCombo;   // 1171
+    CComboBox m_UserIdCombo; // 892
     CString m_strTitle;     // 219
     CString m_strUserId;    // 892
     int m_nAction = -1;     // 225, 1180

@@ -104,6 +104,9 @@ void CMailUpWizardDlg::SetSysopMail(const CString& destination, const CString& n
 void CMailUpWizardDlg::DoDataExchange(CDataExchange* pDX)
 {
     CQvxDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kForumCombo, m_ForumCombo);
+    DDX_Control(pDX, kFromCombo, m_FromCombo);
+    DDX_Control(pDX, kOwnIdCombo, m_OwnIdCombo);
     DDX_Radio(pDX, kNewMailRadio, m_nAction);
     DDX_Radio(pDX, kTextRadio, m_nType);
     DDX_CBString(pDX, kOwnIdCombo, m_strOwnId);
@@ -132,18 +135,13 @@ BOOL CMailUpWizardDlg::OnInitDialog()
     CheckRadioButton(kQuoteNone, kQuoteWhole, kQuoteNone + (quote >= 0 && quote <= 2 ? quote : 0));
     m_nDestKind = m_strSysopForum.IsEmpty() ? kGivenDestination : kForumSysop;
     UpdateData(FALSE);
-    FillUserIdCombo(static_cast<CComboBox*>(GetDlgItem(kOwnIdCombo)), m_strPresetOwnId);
+    FillUserIdCombo(&m_OwnIdCombo, m_strPresetOwnId);
     OnUserIdChanged();
-    if (auto* forums = static_cast<CComboBox*>(GetDlgItem(kForumCombo))) {
-        if (const CForumList* list = GetQuilvexApp()->m_pForumList.get()) {
-            for (POSITION pos = list->GetHeadPosition(); pos;)
-                forums->AddString(static_cast<const CForumData*>(list->GetNext(pos))->m_strName);
-        }
-        if (m_strSysopForum.IsEmpty())
-            forums->SetCurSel(0);
-        else
-            forums->SetCurSel(forums->FindStringExact(-1, m_strSysopForum));
+    if (const CForumList* list = GetQuilvexApp()->m_pForumList.get()) {
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            m_ForumCombo.AddString(static_cast<const CForumData*>(list->GetNext(pos))->m_strName);
     }
+    m_ForumCombo.SetCurSel(m_strSysopForum.IsEmpty() ? 0 : m_ForumCombo.FindStringExact(-1, m_strSysopForum));
     UpdateControls();
     return result;
 }
@@ -206,11 +204,10 @@ void CMailUpWizardDlg::OnActionChanged()
 
 void CMailUpWizardDlg::FillSenders()
 {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(kFromCombo));
     if (m_pSenders)
-        FillHistoryCombo(combo, *m_pSenders);
-    else if (combo)
-        combo->ResetContent();
+        FillHistoryCombo(&m_FromCombo, *m_pSenders);
+    else
+        m_FromCombo.ResetContent();
 }
 
 void CMailUpWizardDlg::OnUserIdChanged()
@@ -234,10 +231,9 @@ void CMailUpWizardDlg::OnOK()
 
 BOOL CMailUpWizardDlg::SelectedSysopForum(CString& forum) const
 {
-    auto* forums = static_cast<CComboBox*>(GetDlgItem(kForumCombo));
-    if (!forums || forums->GetCurSel() < 0)
+    if (m_ForumCombo.GetCurSel() < 0)
         return FALSE;
-    forums->GetLBText(forums->GetCurSel(), forum);
+    m_ForumCombo.GetLBText(m_ForumCombo.GetCurSel(), forum);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 // or prepared text files with their own TO: and SUB: lines reserved at once.
 #include "app/base/QvxDialog.h"
 #include "mail/MailHandleList.h"
+#include "platform/win/AfxControls.h"
 
 class CHistoryStringArray;
 class CToDoItem;
@@ -30,6 +31,9 @@ public:
     // The "TO:" lines of a destination.
     static CString BuildToLines(const CString& destination);
 
+    CComboBox m_ForumCombo; // 177
+    CComboBox m_FromCombo;  // 488
+    CComboBox m_OwnIdCombo; // 892
     int m_nAction = -1;   // 225, 226
     int m_nType = -1;     // 227, 213
     CString m_strOwnId;   // 892

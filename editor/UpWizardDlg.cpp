@@ -73,6 +73,7 @@ void CUpWizardDlg::SetTarget(const CString& area, const CString& subArea, const 
 void CUpWizardDlg::DoDataExchange(CDataExchange* pDX)
 {
     CQvxDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kOwnIdCombo, m_OwnIdCombo);
     DDX_Radio(pDX, kNewPostRadio, m_nAction);
     DDX_CBString(pDX, kOwnIdCombo, m_strOwnId);
     DDX_Text(pDX, kTitleEdit, m_strTitle);
@@ -92,7 +93,7 @@ BOOL CUpWizardDlg::OnInitDialog()
     CheckRadioButton(kQuoteNone, kQuoteWhole, kQuoteNone + (quote >= 0 && quote <= 2 ? quote : 0));
     CheckDlgButton(kHandleCheck, GetQuilvexApp()->UseHandle != 0 ? BST_CHECKED : BST_UNCHECKED);
     UpdateData(FALSE);
-    FillUserIdCombo(static_cast<CComboBox*>(GetDlgItem(kOwnIdCombo)), m_strID1);
+    FillUserIdCombo(&m_OwnIdCombo, m_strID1);
     OnActionChanged();
     return result;
 }

@@ -3,6 +3,7 @@
 // article being read or a mail to its author, handed with page 2's header and footer to the message
 // editor; or prepared text files reserved at once.
 #include "app/base/QvxDialog.h"
+#include "platform/win/AfxControls.h"
 
 class CToDoItem;
 
@@ -23,6 +24,7 @@ public:
 
     BOOL OnInitDialog() override;
 
+    CComboBox m_OwnIdCombo; // 892
     int m_nAction = -1; // 208, 209, 212
     CString m_strOwnId; // 892
     CString m_strTitle; // 219

@@ -60,6 +60,8 @@ void CUpWizardPage2Dlg::SetTexts(const CString& ownId, const CString& area, cons
 void CUpWizardPage2Dlg::DoDataExchange(CDataExchange* pDX)
 {
     CQvxDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kHeaderCombo, m_HeaderCombo);
+    DDX_Control(pDX, kFooterCombo, m_FooterCombo);
     DDX_CBString(pDX, kHeaderCombo, m_strHeader);
     DDX_CBString(pDX, kFooterCombo, m_strFooter);
     DDX_Text(pDX, kQuoteEdit, m_strQuoteMark);
@@ -69,10 +71,8 @@ BOOL CUpWizardPage2Dlg::OnInitDialog()
 {
     m_strQuoteMark = m_Templates.m_strQuoteMark;
     CQvxDialog::OnInitDialog();
-    for (int id : {kHeaderPreview, kFooterPreview}) {
-        if (auto* edit = static_cast<CEdit*>(GetDlgItem(id)))
-            edit->SetReadOnly(TRUE);
-    }
+    for (int id : {kHeaderPreview, kFooterPreview})
+        SendDlgItemMessage(id, EM_SETREADONLY, TRUE, 0);
     FillCombo(kHeaderCombo, m_Templates.m_Headers);
     UpdatePreview(kHeaderCombo);
     FillCombo(kFooterCombo, m_Templates.m_Footers);
@@ -84,7 +84,7 @@ BOOL CUpWizardPage2Dlg::OnInitDialog()
 
 void CUpWizardPage2Dlg::FillCombo(int id, const CHistoryStringArray& history)
 {
-    FillHistoryCombo(static_cast<CComboBox*>(GetDlgItem(id)), history);
+    FillHistoryCombo(&Combo(id), history);
 }
 
 void CUpWizardPage2Dlg::UpdatePreview(int comboId)
@@ -96,10 +96,10 @@ void CUpWizardPage2Dlg::UpdatePreview(int comboId)
 
 void CUpWizardPage2Dlg::OnTemplateSelected(int comboId)
 {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(comboId));
+    CComboBox& combo = Combo(comboId);
     CString text;
-    if (combo && combo->GetCurSel() >= 0)
-        combo->GetLBText(combo->GetCurSel(), text);
+    if (combo.GetCurSel() >= 0)
+        combo.GetLBText(combo.GetCurSel(), text);
     const bool header = comboId == kHeaderCombo;
     (header ? m_strHeader : m_strFooter) = text;
     SetDlgItemText(header ? kHeaderPreview : kFooterPreview, FillTemplate(text));

@@ -4,6 +4,7 @@
 #include "app/base/QvxDialog.h"
 #include "editor/MailWizardData.h"
 #include "editor/WizardTemplate.h"
+#include "platform/win/AfxControls.h"
 
 class CUpWizardPage2Dlg : public CQvxDialog {
 public:
@@ -36,6 +37,7 @@ protected:
 private:
     // Fills the combo box from the history, its current entry selected.
     void FillCombo(int id, const CHistoryStringArray& history);
+    CComboBox& Combo(int id) { return id == 246 ? m_HeaderCombo : m_FooterCombo; }
     void UpdatePreview(int comboId);
     void OnTemplateSelected(int comboId);
     void OnComboFocus(int comboId);
@@ -51,6 +53,8 @@ private:
     afx_msg void OnBack();
     DECLARE_MESSAGE_MAP()
 
+    CComboBox m_HeaderCombo;  // 246
+    CComboBox m_FooterCombo;  // 247
     CWizardTemplate m_Values; // the writer, the partner, the target and the moment
     CString m_strHeader;      // 246
     CString m_strFooter;      // 247
