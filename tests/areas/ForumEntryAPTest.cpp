@@ -1,28 +1,11 @@
 // The forum, room and library entries against the simulated service on a loopback telnet
 // connection: each run logs in, then enters. The host's record shows what was typed.
-#include "app/QuilvexApp.h"
 #include "areas/EnterForumAP.h"
 #include "areas/EnterLibAP.h"
 #include "areas/EnterMesAP.h"
 #include "areas/GetHandleAP.h"
-#include "autopilot/AccessMethod.h"
-#include "autopilot/AccessPoint.h"
-#include "autopilot/LoginAP.h"
-#include "comm/TerminalDoc.h"
-#include "hostsim/HostFixture.h"
-#include "hostsim/HostRecord.h"
-#include "hostsim/TavixHost.h"
-#include "hostsim/TelnetHost.h"
-#include "mail/MailDB.h"
-#include "platform/base/CodePage.h"
-#include "platform/os/Clock.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "store/DoneList.h"
-#include "store/ForumList.h"
 #include "store/LastRoomData.h"
-#include "tests/autopilot/RunChildAP.h"
-#include "tests/autopilot/TelnetAccess.h"
-#include "tests/support/TestFolder.h"
+#include "tests/support/TavixSession.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,162 +15,13 @@
 
 namespace {
 
-using MakeAP = std::function<CAutoPilot*()>;
-
-// Logs in, then runs each autopilot in turn and keeps its result; stays at the end so that the
-// document keeps the line.
-class CSequenceAP : public CStepAutoPilot<CSequenceAP> {
-public:
-    CSequenceAP(std::vector<MakeAP> steps, std::vector<int>& results)
-        : m_steps(std::move(steps)), m_results(results)
-    {
-    }
-    AutoPilotResult FirstStep() override { return Next(); }
-
-private:
-    AutoPilotResult Next()
-    {
-        if (m_next == m_steps.size()) {
-            m_results.push_back(kDone);
-            m_nWaitMode = WAIT_LINE;
-            SetStep(&CSequenceAP::Stay);
-            return AP_RUNNING;
-        }
-        return RunChild(m_steps[m_next++](), &CSequenceAP::Ended);
-    }
-    AutoPilotResult Ended()
-    {
-        m_results.push_back(m_bChildOK ? AP_DONE : AP_FAILED);
-        return Next();
-    }
-    AutoPilotResult Stay() { return AP_RUNNING; }
-
-    std::vector<MakeAP> m_steps;
-    size_t m_next = 0;
-    std::vector<int>& m_results;
-
-public:
-    static constexpr int kDone = 77;
-};
-
-const char kUsers[] = "QVX00001 pw1 no-news\nQVX00002 pw2 no-news\n";
-
-std::string Unix(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
-class ForumEntryAPTest : public ::testing::Test {
+class ForumEntryAPTest : public TavixSessionTest {
 protected:
-    ForumEntryAPTest()
-    {
-        m_app.m_strDataFolder = m_folder.Root().c_str();
-        m_app.KeepRawLog = FALSE;
-        m_app.m_pConnectionStats = &m_statistics;
-        m_app.TelnetReconnectTimeout = 10;
-        m_app.TelnetReconnectRetryCount = 1;
-        m_app.SocketConnectTimeout = 0;
-        m_app.TavixID = "QVX00001";
-        m_app.TavixPassword = "pw1";
-        m_app.TavixID2 = "QVX00002";
-        m_app.TavixPassword2 = "pw2";
-        m_app.CheckLastMesNumber = TRUE;
-        m_app.m_pAccessPoints = std::make_unique<CAPSet>();
-        m_app.m_pAccessMethods = std::make_unique<CAccessMethodList>();
-        m_app.m_pDoneList = std::make_unique<CDoneList>();
-        m_app.m_pSessionDoneList = std::make_unique<CDoneList>();
-        m_app.m_pMailList = std::make_unique<CMailList>();
-        m_app.m_pForumList = std::make_unique<CForumList>();
-        m_folder.MakeFolder("fixture");
-        m_folder.MakeFolder("fixture/forums");
-        m_folder.Write("fixture/users.txt", kUsers);
-        m_doc = std::make_unique<CTerminalDoc>();
-        EXPECT_TRUE(m_doc->OnNewDocument());
-    }
-    ~ForumEntryAPTest() override { m_doc.reset(); }
-
-    // Fixture texts are written here in the program's code page and stored as UTF-8.
-    void Forum(const std::string& name, const std::string& text)
-    {
-        m_folder.Write("fixture/forums/" + name + ".txt", Cp932ToUtf8(text));
-    }
-    void Register(const char* forum, const char* id, const char* handle)
-    {
-        auto* data = new CForumData;
-        data->m_strName = forum;
-        data->m_strID1 = id;
-        data->m_strHandle1 = handle;
-        ASSERT_TRUE(m_app.m_pForumList->AddSorted(data));
-        m_folder.MakeFolder(forum);
-    }
-    void StartHost(const CTavixOptions& options = {})
-    {
-        std::string error;
-        ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_record = std::make_unique<CHostRecord>(m_folder.Path("record.txt"));
-        m_host = std::make_unique<CTavixHost>(m_fixture, options, m_record.get());
-        m_telnet = std::make_unique<CTelnetHost>();
-        m_telnet->SetHost(m_host.get());
-        AddTelnetAccess(m_app, m_telnet->Port(), 3);
-    }
-    // Logs id in (host options untouched unless prepare), then runs the autopilots; their results.
-    std::vector<int> Run(const char* id, std::vector<MakeAP> steps, BOOL prepare = FALSE)
-    {
-        const CString login = id;
-        steps.insert(steps.begin(),
-                     [login, prepare] { return new CLoginAP(login, 0, prepare, FALSE, nullptr, nullptr); });
-        std::vector<int> results;
-        const size_t expected = steps.size() + 1;
-        m_doc->StartAutoPilot(new CSequenceAP(std::move(steps), results), FALSE);
-        for (const DWORD start = GetTickCount();
-             results.size() < expected && m_doc->GetAutoPilot() && GetTickCount() - start < 30000;) {
-            PumpPending();
-            m_telnet->Pump(1);
-            m_doc->PollGuarded();
-        }
-        if (!m_doc->GetAutoPilot())
-            results.push_back(kAborted);
-        return results;
-    }
-    std::string Record() const
-    {
-        return m_folder.Exists("record.txt") ? Unix(m_folder.Read("record.txt")) : "";
-    }
-    std::string CommandsAfterLogin() const
-    {
-        const std::string record = Record();
-        const size_t at = record.find("host: (password)\n");
-        return at == std::string::npos ? record : record.substr(at + 17);
-    }
-    std::string ErrorLogText() const
-    {
-        return m_folder.Exists("ERRORLOG.TXT") ? m_folder.Read("ERRORLOG.TXT") : "";
-    }
+    ForumEntryAPTest() { m_app.CheckLastMesNumber = TRUE; }
     std::string Header(const std::string& forum) const
     {
-        return m_folder.Exists(forum + "/HEADER.DAT") ? Unix(m_folder.Read(forum + "/HEADER.DAT")) : "<none>";
+        return m_folder.Exists(forum + "/HEADER.DAT") ? WithoutCR(m_folder.Read(forum + "/HEADER.DAT")) : "<none>";
     }
-
-    CTestFolder m_folder;
-    CQuilvexApp m_app;
-    CCommStatistics m_statistics;
-    CHostFixture m_fixture;
-    std::unique_ptr<CHostRecord> m_record;
-    std::unique_ptr<CTavixHost> m_host;
-    std::unique_ptr<CTelnetHost> m_telnet;
-    std::unique_ptr<CTerminalDoc> m_doc;
 };
 
 MakeAP EnterForum(const char* forum, int* joined = nullptr)
@@ -219,7 +53,7 @@ TEST_F(ForumEntryAPTest, MemberEntersAndSetsTheSessionOnce)
                                     "host: SET PAGE OFF\n");
     EXPECT_EQ(Header("PCTALK"), "＜ＰＣＴＡＬＫ　パソコン談話室＞\nパソコンの話題ならなんでもどうぞ。\n");
     EXPECT_EQ(m_app.m_nHostPauseState, 2);
-    EXPECT_EQ(Count(ErrorLogText(), "\n"), 1u) << "only the section's opening line";
+    EXPECT_EQ(CountOf(ErrorLogText(), "\n"), 1u) << "only the section's opening line";
 }
 
 // An ID whose options were optimised: pause known off, no "SET PAGE OFF" in the forum; a long

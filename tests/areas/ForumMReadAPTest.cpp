@@ -71,9 +71,9 @@ TEST_F(ForumMReadAPTest, OneRoomReadsTheUnreadMessagesIntoOneRecord)
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Commands();
-    EXPECT_NE(Commands().find("host: RX 01\nhost: MRE\n"), std::string::npos) << Commands();
-    EXPECT_EQ(Commands().find("PAUSE"), std::string::npos) << "the pause is known off";
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: RX 01\nhost: MRE\n"), std::string::npos) << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin().find("PAUSE"), std::string::npos) << "the pause is known off";
     const std::string capture = File("PCTALK/ROOM01.ME$");
     ASSERT_EQ(Records(capture).size(), 1u) << capture;
     EXPECT_EQ(capture.find(" \b\r\n/)$MESDLM("), 0u);
@@ -106,10 +106,10 @@ TEST_F(ForumMReadAPTest, EdgeRoomsInOneLogin)
                               EnterRoom("PCTALK", "ROOM03"), MRead("ROOM03"), EnterRoom("PCTALK", "ROOM04"),
                               MRead("ROOM04")});
 
-    ASSERT_EQ(results.size(), 11u) << Commands();
-    EXPECT_EQ(results.back(), CSequenceAP::kDone) << Commands();
-    EXPECT_EQ(Count(Commands(), "SET PAUSE OFF"), 1u) << Commands();
-    EXPECT_NE(Commands().find("host: RX 01\nhost: MRE MODE:ALL\n"), std::string::npos) << Commands();
+    ASSERT_EQ(results.size(), 11u) << CommandsAfterLogin();
+    EXPECT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
+    EXPECT_EQ(CountOf(CommandsAfterLogin(), "SET PAUSE OFF"), 1u) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: RX 01\nhost: MRE MODE:ALL\n"), std::string::npos) << CommandsAfterLogin();
 
     const std::string empty = File("PCTALK/ROOM02.ME$");
     ASSERT_EQ(Records(empty).size(), 1u) << empty;
@@ -143,7 +143,7 @@ TEST_F(ForumMReadAPTest, CongestionEndsTheRun)
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
 
-    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << Commands();
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << CommandsAfterLogin();
     EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
     EXPECT_EQ(Records(File("PCTALK/ROOM01.ME$")).size(), 1u);
     EXPECT_EQ(LastRead("PCTALK", "ROOM01"), -1);
@@ -162,9 +162,9 @@ TEST_F(ForumMReadAPTest, NameThatCanNameNoFileFailsInsteadOfWaitingForEver)
                              "QVX00001", 8000);
 
     EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_FAILED, CSequenceAP::kDone}))
-        << Commands();
+        << CommandsAfterLogin();
     EXPECT_NE(ErrorLogText().find("会議室から読み取ったデータをファイルに書き込めません。"), std::string::npos);
-    EXPECT_EQ(Commands().find("MRE"), std::string::npos);
+    EXPECT_EQ(CommandsAfterLogin().find("MRE"), std::string::npos);
 }
 
 // A capture the room takes in: the records with their text, unread, the reply under its target.
@@ -209,8 +209,8 @@ TEST_F(ForumMReadAPTest, SeveralRoomsInOneCommand)
 
     const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({1, 2, 3})});
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Commands();
-    EXPECT_NE(Commands().find("host: MES\nhost: MRE ROOM:1-3\n"), std::string::npos) << Commands();
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: MES\nhost: MRE ROOM:1-3\n"), std::string::npos) << CommandsAfterLogin();
     EXPECT_EQ(Records(File("PCTALK/ROOM01.ME$")).size(), 1u);
     EXPECT_EQ(File("PCTALK/ROOM01.ME$").find("- ("), std::string::npos) << "the section line is not written";
     EXPECT_NE(File("PCTALK/ROOM01.ME$").find("00002/00003"), std::string::npos);
@@ -235,8 +235,8 @@ TEST_F(ForumMReadAPTest, SeveralRoomsFallBackToTheSecondFile)
     const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({3, 1})});
 
     busy.Close();
-    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
-    EXPECT_NE(Commands().find("host: MRE ROOM:3,1\n"), std::string::npos) << Commands();
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: MRE ROOM:3,1\n"), std::string::npos) << CommandsAfterLogin();
     EXPECT_EQ(Records(File("PCTALK/ROOM03.M2$")).size(), 1u);
     EXPECT_EQ(File("PCTALK/ROOM03.ME$"), "");
     EXPECT_EQ(LastRead("PCTALK", "ROOM03"), 8);
@@ -251,7 +251,7 @@ TEST_F(ForumMReadAPTest, SeveralRoomsWithNothingNew)
 
     const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({2})});
 
-    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
     EXPECT_FALSE(m_folder.Exists("PCTALK/ROOM02.ME$"));
     EXPECT_TRUE(Walked("PCTALK", "ROOM02"));
     EXPECT_FALSE(Done("PCTALK", "ROOM02"));
@@ -268,7 +268,7 @@ TEST_F(ForumMReadAPTest, BusyCaptureIsTriedAgainUntilFree)
     busy->WriteString("held\n");
     DWORD heldSince = 0;
     m_onPump = [&] {
-        if (Commands().find("RX 01") == std::string::npos || !busy)
+        if (CommandsAfterLogin().find("RX 01") == std::string::npos || !busy)
             return;
         if (!heldSince)
             heldSince = GetTickCount();
@@ -278,8 +278,8 @@ TEST_F(ForumMReadAPTest, BusyCaptureIsTriedAgainUntilFree)
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
 
-    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
-    EXPECT_EQ(Count(Commands(), "MRE"), 1u);
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
+    EXPECT_EQ(CountOf(CommandsAfterLogin(), "MRE"), 1u);
     const std::string capture = File("PCTALK/ROOM01.ME$");
     EXPECT_EQ(capture.find("held\r\n \b\r\n/)$MESDLM("), 0u) << capture;
     EXPECT_EQ(LastRead("PCTALK", "ROOM01"), 3);
@@ -296,7 +296,7 @@ TEST_F(ForumMReadAPTest, LongestLinesAndZerosAreWrittenWhole)
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM04"), MRead("ROOM04")});
 
-    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
     const std::string capture = File("PCTALK/ROOM04.ME$");
     EXPECT_NE(capture.find(std::string(30000, 'x') + "\r\n" + std::string(10000, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(LastRead("PCTALK", "ROOM04"), 1);
@@ -337,7 +337,7 @@ TEST_F(ForumMReadAPTest, CongestionInTitlesAndSeveralRooms)
 
         const auto results = Run(row.steps);
 
-        EXPECT_EQ(results.back(), kAborted) << Commands();
+        EXPECT_EQ(results.back(), kAborted) << CommandsAfterLogin();
         EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
         EXPECT_EQ(LastRead("PCTALK", "ROOM01"), -1);
     }

@@ -70,12 +70,12 @@ TEST_F(ForumReadAPTest, TitlesMoveThePointerPastTheHighest)
                               EnterRoom("PCTALK", "ROOM02"), Titles("ROOM02", "RTN"),
                               Titles("ROOM02", "RT")});
 
-    ASSERT_EQ(results.size(), 8u) << Commands();
-    EXPECT_EQ(results.back(), CSequenceAP::kDone) << Commands();
-    EXPECT_NE(Commands().find("host: RX 01\nhost: RTN\nhost: RC 3\nhost: RX 02\nhost: RTN\nhost: RT\n"
+    ASSERT_EQ(results.size(), 8u) << CommandsAfterLogin();
+    EXPECT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: RX 01\nhost: RTN\nhost: RC 3\nhost: RX 02\nhost: RTN\nhost: RT\n"
                               "host: RC 4\n"),
               std::string::npos)
-        << Commands();
+        << CommandsAfterLogin();
     const std::string titles = File("PCTALK/ROOM01.TT$");
     EXPECT_EQ(Matches(titles, kTitleRecord), 1u) << titles;
     EXPECT_NE(titles.find("\r\n 00002 QVX00002 01/05 10:00"), std::string::npos) << titles;
@@ -115,8 +115,8 @@ TEST_F(ForumReadAPTest, TitlesWithNothingNewKeepThePointer)
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM02"), Titles("ROOM02", "RTN")});
 
-    ASSERT_EQ(results.back(), CSequenceAP::kDone) << Commands();
-    EXPECT_EQ(Commands().find("RC"), std::string::npos) << Commands();
+    ASSERT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin().find("RC"), std::string::npos) << CommandsAfterLogin();
     EXPECT_EQ(LastRead("PCTALK", "ROOM02"), -1);
     EXPECT_FALSE(Done("PCTALK", "ROOM02"));
     EXPECT_TRUE(Walked("PCTALK", "ROOM02"));
@@ -135,8 +135,8 @@ TEST_F(ForumReadAPTest, NumbersInOneCommand)
                               ReadNumbers("ROOM01", "1,3", FALSE), ReadNumbers("ROOM01", "2", TRUE)});
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
-        << Commands();
-    EXPECT_NE(Commands().find("host: RX 01\nhost: #1,3\nhost: #2\nhost: RC D\n"), std::string::npos) << Commands();
+        << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: RX 01\nhost: #1,3\nhost: #2\nhost: RC D\n"), std::string::npos) << CommandsAfterLogin();
     const std::string capture = File("PCTALK/ROOM01.ME$");
     EXPECT_EQ(Matches(capture, kMessageRecord), 2u) << capture;
     EXPECT_LT(capture.find("00001/00003"), capture.find("00003/00003"));
@@ -158,11 +158,11 @@ TEST_F(ForumReadAPTest, RefusedListIsReadOneNumberAtATime)
                               ReadNumbers("ROOM05", "1,9,65534-65535", FALSE)},
                              "QVX00001", 10000);
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Commands();
-    EXPECT_NE(Commands().find("host: #1,9,65534-65535\nhost: #1\nhost: #9\nhost: #65534\nhost: #65535\n"),
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: #1,9,65534-65535\nhost: #1\nhost: #9\nhost: #65534\nhost: #65535\n"),
               std::string::npos)
-        << Commands();
-    EXPECT_EQ(Commands().find("host: #0"), std::string::npos) << "the count wrapped";
+        << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin().find("host: #0"), std::string::npos) << "the count wrapped";
     const std::string capture = File("PCTALK/ROOM05.ME$");
     EXPECT_EQ(Matches(capture, kMessageRecord), 1u) << capture;
     EXPECT_NE(capture.find("00001/65535"), std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(ForumReadAPTest, RefusedListIsReadOneNumberAtATime)
     EXPECT_NE(capture.find("65535/65535"), std::string::npos);
     EXPECT_EQ(capture.find("表示出来ません"), std::string::npos) << capture;
     const std::string log = ErrorLogText();
-    EXPECT_EQ(Count(log, "アーティクルが読み取れません。"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "アーティクルが読み取れません。"), 1u) << log;
     EXPECT_NE(log.find("9"), std::string::npos);
 }
 
@@ -186,9 +186,9 @@ TEST_F(ForumReadAPTest, CongestionEndsTheRead)
     const auto results =
         Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), ReadNumbers("ROOM01", "1", TRUE)});
 
-    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << Commands();
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << CommandsAfterLogin();
     EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
-    EXPECT_EQ(Commands().find("RC D"), std::string::npos);
+    EXPECT_EQ(CommandsAfterLogin().find("RC D"), std::string::npos);
 }
 
 // A parent-link room reads each number alone with the pause on: the message the host would follow
@@ -202,9 +202,9 @@ TEST_F(ForumReadAPTest, ParentLinkRoomReadsEachNumberAloneWithThePauseOn)
     const auto results =
         Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM06"), ReadNumbers("ROOM06", "2-3", FALSE)});
 
-    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Commands();
-    EXPECT_NE(Commands().find("host: RX 06\nhost: SET PAUSE ON\nhost: #2\nhost: E\nhost: #3\n"), std::string::npos)
-        << Commands();
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: RX 06\nhost: SET PAUSE ON\nhost: #2\nhost: E\nhost: #3\n"), std::string::npos)
+        << CommandsAfterLogin();
     EXPECT_EQ(m_app.m_nHostPauseState, 1);
     const std::string capture = File("PCTALK/ROOM06.ME$");
     EXPECT_EQ(Matches(capture, kMessageRecord), 1u) << capture;
@@ -240,11 +240,11 @@ TEST_F(ForumReadAPTest, PointerFollowsTheArgumentAndTheHostsCorrection)
 
     const auto results = Run(steps);
 
-    ASSERT_EQ(results.size(), steps.size() + 2) << Commands();
+    ASSERT_EQ(results.size(), steps.size() + 2) << CommandsAfterLogin();
     for (size_t i = 0; i + 1 < results.size(); ++i)
         EXPECT_EQ(results[i], AP_DONE) << i;
     for (const Row& row : rows)
-        EXPECT_NE(Commands().find(std::string("host: ") + row.typed + "\n"), std::string::npos) << row.typed;
+        EXPECT_NE(CommandsAfterLogin().find(std::string("host: ") + row.typed + "\n"), std::string::npos) << row.typed;
     EXPECT_EQ(LastRead("PCTALK", "ROOM02"), -1) << "no room-list line: nothing changes";
 }
 
@@ -262,12 +262,12 @@ TEST_F(ForumReadAPTest, BadCommandFallbackAndListsInParentLinkMode)
                               ReadNumbers("ROOM01", "2-3,x", FALSE), EnterRoom("PCTALK", "ROOM06"),
                               ReadNumbers("ROOM06", "2-3", FALSE)});
 
-    ASSERT_EQ(results.size(), 7u) << Commands();
-    EXPECT_EQ(results.back(), CSequenceAP::kDone) << Commands();
-    EXPECT_NE(Commands().find("host: #2-3,x\nhost: #2\nhost: #3\nhost: RX 06\nhost: #2-3\n"),
+    ASSERT_EQ(results.size(), 7u) << CommandsAfterLogin();
+    EXPECT_EQ(results.back(), CSequenceAP::kDone) << CommandsAfterLogin();
+    EXPECT_NE(CommandsAfterLogin().find("host: #2-3,x\nhost: #2\nhost: #3\nhost: RX 06\nhost: #2-3\n"),
               std::string::npos)
-        << Commands();
-    EXPECT_EQ(Commands().find("PAUSE"), std::string::npos);
+        << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin().find("PAUSE"), std::string::npos);
     const std::string room1 = File("PCTALK/ROOM01.ME$");
     EXPECT_EQ(Matches(room1, kMessageRecord), 1u) << room1;
     EXPECT_EQ(room1.find("◆"), std::string::npos);

@@ -49,8 +49,8 @@ TEST_F(MesSayAPTest, ThePostJoinsItsRoom)
     const auto results = Run({EnterForum("SAY"), EnterRoom("SAY", "ROOM01"), Say("ROOM01", path)});
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
-        << Commands();
-    EXPECT_EQ(Commands(),
+        << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin(),
               "host: GO SAY\nhost: SEND OFF\nhost: RX 01\nhost: COM\nhost: SUB:ご挨拶\nhost: RE:1\n"
               "host: 本文の一行目\nhost: \nhost:   字下げ /)$MESDLM(\nhost: 最後の行\nhost: /POST\n");
     const CForumRoom& room = HostRoom(1);
@@ -81,13 +81,13 @@ TEST_F(MesSayAPTest, FilesWithAndWithoutABody)
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_FAILED, AP_FAILED, AP_FAILED, AP_DONE,
                                          CSequenceAP::kDone}))
-        << Commands();
-    EXPECT_EQ(Count(Commands(), "host: COM\n"), 1u) << Commands();
+        << CommandsAfterLogin();
+    EXPECT_EQ(CountOf(CommandsAfterLogin(), "host: COM\n"), 1u) << CommandsAfterLogin();
     ASSERT_EQ(HostRoom(1).messages.size(), 2u);
     EXPECT_EQ(HostRoom(1).messages[1].title, "題");
     EXPECT_EQ(HostRoom(1).messages[1].lines, std::vector<std::string>{"SUB:二つ目"});
     const std::string log = ErrorLogText();
-    EXPECT_EQ(Count(log, "本文が１行もないため発言をアップできません。"), 3u) << log;
+    EXPECT_EQ(CountOf(log, "本文が１行もないため発言をアップできません。"), 3u) << log;
     for (const std::string& path : {noBody, empty, missing})
         EXPECT_NE(log.find(path), std::string::npos) << path;
 }
@@ -106,8 +106,8 @@ TEST_F(MesSayAPTest, RefusedPosts)
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED, AP_FAILED,
                                          CSequenceAP::kDone}))
-        << Commands();
-    const std::string commands = Commands();
+        << CommandsAfterLogin();
+    const std::string commands = CommandsAfterLogin();
     EXPECT_NE(commands.find(
                   "host: RX 02\nhost: COM\nhost: RX 03\nhost: COM\nhost: SUB:題\nhost: 本文\nhost: /POST\n"),
               std::string::npos)
@@ -115,9 +115,9 @@ TEST_F(MesSayAPTest, RefusedPosts)
     EXPECT_TRUE(HostRoom(2).messages.empty());
     EXPECT_TRUE(HostRoom(3).messages.empty());
     const std::string log = ErrorLogText();
-    EXPECT_EQ(Count(log, "発言ができません。"), 3u) << log;
-    EXPECT_EQ(Count(log, "－登録個数が最大のため登録出来ません－"), 1u) << log;
-    EXPECT_EQ(Count(log, "－発言数が制限を越えました－"), 2u) << log;
+    EXPECT_EQ(CountOf(log, "発言ができません。"), 3u) << log;
+    EXPECT_EQ(CountOf(log, "－登録個数が最大のため登録出来ません－"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "－発言数が制限を越えました－"), 2u) << log;
 }
 
 TEST_F(MesSayAPTest, CongestionAfterComEndsTheRun)
@@ -131,9 +131,9 @@ TEST_F(MesSayAPTest, CongestionAfterComEndsTheRun)
 
     const auto results = Run({EnterForum("SAY"), EnterRoom("SAY", "ROOM01"), Say("ROOM01", path)});
 
-    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << Commands();
-    EXPECT_EQ(Commands().find("host: 本文"), std::string::npos);
-    EXPECT_EQ(Count(ErrorLogText(), "エラーのためオートパイロットを中断しました。"), 1u) << ErrorLogText();
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, kAborted})) << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin().find("host: 本文"), std::string::npos);
+    EXPECT_EQ(CountOf(ErrorLogText(), "エラーのためオートパイロットを中断しました。"), 1u) << ErrorLogText();
     EXPECT_EQ(HostRoom(1).messages.size(), 1u);
 }
 

@@ -91,8 +91,8 @@ TEST_F(RoomListAPTest, FirstIdWritesTheListAndFillsTheTable)
 
     ASSERT_EQ(results,
               (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
-        << Commands();
-    EXPECT_EQ(Commands(), "host: GO LIST\nhost: SEND OFF\nhost: MES\nhost: 05\nhost: E\nhost: LIB\n");
+        << CommandsAfterLogin();
+    EXPECT_EQ(CommandsAfterLogin(), "host: GO LIST\nhost: SEND OFF\nhost: MES\nhost: 05\nhost: E\nhost: LIB\n");
     EXPECT_EQ(File("LIST/ROOMLIST.DAT"), ExpectedRoomList());
     RoomTable expected = Unlisted();
     expected[1] = 2;
@@ -122,7 +122,7 @@ TEST_F(RoomListAPTest, OtherIdsKeepTheOldRoomList)
 
     ASSERT_EQ(results,
               (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone}))
-        << Commands();
+        << CommandsAfterLogin();
     EXPECT_EQ(File("LIST/ROOMLIST.DAT"), "old list\r\n");
     EXPECT_EQ(table[1], 0) << "QVX00002 has read room 1";
     EXPECT_EQ(table[99], 1);
@@ -151,7 +151,7 @@ TEST_F(RoomListAPTest, ListsThatTheForumDoesNotHave)
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED, AP_DONE, AP_FAILED,
                                          AP_DONE, AP_FAILED, CSequenceAP::kDone}))
-        << Commands();
+        << CommandsAfterLogin();
     EXPECT_EQ(table, Unlisted());
     for (const char* forum : {"EMPTY", "NOFUNC"}) {
         SCOPED_TRACE(forum);
@@ -159,11 +159,11 @@ TEST_F(RoomListAPTest, ListsThatTheForumDoesNotHave)
         EXPECT_EQ(File(std::string(forum) + "/LIBLIST.DAT"), "old libraries\r\n");
     }
     const std::string log = ErrorLogText();
-    EXPECT_EQ(Count(log, "会議室一覧の読み取りができません。"), 2u) << log;
-    EXPECT_EQ(Count(log, "ライブラリ一覧の読み取りができません。"), 2u) << log;
-    EXPECT_EQ(Count(log, "－現在会議室には登録されていません－"), 1u) << log;
-    EXPECT_EQ(Count(log, "－現在、公開ライブラリはありません－"), 1u) << log;
-    EXPECT_EQ(Count(log, "◆この機能は本フォーラムではご利用できません◆"), 2u) << log;
+    EXPECT_EQ(CountOf(log, "会議室一覧の読み取りができません。"), 2u) << log;
+    EXPECT_EQ(CountOf(log, "ライブラリ一覧の読み取りができません。"), 2u) << log;
+    EXPECT_EQ(CountOf(log, "－現在会議室には登録されていません－"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "－現在、公開ライブラリはありません－"), 1u) << log;
+    EXPECT_EQ(CountOf(log, "◆この機能は本フォーラムではご利用できません◆"), 2u) << log;
 }
 
 // Congestion answering the list command ends the whole run; no list is written.
@@ -181,8 +181,8 @@ TEST_P(RoomListCongestionTest, CongestionEndsTheRun)
     const auto results =
         Run({EnterForum("LIST"), command == "MES" ? RoomList("LIST", nullptr) : LibraryList("LIST")});
 
-    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, kAborted})) << Commands();
-    EXPECT_EQ(Count(ErrorLogText(), "エラーのためオートパイロットを中断しました。"), 1u) << ErrorLogText();
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, kAborted})) << CommandsAfterLogin();
+    EXPECT_EQ(CountOf(ErrorLogText(), "エラーのためオートパイロットを中断しました。"), 1u) << ErrorLogText();
     EXPECT_FALSE(m_folder.Exists("LIST/ROOMLIST.DAT"));
     EXPECT_FALSE(m_folder.Exists("LIST/LIBLIST.DAT"));
 }

@@ -9,7 +9,7 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "res/resource.h"
-#include "tests/autopilot/TavixSession.h"
+#include "tests/support/TavixSession.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // waits fed text by text (the echo dropped, only the exact prompt advancing, the ID kept once).
 #include "autopilot/OptimizeOptionsAP.h"
 
-#include "tests/autopilot/TavixSession.h"
+#include "tests/support/TavixSession.h"
 
 #include <utility>
 

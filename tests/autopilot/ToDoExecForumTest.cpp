@@ -64,7 +64,7 @@ protected:
         StartHost(options);
         const auto results = Run({[this] { return new CToDoAP(&m_run); }});
         EXPECT_GE(results.size(), 2u);
-        EXPECT_EQ(results[0], AP_DONE) << Commands();
+        EXPECT_EQ(results[0], AP_DONE) << CommandsAfterLogin();
         return results.size() < 2 ? kAborted : results[1];
     }
     // The run list as "SUBAREA op".
@@ -102,12 +102,12 @@ TEST_F(ToDoExecForumTest, UnreadReadsOfSeveralRoomsAreGathered)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
-    EXPECT_EQ(Count(commands, "host: GO FA\n"), 1u) << commands;
-    EXPECT_EQ(Count(commands, "host: MES\n"), 1u) << commands;
+    const std::string commands = CommandsAfterLogin();
+    EXPECT_EQ(CountOf(commands, "host: GO FA\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: MES\n"), 1u) << commands;
     EXPECT_NE(commands.find("host: MRE ROOM:1\n"), std::string::npos) << commands;
-    EXPECT_EQ(Count(commands, "host: MRE\n"), 1u) << commands;
-    EXPECT_EQ(Count(commands, "host: COM\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: MRE\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: COM\n"), 1u) << commands;
     EXPECT_LT(commands.find("host: MRE ROOM:1\n"), commands.find("host: MRE\n")) << commands;
     EXPECT_TRUE(Left().empty()) << Left().front();
     EXPECT_EQ(Logged(), std::vector<std::string>{"会議室が存在しないため、未読処理を中止しました。"});
@@ -128,10 +128,10 @@ TEST_F(ToDoExecForumTest, ItemsOfOnePlaceShareOneEntry)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
-    EXPECT_EQ(Count(commands, "host: GO FA\n"), 1u) << commands;
-    EXPECT_EQ(Count(commands, "host: MES\n"), 1u) << commands;
-    EXPECT_EQ(Count(commands, "host: RC D\n"), 1u) << commands;
+    const std::string commands = CommandsAfterLogin();
+    EXPECT_EQ(CountOf(commands, "host: GO FA\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: MES\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: RC D\n"), 1u) << commands;
     EXPECT_LT(commands.find("host: #2\n"), commands.find("host: RC D\n")) << commands;
     EXPECT_NE(commands.find("host: RT\n"), std::string::npos) << commands;
     EXPECT_NE(commands.find("host: RC 1\n"), std::string::npos) << commands;
@@ -155,7 +155,7 @@ TEST_F(ToDoExecForumTest, AFailedEntrySkipsWhatDependsOnIt)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
+    const std::string commands = CommandsAfterLogin();
     EXPECT_NE(commands.find("host: MRE MODE:ALL\n"), std::string::npos) << commands;
     EXPECT_NE(commands.find("host: GO FC\n"), std::string::npos) << commands;
     EXPECT_EQ(Left(), (std::vector<std::string>{"FA ROOM05 3a0", "FA ROOM05 3e0", "FC ROOM01 3c0", "FC L01 1200"}));
@@ -181,7 +181,7 @@ TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    EXPECT_EQ(Commands().find("host: GO"), std::string::npos) << Commands();
+    EXPECT_EQ(CommandsAfterLogin().find("host: GO"), std::string::npos) << CommandsAfterLogin();
     EXPECT_EQ(Left(), (std::vector<std::string>{"FA L01 e00", "FA L01 b01", "FA ANN f00", "FA BUL 1060", "FA  300",
                                                 "FA  380", "NEW  7777"}));
     EXPECT_EQ(Logged(), std::vector<std::string>{"実行できません。"}) << ErrorLogText();
@@ -198,10 +198,10 @@ TEST_F(ToDoExecForumTest, LibrariesAndListsOfTheForum)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
-    EXPECT_EQ(Count(commands, "host: GO FA\n"), 1u) << commands;
-    EXPECT_EQ(Count(commands, "host: LIB\n"), 2u) << commands;
-    EXPECT_EQ(Count(commands, "host: MES\n"), 1u) << commands;
+    const std::string commands = CommandsAfterLogin();
+    EXPECT_EQ(CountOf(commands, "host: GO FA\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: LIB\n"), 2u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: MES\n"), 1u) << commands;
     EXPECT_TRUE(Left().empty());
     EXPECT_TRUE(Logged().empty()) << ErrorLogText();
     EXPECT_NE(File("FA/LIBLIST.DAT").find("フリーソフト"), std::string::npos);
@@ -235,7 +235,7 @@ TEST_F(ToDoExecForumTest, ARenewedRoomIsNotRead)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
+    const std::string commands = CommandsAfterLogin();
     EXPECT_EQ(commands.find("host: MRE"), std::string::npos) << commands;
     EXPECT_EQ(commands.find("host: RTN"), std::string::npos) << commands;
     EXPECT_TRUE(Left().empty());
@@ -260,7 +260,7 @@ TEST_F(ToDoExecForumTest, OnlyRoomsOneToNinetyNineAreGathered)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
+    const std::string commands = CommandsAfterLogin();
     EXPECT_NE(commands.find("host: MRE ROOM:1\n"), std::string::npos) << commands;
     EXPECT_EQ(Logged(), (std::vector<std::string>{"会議室が存在しないため、未読処理を中止しました。",
                                                   "会議室に入れません。", "会議室に入れないため実行できません。"}))
@@ -280,7 +280,7 @@ TEST_F(ToDoExecForumTest, CongestionInARoomEndsTheRunWithItsItemsKept)
     EXPECT_EQ(RunExecutor(options), kAborted);
 
     EXPECT_EQ(Left(), (std::vector<std::string>{"FA ROOM01 3c0", "FA ROOM01 3e1", "FA ROOM02 3e0"}));
-    EXPECT_EQ(Commands().find("host: RT\n"), std::string::npos) << Commands();
+    EXPECT_EQ(CommandsAfterLogin().find("host: RT\n"), std::string::npos) << CommandsAfterLogin();
 }
 
 // An item without area key: the option optimisation for 0x80, done when it succeeds; the forum
@@ -293,7 +293,7 @@ TEST_F(ToDoExecForumTest, TheServiceOptionsItemRunsOutsideEveryForum)
     m_app.WalkOptimizedIDs.RemoveAll();
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
+    const std::string commands = CommandsAfterLogin();
     EXPECT_NE(commands.find("host: GO TERMINAL\n"), std::string::npos) << commands;
     EXPECT_LT(commands.find("host: GO TERMINAL\n"), commands.find("host: GO FA\n")) << commands;
     EXPECT_TRUE(Left().empty()) << Left().front();
@@ -313,9 +313,9 @@ TEST_F(ToDoExecForumTest, ARefusedPostStaysAndTheRoomsNextItemRuns)
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
-    const std::string commands = Commands();
+    const std::string commands = CommandsAfterLogin();
     EXPECT_LT(commands.find("host: COM\n"), commands.find("host: MRE MODE:ALL\n")) << commands;
-    EXPECT_EQ(Count(commands, "host: GO FF\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: GO FF\n"), 1u) << commands;
     EXPECT_EQ(Left(), std::vector<std::string>{"FF ROOM01 390"});
 }
 
@@ -338,5 +338,5 @@ TEST_F(ToDoExecForumTest, TheWalkBarShowsTheMultiRoomRead)
     ASSERT_GE(spy.told.size(), 3u);
     EXPECT_EQ(spy.told[0], "2 " + first);
     EXPECT_EQ(spy.told[1], "1 FA 未読発言読み取り");
-    EXPECT_NE(Commands().find("host: MRE ROOM:1-2\n"), std::string::npos) << Commands();
+    EXPECT_NE(CommandsAfterLogin().find("host: MRE ROOM:1-2\n"), std::string::npos) << CommandsAfterLogin();
 }

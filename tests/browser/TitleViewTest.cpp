@@ -472,9 +472,10 @@ TEST_F(TitleViewTest, ExpressMarksTheTitleOnlyArticlesOfThePageRead)
                 << c.name << i;
         for (int i = c.target + 1; i < int(c.flags.size()); ++i)
             EXPECT_NE(m_doc->Flags(i) & CArticleDoc::kUnread, 0) << c.name << i;
-        if (c.target >= 5)
+        if (c.target >= 5) {
             EXPECT_EQ(view->GetTopLine(), std::min(c.target, view->GetMaxTopLine()))
                 << "express brings it to the top";
+        }
         // Any other navigation command clears the express flag.
         FrameOf(m_doc)->SendMessage(WM_COMMAND, IDM_PREV_ARTICLE_AT_ONCE);
         EXPECT_FALSE(m_app.m_bExpressNext);

@@ -1,7 +1,8 @@
 #pragma once
 // A test's session with the simulated service over a loopback telnet connection: a data folder,
 // the application's lists the autopilots touch, the host on its fixture folder, and runs of
-// autopilots one after another after a login. The host's record shows what was typed.
+// autopilots one after another after a login. The host's record shows what was typed. The area,
+// executor and first-start tests share it.
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
@@ -73,6 +74,14 @@ inline std::string WithoutCR(const std::string& text)
     return out;
 }
 
+inline size_t CountOf(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 class TavixSessionTest : public ::testing::Test {
 protected:
     static constexpr const char* kUsers = "QVX00001 pw1 no-news\nQVX00002 pw2 no-news\n";
@@ -109,6 +118,16 @@ protected:
         m_folder.Write("fixture/" + name, Cp932ToUtf8(text));
     }
     void Forum(const std::string& name, const std::string& text) { Fixture("forums/" + name + ".txt", text); }
+    // The forum's record with id first, and its folder.
+    void Register(const char* forum, const char* id = "QVX00001", const char* handle = "デモ太郎")
+    {
+        auto* data = new CForumData;
+        data->m_strName = forum;
+        data->m_strID1 = id;
+        data->m_strHandle1 = handle;
+        ASSERT_TRUE(m_app.m_pForumList->AddSorted(data));
+        m_folder.MakeFolder(forum);
+    }
     void StartHost(const CTavixOptions& options = {})
     {
         std::string error;
@@ -126,6 +145,8 @@ protected:
             PumpPending();
             m_telnet->Pump(1);
             m_doc->PollGuarded();
+            if (m_onPump)
+                m_onPump();
         }
     }
     // Logs id in without preparing the host, then runs the autopilots; their results, kAborted
@@ -153,9 +174,16 @@ protected:
         const size_t at = record.find("host: (password)\n");
         return at == std::string::npos ? record : record.substr(at + 17);
     }
+    std::string File(const std::string& name) const
+    {
+        return m_folder.Exists(name) ? m_folder.Read(name) : "<none>";
+    }
+    std::string ErrorLogText() const { return File("ERRORLOG.TXT"); }
 
     CTestFolder m_folder;
     CQuilvexApp m_app;
+    // Called after every pump of a run.
+    std::function<void()> m_onPump;
     CCommStatistics m_statistics;
     CHostFixture m_fixture;
     std::unique_ptr<CHostRecord> m_record;
