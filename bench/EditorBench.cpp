@@ -22,6 +22,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,8 @@
 namespace {
 
 constexpr int kLineBytes = 200;
-constexpr int kFileLineBytes = 1000;
+// The model keeps 10,000 lines: the big file comes in fewer, longer ones.
+constexpr size_t kFileLines = 9000;
 constexpr int kColumns = 80;
 constexpr int kRows = 40;
 
@@ -239,7 +241,8 @@ std::string BigFile()
             std::filesystem::remove_all(g_dataFolder, ignored);
         });
         const std::string file = std::string(g_dataFolder) + "/BIG.TXT";
-        const std::string text = JapaneseText(MessageBytes() * 10, kFileLineBytes);
+        const size_t bytes = MessageBytes() * 10;
+        const std::string text = JapaneseText(bytes, int(std::max<size_t>(80, bytes / kFileLines)));
         std::ofstream(file, std::ios::binary).write(text.data(), std::streamsize(text.size()));
         return file;
     }();
