@@ -73,6 +73,11 @@ CString CMailUpWizardDlg::BuildToLines(const CString& destination)
     return ::BuildToLines(destination);
 }
 
+BOOL CMailUpWizardDlg::IsSeparateAddress(const CString& address)
+{
+    return ::IsSeparateAddress(address);
+}
+
 void CMailUpWizardDlg::SetSysopMail(const CString& destination, const CString& name, const CString& sourceTitle,
                                     const CString& sourceText, const CString& selection, const CString& ownId,
                                     const char* sysopForum, BOOL selectAllowed)

@@ -28,8 +28,9 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // The "TO:" lines of a destination.
+    // The "TO:" lines of a destination, and whether an address stands on a line of its own.
     static CString BuildToLines(const CString& destination);
+    static BOOL IsSeparateAddress(const CString& address);
 
     CComboBox m_ForumCombo; // 177
     CComboBox m_FromCombo;  // 488

@@ -24,6 +24,11 @@ public:
     CString GetHeaderText() const { return FillTemplate(m_strHeader); }
     CString GetFooterText() const { return FillTemplate(m_strFooter); }
     CString FillTemplate(const CString& text) const { return m_Values.FillTemplate(text); }
+    // One piece of a template up to its next field marker (see CWizardTemplate).
+    CString ExpandPiece(const char*& cursor, const char* end, int& alignment, int& width) const
+    {
+        return m_Values.ExpandPiece(cursor, end, alignment, width);
+    }
 
     BOOL OnInitDialog() override;
 

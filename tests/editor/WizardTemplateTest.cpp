@@ -129,3 +129,24 @@ TEST(WizardTemplateTest, ToLines)
     for (const ToCase& c : cases)
         EXPECT_EQ(std::string(BuildToLines(c.destination)), c.expected) << c.destination;
 }
+
+TEST(WizardTemplateTest, PiecesEndAtTheirMarkers)
+{
+    CWizardTemplate values = At(2004, 3, 7, 15, 4);
+    const CString text = "ab%#12+cd%/ef";
+    const char* cursor = text.GetString();
+    const char* end = cursor + text.GetLength();
+    struct Piece {
+        const char* text;
+        int alignment;
+        int width;
+    } expected[] = {{"ab", kPieceRight, -12}, {"cd", kPieceLineBreak, 0}, {"ef", kPieceEndOfTemplate, 0},
+                    {"", kPieceEndOfTemplate, 0}};
+    for (const Piece& piece : expected) {
+        int alignment = -1, width = -1;
+        EXPECT_EQ(std::string(values.ExpandPiece(cursor, end, alignment, width)), piece.text);
+        EXPECT_EQ(alignment, piece.alignment) << piece.text;
+        EXPECT_EQ(width, piece.width) << piece.text;
+    }
+    EXPECT_EQ(cursor, end);
+}
