@@ -4,6 +4,7 @@
 #include "areas/KiosaDownloadDlg.h"
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
+#include "core/AreaCodes.h"
 #include "editor/UpWizardDlg.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CCmdTarget.h"
@@ -340,3 +341,22 @@ TEST_F(RoomDocTestBase, GroupForumRoomTakesItsPairsFromTheGroupList)
 }
 
 } // namespace
+
+TEST_F(RoomDocBrowseTest, TheUploadCommandOpensTheForumWizardOnTheSelectedMessage)
+{
+    m_app.TavixID = "ABC12345";
+    CRoomDoc doc;
+    Open(doc);
+    doc.SelectRange(nullptr, 0, At(10), At(10));
+    m_dialogs.OnHelpId(140, [](HWND wizard) {
+        EXPECT_EQ(ControlText(wizard, 233), "FORUMX " + GetSubAreaDisplayName("ROOM01", "FORUMX").str());
+        EXPECT_EQ(ControlText(wizard, 234), "010");
+        EXPECT_EQ(ControlText(wizard, 235), "XYZ98765");
+        EXPECT_EQ(IsDlgButtonChecked(wizard, 209), 1u) << "a comment";
+        EXPECT_EQ(ControlText(wizard, 219), "RE:ten");
+        EXPECT_EQ(ControlText(wizard, 892), "ABC12345");
+        ClickNow(wizard, IDCANCEL);
+    });
+    EXPECT_TRUE(doc.OnCmdMsg(CRoomDoc::kCmdReserveUpload, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}
