@@ -37,7 +37,7 @@ protected:
         forum->m_strHandle1 = "ふぉーらむ";
         m_app.m_pForumList->AddSorted(forum);
         m_folder.MakeFolder("BBS");
-        m_folder.Write("BBS/THEME01.KWD", "(不要)\nキー1\n\nキー2\n");
+        m_folder.Write("BBS/THEME01.KWD", "(不要)\r\nキー1\n\r\nキー2\n");
         m_folder.Write("BBS/BULHEAD.TXT", "ご案内です。\r\n");
         OpenMainFrame();
     }
