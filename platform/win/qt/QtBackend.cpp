@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
 #include <QRegion>
 #include <QSocketNotifier>
@@ -381,6 +382,8 @@ private:
     {
         if (!IsWindow(m_hwnd))
             return;
+        if (message == WM_MOUSEMOVE)
+            m_backend.NoteMouseWindow(m_hwnd);
         const QPoint client = event->position().toPoint() - ClientOffsetHere();
         const QPoint global = event->globalPosition().toPoint();
         RECT area;
@@ -827,6 +830,44 @@ void CQtBackend::CursorChanged(HCURSOR cursor)
     else if (!wait && m_bWaitCursorShown)
         QApplication::restoreOverrideCursor();
     m_bWaitCursorShown = wait;
+    if (wait || !IsWindow(m_hMouseWindow))
+        return;
+    if (QWidget* widget = WidgetOf(m_hMouseWindow))
+        widget->setCursor(CursorOf(cursor));
+}
+
+QCursor CQtBackend::CursorOf(HCURSOR cursor)
+{
+    if (cursor == ::LoadCursor(nullptr, IDC_IBEAM))
+        return QCursor(Qt::IBeamCursor);
+    if (auto found = m_cursors.find(cursor); found != m_cursors.end())
+        return found->second;
+    ICONINFO info;
+    if (!cursor || cursor == ::LoadCursor(nullptr, IDC_ARROW) || !GetIconInfo(cursor, &info))
+        return QCursor(Qt::ArrowCursor);
+    BITMAP bitmap{};
+    GetObject(info.hbmColor, sizeof bitmap, &bitmap);
+    QImage image(bitmap.bmWidth, bitmap.bmHeight, QImage::Format_ARGB32);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, info.hbmColor);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const COLORREF color = GetPixel(dc, x, y);
+            image.setPixel(x, y, qRgb(GetRValue(color), GetGValue(color), GetBValue(color)));
+        }
+    // The mask's set bits are where the screen shows through.
+    SelectObject(dc, info.hbmMask);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (GetPixel(dc, x, y) != RGB(0, 0, 0))
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    const QCursor made(QPixmap::fromImage(image), int(info.xHotspot), int(info.yHotspot));
+    m_cursors.emplace(cursor, made);
+    return made;
 }
 
 QWidget* CQtBackend::WidgetOf(HWND hwnd) const

@@ -12,6 +12,7 @@
 #include "platform/win/WindowBackend.h"
 #include "platform/win/qt/QtClipboard.h"
 
+#include <QCursor>
 #include <map>
 #include <memory>
 
@@ -34,8 +35,12 @@ public:
     void ProcessEvents() override;
     void WaitForEvents(DWORD timeoutMs) override;
     void Beep(UINT type) override;
-    // The hourglass as Qt's override cursor over every widget of the program.
+    // The hourglass as Qt's override cursor over every widget of the program; any other cursor on
+    // the widget of the window that had the last mouse move, as a window sets it while the mouse is
+    // over it (the other widgets keep the arrow).
     void CursorChanged(HCURSOR cursor) override;
+    // The window a mouse move is delivered to.
+    void NoteMouseWindow(HWND hwnd) { m_hMouseWindow = hwnd; }
 
     // The widget that shows a window; nullptr when there is none.
     QWidget* WidgetOf(HWND hwnd) const;
@@ -47,9 +52,13 @@ private:
     void UpdateVisibility(HWND hwnd);
     void Restack(HWND parent);
     void UpdateInputMethod(HWND hwnd);
+    // Qt's cursor for a system or program cursor; a program cursor's image is made once.
+    QCursor CursorOf(HCURSOR cursor);
 
     std::map<HWND, CQtWindowWidget*> m_widgets;
     bool m_bWaitCursorShown = false;
+    HWND m_hMouseWindow = nullptr;
+    std::map<HCURSOR, QCursor> m_cursors;
     std::map<HDC, HWND> m_contexts;
     PopupMenuHandler m_previousMenuHandler;
     MessageBoxHandler m_previousMessageBoxHandler;

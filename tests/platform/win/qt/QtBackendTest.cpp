@@ -2,11 +2,13 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Resources.h"
 #include "platform/sockets/AsyncSocket.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/qt/testing/QtScreenChecks.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "res/resource.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScreenshotFolder.h"
 
@@ -16,6 +18,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +48,16 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (message == WM_TIMER)
         ++g_timerTicks;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The cursor a window of the cursor class sets while the mouse moves over it.
+HCURSOR g_moveCursor = nullptr;
+
+LRESULT CALLBACK CursorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE)
+        SetCursor(g_moveCursor);
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -143,6 +156,49 @@ TEST_F(QtBackendTest, MouseAndKeysArriveAsTheWindowSystemsInput)
     char text[64] = {};
     GetWindowText(m_edit, text, sizeof text);
     EXPECT_EQ(Sjis("abc日本ﾅ"), std::string(text));
+}
+
+// A cursor set while the mouse moves over a window shows over that window's widget only: the
+// I-beam as Qt's, a cursor of the program's resources as its own image with its hot spot.
+TEST_F(QtBackendTest, ACursorSetOnAMouseMoveShowsOverThatWindow)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = CursorProc;
+    wc.lpszClassName = "QtTestCursor";
+    RegisterClass(&wc);
+    HWND pane = Child("QtTestCursor", "", 0, 230, 110, 150, 100, 105);
+    PumpSettledOnScreen();
+    const HCURSOR margin = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_MESEDIT_MARGIN));
+    ASSERT_NE(margin, nullptr);
+    ICONINFO info;
+    ASSERT_TRUE(GetIconInfo(margin, &info));
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    QWidget* widget = m_backend.WidgetOf(pane);
+    ASSERT_NE(widget, nullptr);
+    auto move = [&](QWidget* to) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(20, 20), to->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+        PumpSettledOnScreen();
+    };
+    g_moveCursor = LoadCursor(nullptr, IDC_IBEAM);
+    move(widget);
+    EXPECT_EQ(widget->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(m_backend.WidgetOf(m_frame)->cursor().shape(), Qt::ArrowCursor) << "the frame keeps its own";
+
+    g_moveCursor = margin;
+    move(widget);
+    ASSERT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(widget->cursor().hotSpot(), QPoint(int(info.xHotspot), int(info.yHotspot)));
+    const QImage image = widget->cursor().pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(qAlpha(image.pixel(image.width() - 1, image.height() - 1)), 0) << "the mask shows through";
+
+    g_moveCursor = LoadCursor(nullptr, IDC_ARROW);
+    move(widget);
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+    DestroyWindow(pane);
 }
 
 TEST_F(QtBackendTest, TheListsScrollBarScrollsWhenPressed)
