@@ -284,6 +284,7 @@ void CQvxEditView::OnSize(UINT nType, int cx, int cy)
 void CQvxEditView::UpdateScrollRange()
 {
     m_nClassifiedLine = -1;
+    m_nCheckClassifiedLine = -1;
     if (::IsWindow(m_hWnd))
         ::SetScrollRange(m_hWnd, SB_VERT, 0, LineCount(), TRUE);
 }

@@ -114,6 +114,8 @@ public:
     void SelectLines(int from, int to);
     int GetDisplayColumn(int line, int offset) const;
     void HitTest(int x, int y, int& line, int& column) const;
+    // The line's attributes into m_attributes, kept until another line is classified or the text
+    // changes.
     void ClassifyLine(int line);
     void BeginUndoStep();
     void EndUndoStep();
@@ -266,6 +268,10 @@ private:
     int m_nLinePitch = 1;
     CByteArray m_attributes;
     int m_nClassifiedLine = -1;
+    // The check commands' own copy: painting classifies every visible line between two steps of
+    // a check walk, which would otherwise classify the walked line again at every step.
+    CByteArray m_checkAttributes;
+    int m_nCheckClassifiedLine = -1;
     BOOL m_bCaretCreated = FALSE;
     BOOL m_bCaretShown = FALSE;
     BOOL m_bHasFocus = FALSE;

@@ -476,8 +476,12 @@ void CQvxEditView::CmdParagraph(BOOL toEnd, BOOL extend)
 
 BOOL CQvxEditView::IsMarkedAt(int line, int offset)
 {
-    ClassifyLine(line);
-    return offset < m_attributes.GetSize() && (m_attributes[offset] & kAttrMarked) != 0;
+    if (line != m_nCheckClassifiedLine) {
+        ClassifyLine(line);
+        m_checkAttributes.Copy(m_attributes);
+        m_nCheckClassifiedLine = line;
+    }
+    return offset < m_checkAttributes.GetSize() && (m_checkAttributes[offset] & kAttrMarked) != 0;
 }
 
 void CQvxEditView::CmdCheck(BOOL forward, BOOL extend)
