@@ -1,6 +1,8 @@
 #pragma once
 // The base of the area autopilots: the first step sees the text current at the first event (the
-// prompt at which the autopilot was started), and the three waits the host dialogues are written in.
+// prompt at which the autopilot was started), the three waits the host dialogues are written in, and
+// the opening of a room's capture file.
+#include "areas/RoomCapture.h"
 #include "autopilot/AutoPilot.h"
 
 template <class T> class CAreaAutoPilot : public CStepAutoPilot<T> {
@@ -51,8 +53,29 @@ protected:
         m_pfnAfterPrompt = next;
         return WaitText(&CAreaAutoPilot::PromptStep);
     }
+    // Opens <forum>\<room><extension> for appending the capture: TRUE when open. Otherwise result is
+    // what the step returns: a file in use is tried again from retry after a second; a name that
+    // can name no file fails (logged), since it would be retried for ever.
+    BOOL OpenCapture(COutputFile& file, const CString& forum, const CString& room, const char* extension,
+                     Next retry, AutoPilotResult& result)
+    {
+        switch (OpenRoomCaptureLogged(file, forum, room, extension)) {
+        case CAPTURE_OPEN:
+            return TRUE;
+        case CAPTURE_BUSY:
+            this->SetStep(retry);
+            this->StartTimerWait(kCaptureRetryMs);
+            result = AP_RUNNING;
+            return FALSE;
+        default:
+            result = AP_FAILED;
+            return FALSE;
+        }
+    }
 
 private:
+    static constexpr DWORD kCaptureRetryMs = 1000;
+
     AutoPilotResult SkippedStep()
     {
         this->m_nWaitMode = WAIT_TEXT;

@@ -12,7 +12,6 @@ IMPLEMENT_DYNAMIC(CForumMReadAP, CAutoPilot)
 
 namespace {
 
-constexpr DWORD kRetryMs = 1000;
 const char* const kNothingToRead[] = {"◆現在未読の発言はありません◆", "◆発言が登録されていません◆"};
 
 BOOL IsDigits(const char* text, int count)
@@ -57,17 +56,9 @@ AutoPilotResult CForumMReadAP::PauseDoneStep()
 
 AutoPilotResult CForumMReadAP::OpenStep()
 {
-    switch (OpenRoomCapture(m_File, m_strForum, m_strRoom, ".ME$")) {
-    case CAPTURE_BUSY:
-        StartTimerWait(kRetryMs);
-        return AP_RUNNING;
-    case CAPTURE_REFUSED:
-        // A name that can name no file would be retried for ever.
-        ErrorLog(IDS_10288, m_strForum, m_strRoom);
-        return AP_FAILED;
-    default:
-        break;
-    }
+    AutoPilotResult result = AP_RUNNING;
+    if (!OpenCapture(m_File, m_strForum, m_strRoom, ".ME$", &CForumMReadAP::OpenStep, result))
+        return result;
     WriteMessageRecordStart(m_File);
     Send(m_strOption.IsEmpty() ? CString("MRE\r") : "MRE " + m_strOption + "\r");
     m_bInMessage = FALSE;

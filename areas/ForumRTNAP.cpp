@@ -11,7 +11,6 @@ IMPLEMENT_DYNAMIC(CForumRTNAP, CAutoPilot)
 
 namespace {
 
-constexpr DWORD kRetryMs = 1000;
 const char kNumberPrompt[] = "＞";
 
 } // namespace
@@ -28,17 +27,9 @@ AutoPilotResult CForumRTNAP::FirstStep()
 
 AutoPilotResult CForumRTNAP::OpenStep()
 {
-    switch (OpenRoomCapture(m_File, m_strForum, m_strRoom, ".TT$")) {
-    case CAPTURE_BUSY:
-        SetStep(&CForumRTNAP::OpenStep);
-        StartTimerWait(kRetryMs);
-        return AP_RUNNING;
-    case CAPTURE_REFUSED:
-        ErrorLog(IDS_10288, m_strForum, m_strRoom);
-        return AP_FAILED;
-    default:
-        break;
-    }
+    AutoPilotResult result = AP_RUNNING;
+    if (!OpenCapture(m_File, m_strForum, m_strRoom, ".TT$", &CForumRTNAP::OpenStep, result))
+        return result;
     WriteTitleRecordStart(m_File);
     Send(m_strCommand + "\r");
     m_wHighest = 0;

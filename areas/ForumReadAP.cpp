@@ -15,7 +15,6 @@ IMPLEMENT_DYNAMIC(CForumReadAP, CAutoPilot)
 
 namespace {
 
-constexpr DWORD kRetryMs = 1000;
 const char kBadCommand[] = "◆番号又はコマンドを入力して下さい◆";
 const char kNextPrompt[] = "next>";
 const int kNextPromptLength = int(sizeof kNextPrompt) - 1;
@@ -66,6 +65,19 @@ void CForumReadAP::WriteLine(const CString& line)
     WriteHostLine(m_File, line);
 }
 
+void CForumReadAP::LogUnreadable() const
+{
+    CString number;
+    number.Format("%u", unsigned(m_dwCurrent));
+    ErrorLog(IDS_10232, m_strForum, m_strRoom, number);
+}
+
+AutoPilotResult CForumReadAP::AbortCongested() const
+{
+    ErrorLog(IDS_10210);
+    return AP_ABORT;
+}
+
 AutoPilotResult CForumReadAP::FirstStep()
 {
     m_bParentLink = EndsWith(m_strText, "(P)>");
@@ -74,17 +86,9 @@ AutoPilotResult CForumReadAP::FirstStep()
 
 AutoPilotResult CForumReadAP::OpenStep()
 {
-    switch (OpenRoomCapture(m_File, m_strForum, m_strRoom, ".ME$")) {
-    case CAPTURE_BUSY:
-        SetStep(&CForumReadAP::OpenStep);
-        StartTimerWait(kRetryMs);
-        return AP_RUNNING;
-    case CAPTURE_REFUSED:
-        ErrorLog(IDS_10288, m_strForum, m_strRoom);
-        return AP_FAILED;
-    default:
-        break;
-    }
+    AutoPilotResult result = AP_RUNNING;
+    if (!OpenCapture(m_File, m_strForum, m_strRoom, ".ME$", &CForumReadAP::OpenStep, result))
+        return result;
     WriteMessageRecordStart(m_File);
     return ChunkStep();
 }
@@ -112,18 +116,10 @@ AutoPilotResult CForumReadAP::ListCaptureStep()
         return ChunkDoneStep();
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (!m_bInMessage) {
-        // The host does not take the list: the same numbers one at a time, into the same record.
-        if (IsRefusalLine())
-            return WaitText(&CForumReadAP::SingleStartStep);
-        if (IsCongested()) {
-            ErrorLog(IDS_10210);
-            return AP_ABORT;
-        }
-    }
-    WriteLine(m_strText);
-    m_bInMessage = !EndsWith(m_strText, " \b");
-    return AP_RUNNING;
+    // The host does not take the list: the same numbers one at a time, into the same record.
+    if (!m_bInMessage && IsRefusalLine())
+        return WaitText(&CForumReadAP::SingleStartStep);
+    return CaptureLine();
 }
 
 AutoPilotResult CForumReadAP::SingleStartStep()
@@ -164,18 +160,17 @@ AutoPilotResult CForumReadAP::SingleCaptureStep()
         return AdvanceStep();
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (!m_bInMessage) {
-        if (IsRefusalLine()) {
-            CString number;
-            number.Format("%u", unsigned(m_dwCurrent));
-            ErrorLog(IDS_10232, m_strForum, m_strRoom, number);
-            return AP_RUNNING;
-        }
-        if (IsCongested()) {
-            ErrorLog(IDS_10210);
-            return AP_ABORT;
-        }
+    if (!m_bInMessage && IsRefusalLine()) {
+        LogUnreadable();
+        return AP_RUNNING;
     }
+    return CaptureLine();
+}
+
+AutoPilotResult CForumReadAP::CaptureLine()
+{
+    if (!m_bInMessage && IsCongested())
+        return AbortCongested();
     WriteLine(m_strText);
     m_bInMessage = !EndsWith(m_strText, " \b");
     return AP_RUNNING;
@@ -220,15 +215,11 @@ AutoPilotResult CForumReadAP::PausedCaptureStep()
     if (!m_bLineComplete)
         return AP_RUNNING;
     if (m_bFirstLine && m_strText == kBadCommand) {
-        CString number;
-        number.Format("%u", unsigned(m_dwCurrent));
-        ErrorLog(IDS_10232, m_strForum, m_strRoom, number);
+        LogUnreadable();
         return AP_RUNNING;
     }
-    if (m_bFirstLine && IsCongested()) {
-        ErrorLog(IDS_10210);
-        return AP_ABORT;
-    }
+    if (m_bFirstLine && IsCongested())
+        return AbortCongested();
     m_bFirstLine = FALSE;
     WriteLine(m_strText);
     return AP_RUNNING;

@@ -40,11 +40,17 @@ protected:
     AutoPilotResult ChunkDoneStep();
     AutoPilotResult FinishWaitStep();
     AutoPilotResult FinishStep();
+    // A complete line of a message read by list or alone; congestion before the message ends the run.
+    AutoPilotResult CaptureLine();
 
     BOOL MatchesPrompt() const;
     BOOL EndsWithPrompt() const;
     BOOL IsRefusalLine() const;
     void WriteLine(const CString& line);
+    // 10232 for the number being read alone.
+    void LogUnreadable() const;
+    // 10210, and the run ends.
+    AutoPilotResult AbortCongested() const;
 
     CString m_strForum;
     CString m_strRoom;

@@ -2,19 +2,9 @@
 
 #include "core/Conversions.h"
 #include "platform/base/CTime.h"
-#include "store/AreaFolder.h"
 #include "store/LastRoomData.h"
 #include "store/OutputFile.h"
 #include "store/TwoMachineJournal.h"
-
-CaptureOpenResult OpenRoomCapture(COutputFile& file, const CString& forum, const CString& room,
-                                  const char* extension)
-{
-    CString name, message;
-    if (!MakeAreaFileName(forum, room + extension, name, message))
-        return CAPTURE_REFUSED;
-    return file.Open(name, TRUE) ? CAPTURE_OPEN : CAPTURE_BUSY;
-}
 
 void WriteMessageRecordStart(COutputFile& file)
 {

@@ -1,17 +1,12 @@
 #pragma once
 // What the room reading autopilots share: the capture files of a room, the opening of a record, and
 // the move of the room's last-read number in ROOMDB.DAT.
+#include "areas/RoomCapture.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 class COutputFile;
 
-enum CaptureOpenResult { CAPTURE_OPEN, CAPTURE_BUSY, CAPTURE_REFUSED };
-
-// Opens <forum>\<room><extension> for appending. BUSY when the file is in use (the caller retries);
-// REFUSED when forum or room cannot name a file of the data folder: no retry can help then.
-CaptureOpenResult OpenRoomCapture(COutputFile& file, const CString& forum, const CString& room,
-                                  const char* extension);
 // A message record's first two lines: the host's delimiter line, then "/)$MESDLM(" and the time.
 void WriteMessageRecordStart(COutputFile& file);
 // A title record's marker line "/)$TITLE(" and the time.
