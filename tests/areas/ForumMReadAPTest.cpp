@@ -64,10 +64,8 @@ std::vector<std::string> Records(const std::string& capture)
 // marker-like body line escaped), the pointer at the highest number, the room walked and done.
 TEST_F(ForumMReadAPTest, OneRoomReadsTheUnreadMessagesIntoOneRecord)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
     m_app.WhatsNew = TRUE;
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
 
@@ -95,11 +93,9 @@ TEST_F(ForumMReadAPTest, OneRoomReadsTheUnreadMessagesIntoOneRecord)
 // prompt inside a message body, and the number 65535. The pause is switched off once.
 TEST_F(ForumMReadAPTest, EdgeRoomsInOneLogin)
 {
-    Forum("PCTALK", std::string(kForum) + "room 4 端の部屋\nmessage 65534 QVX00002 前\n|CCS(4)>\n|続き\n"
-                                           "message 65535 QVX00002 最後\n|終わり\n");
-    Register("PCTALK");
     m_app.WalkOptimizedIDs.RemoveAll();
-    StartHost();
+    StartForum(std::string(kForum) + "room 4 端の部屋\nmessage 65534 QVX00002 前\n|CCS(4)>\n|続き\n"
+                                     "message 65535 QVX00002 最後\n|終わり\n");
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM02"), MRead("ROOM02"),
                               EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01", "MODE:ALL"),
@@ -135,11 +131,9 @@ TEST_F(ForumMReadAPTest, EdgeRoomsInOneLogin)
 // stays.
 TEST_F(ForumMReadAPTest, CongestionEndsTheRun)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
     CTavixOptions options;
     options.congestionAt = "MRE";
-    StartHost(options);
+    StartForum(kForum, options);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")});
 
@@ -153,9 +147,7 @@ TEST_F(ForumMReadAPTest, CongestionEndsTheRun)
 // A forum name that can name no folder fails at once instead of retrying the capture for ever.
 TEST_F(ForumMReadAPTest, NameThatCanNameNoFileFailsInsteadOfWaitingForEver)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"),
                               [] { return new CForumMReadAP("..", "ROOM01", ""); }},
@@ -170,9 +162,7 @@ TEST_F(ForumMReadAPTest, NameThatCanNameNoFileFailsInsteadOfWaitingForEver)
 // A capture the room takes in: the records with their text, unread, the reply under its target.
 TEST_F(ForumMReadAPTest, CaptureIsTakenInByTheRoom)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
     ASSERT_EQ(Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), MRead("ROOM01")}).back(),
               CSequenceAP::kDone);
 
@@ -203,9 +193,7 @@ TEST_F(ForumMReadAPTest, CaptureIsTakenInByTheRoom)
 // Room 3's capture in use elsewhere: the second file takes the record.
 TEST_F(ForumMReadAPTest, SeveralRoomsInOneCommand)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({1, 2, 3})});
 
@@ -226,9 +214,7 @@ TEST_F(ForumMReadAPTest, SeveralRoomsInOneCommand)
 
 TEST_F(ForumMReadAPTest, SeveralRoomsFallBackToTheSecondFile)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
     COutputFile busy;
     ASSERT_TRUE(busy.Open("PCTALK/ROOM03.ME$", TRUE));
 
@@ -245,9 +231,7 @@ TEST_F(ForumMReadAPTest, SeveralRoomsFallBackToTheSecondFile)
 // Nothing unread in any room: the notice is not written anywhere, every room is walked.
 TEST_F(ForumMReadAPTest, SeveralRoomsWithNothingNew)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), Command("MES\r", "＞"), MultiRead({2})});
 
@@ -260,9 +244,7 @@ TEST_F(ForumMReadAPTest, SeveralRoomsWithNothingNew)
 // A capture in use elsewhere is tried again every second until it is free; "MRE" goes once.
 TEST_F(ForumMReadAPTest, BusyCaptureIsTriedAgainUntilFree)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
     auto busy = std::make_unique<COutputFile>();
     ASSERT_TRUE(busy->Open("PCTALK/ROOM01.ME$", TRUE));
     busy->WriteString("held\n");
@@ -289,10 +271,8 @@ TEST_F(ForumMReadAPTest, BusyCaptureIsTriedAgainUntilFree)
 // each written whole; a zero after a lead byte does not cut a line.
 TEST_F(ForumMReadAPTest, LongestLinesAndZerosAreWrittenWhole)
 {
-    Forum("PCTALK", std::string(kForum) + "room 4 長い部屋\nmessage 1 QVX00002 長文\n|" + std::string(40000, 'x') +
-                        "\n|後\n");
-    Register("PCTALK");
-    StartHost();
+    StartForum(std::string(kForum) + "room 4 長い部屋\nmessage 1 QVX00002 長文\n|" + std::string(40000, 'x') +
+               "\n|後\n");
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM04"), MRead("ROOM04")});
 
@@ -329,11 +309,9 @@ TEST_F(ForumMReadAPTest, CongestionInTitlesAndSeveralRooms)
         m_app.m_pAccessMethods = std::make_unique<CAccessMethodList>();
         std::filesystem::remove(m_folder.Path("ERRORLOG.TXT"));
         std::filesystem::remove(m_folder.Path("record.txt"));
-        Forum("PCTALK", kForum);
-        Register("PCTALK");
         CTavixOptions options;
         options.congestionAt = row.command;
-        StartHost(options);
+        StartForum(kForum, options);
 
         const auto results = Run(row.steps);
 

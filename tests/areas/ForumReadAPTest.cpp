@@ -62,9 +62,7 @@ size_t Matches(const std::string& text, const std::regex& pattern)
 // Nothing new: the notice is not written, no "RC", walked but not done.
 TEST_F(ForumReadAPTest, TitlesMoveThePointerPastTheHighest)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), Titles("ROOM01", "RTN"),
                               EnterRoom("PCTALK", "ROOM02"), Titles("ROOM02", "RTN"),
@@ -109,9 +107,7 @@ TEST_F(ForumReadAPTest, TitlesMoveThePointerPastTheHighest)
 // A title read with nothing to list leaves the pointer and is not done.
 TEST_F(ForumReadAPTest, TitlesWithNothingNewKeepThePointer)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM02"), Titles("ROOM02", "RTN")});
 
@@ -127,9 +123,7 @@ TEST_F(ForumReadAPTest, TitlesWithNothingNewKeepThePointer)
 // touched and the room is done.
 TEST_F(ForumReadAPTest, NumbersInOneCommand)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"),
                               ReadNumbers("ROOM01", "1,3", FALSE), ReadNumbers("ROOM01", "2", TRUE)});
@@ -150,9 +144,7 @@ TEST_F(ForumReadAPTest, NumbersInOneCommand)
 // host cannot show is logged with its number; a range that ends at 65535 ends.
 TEST_F(ForumReadAPTest, RefusedListIsReadOneNumberAtATime)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM05"),
                               ReadNumbers("ROOM05", "1,9,65534-65535", FALSE)},
@@ -177,11 +169,9 @@ TEST_F(ForumReadAPTest, RefusedListIsReadOneNumberAtATime)
 // Congestion at "#": 10210 and the run ends.
 TEST_F(ForumReadAPTest, CongestionEndsTheRead)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
     CTavixOptions options;
     options.congestionAt = "#";
-    StartHost(options);
+    StartForum(kForum, options);
 
     const auto results =
         Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"), ReadNumbers("ROOM01", "1", TRUE)});
@@ -195,9 +185,7 @@ TEST_F(ForumReadAPTest, CongestionEndsTheRead)
 // with its parent ends at "next>" with "E"; the last one at the held room prompt.
 TEST_F(ForumReadAPTest, ParentLinkRoomReadsEachNumberAloneWithThePauseOn)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
-    StartHost();
+    StartForum(kForum);
 
     const auto results =
         Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM06"), ReadNumbers("ROOM06", "2-3", FALSE)});
@@ -253,10 +241,8 @@ TEST_F(ForumReadAPTest, PointerFollowsTheArgumentAndTheHostsCorrection)
 // list in one command, the host's followed parents included, and the pause stays off.
 TEST_F(ForumReadAPTest, BadCommandFallbackAndListsInParentLinkMode)
 {
-    Forum("PCTALK", kForum);
-    Register("PCTALK");
     m_app.DoReadInParentLinkMode = TRUE;
-    StartHost();
+    StartForum(kForum);
 
     const auto results = Run({EnterForum("PCTALK"), EnterRoom("PCTALK", "ROOM01"),
                               ReadNumbers("ROOM01", "2-3,x", FALSE), EnterRoom("PCTALK", "ROOM06"),

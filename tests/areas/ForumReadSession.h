@@ -50,6 +50,13 @@ protected:
     {
         return TavixSessionTest::Run(id, std::move(steps), limitMs);
     }
+    // The forum PCTALK showing screen, QVX00001 its member, and the host started.
+    void StartForum(const std::string& screen, const CTavixOptions& options = {})
+    {
+        Forum("PCTALK", screen);
+        Register("PCTALK");
+        StartHost(options);
+    }
     // The stored last-read number; -1 when the room has no line.
     int LastRead(const char* forum, const char* room) const
     {

@@ -8,6 +8,8 @@
 #include "tests/support/TerminalDocFixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,19 @@ protected:
     {
         m_line->Feed(lines);
         return Idle();
+    }
+    // Runs the started upload to its end (20 rounds at most), the host echoing a line after each
+    // round; what each round that sent anything sent.
+    std::vector<std::string> RunEchoed()
+    {
+        std::vector<std::string> sends;
+        for (int i = 0; i < 20 && m_result == kStillRunning; ++i) {
+            const std::string out = Idle(2);
+            if (!out.empty())
+                sends.push_back(out);
+            m_line->Feed("echo\r\n");
+        }
+        return sends;
     }
 
     CMemoryLine* m_line = nullptr;
@@ -108,10 +123,8 @@ TEST_F(TextUploadTest, FileLinesGoOutAsTheyStand)
         CString text = "before:";
         Start(new CTextUpAP(m_folder.Path("UP.TXT").c_str(), c.stopAtEnd, &echo, &list, &text));
         std::string sent;
-        for (int i = 0; i < 20 && m_result == kStillRunning; ++i) {
-            sent += Idle(2);
-            m_line->Feed("echo\r\n");
-        }
+        for (const std::string& out : RunEchoed())
+            sent += out;
         EXPECT_EQ(m_result, AP_DONE);
         EXPECT_EQ(sent, c.sent);
         echo.Close();
@@ -190,13 +203,7 @@ TEST_F(TextUploadTest, ClipboardLines)
         SCOPED_TRACE(c.name);
         m_app.FlyingTextUp = 0;
         Start(new CMemoryUpAP(MakeBlock(c.text)));
-        std::vector<std::string> sends;
-        for (int i = 0; i < 20 && m_result == kStillRunning; ++i) {
-            const std::string out = Idle(2);
-            if (!out.empty())
-                sends.push_back(out);
-            m_line->Feed("echo\r\n");
-        }
+        const std::vector<std::string> sends = RunEchoed();
         EXPECT_EQ(m_result, AP_DONE);
         EXPECT_EQ(sends, c.sends);
     }
@@ -235,13 +242,7 @@ TEST_F(TextUploadTest, LongClipboardLinesArePiecedOnWholeCharacters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(new CMemoryUpAP(MakeBlock(c.text)));
-        std::vector<std::string> sends;
-        for (int i = 0; i < 20 && m_result == kStillRunning; ++i) {
-            const std::string out = Idle(2);
-            if (!out.empty())
-                sends.push_back(out);
-            m_line->Feed("echo\r\n");
-        }
+        const std::vector<std::string> sends = RunEchoed();
         EXPECT_EQ(m_result, AP_DONE);
         if (!c.sends.empty()) {
             EXPECT_EQ(sends, c.sends);
