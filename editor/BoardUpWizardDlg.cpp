@@ -25,9 +25,6 @@ constexpr int kUserIdCombo = 892;
 constexpr int kPostRadio = 225;
 constexpr int kMailRadio = 1180;
 constexpr int kTargetLabel = 1173;
-constexpr int kQuoteNone = 502;
-constexpr int kQuoteSelection = 503;
-constexpr int kQuoteWhole = 504;
 constexpr int kNextButton = 221;
 constexpr int kTextFileButton = 486;
 constexpr int kMaxKey = 20;
@@ -94,8 +91,7 @@ BOOL CBoardUpWizardDlg::OnInitDialog()
     FillSearchKeys();
     m_Guide.SetWindowText(ReadBulletinHeader(m_strArea, m_strBoard));
     EnableControl(this, kMailRadio, !m_strPosterId.IsEmpty());
-    const int quote = GetQuilvexApp()->GetQuoteMode(m_strSelectedText);
-    CheckRadioButton(kQuoteNone, kQuoteWhole, kQuoteNone + (quote >= 0 && quote <= 2 ? quote : 0));
+    CheckQuoteMode(this, GetQuilvexApp()->GetQuoteMode(m_strSelectedText));
     const BOOL forumArea = IsForumArea(m_strArea);
     m_HandleCheck.SetCheck(forumArea && GetQuilvexApp()->UseHandle ? BST_CHECKED : BST_UNCHECKED);
     UpdateControls();
@@ -132,8 +128,7 @@ void CBoardUpWizardDlg::UpdateControls()
     GetDlgItemText(kTitleEdit, title);
     EnableControl(this, kNextButton, !title.IsEmpty());
     EnableControl(this, kKeyCombo, !mail);
-    for (int id : {kQuoteNone, kQuoteSelection, kQuoteWhole})
-        EnableControl(this, id, mail);
+    EnableQuoteModes(this, mail);
     EnableControl(this, kHandleCheck, IsForumArea(m_strArea));
 }
 
@@ -177,13 +172,6 @@ CString CBoardUpWizardDlg::SigningHandle() const
     return handle;
 }
 
-int CBoardUpWizardDlg::CheckedQuoteMode() const
-{
-    if (IsDlgButtonChecked(kQuoteNone))
-        return 0;
-    return IsDlgButtonChecked(kQuoteSelection) ? 1 : 2;
-}
-
 void CBoardUpWizardDlg::OnNext()
 {
     if (!UpdateData(TRUE))
@@ -193,8 +181,7 @@ void CBoardUpWizardDlg::OnNext()
     const BOOL forumArea = IsForumArea(m_strArea);
     if (forumArea)
         GetQuilvexApp()->UseHandle = m_HandleCheck.GetCheck() == BST_CHECKED ? 1 : 0;
-    if (m_strTitle.GetLength() > kMaxWizardTitle) {
-        AfxMessageBox(IDS_10054);
+    if (!CheckWizardTitle(m_strTitle)) {
         GotoDlgCtrl(GetDlgItem(kTitleEdit));
         return;
     }
@@ -211,12 +198,7 @@ void CBoardUpWizardDlg::PostToBoard(const CString& key, const CString& handle)
         return;
     CUpWizardPage2Dlg page2(this);
     page2.SetTexts(m_strUserId, m_strArea, m_strBoard, 0, "", "", handle, "");
-    const INT_PTR result = page2.DoModal();
-    if (result == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    if (result != IDOK)
+    if (!RunWizardPage2(this, page2))
         return;
     const CString text = "SUB:" + m_strTitle + "\r\n" + page2.GetHeaderText() + page2.GetFooterText();
     auto* item = new CToDoItem;
@@ -227,24 +209,17 @@ void CBoardUpWizardDlg::PostToBoard(const CString& key, const CString& handle)
     item->m_strParam[0] = m_strTitle;
     item->m_strParam[1] = key;
     item->m_strExtra = page2.m_strQuoteMark;
-    EndDialog(IDOK);
-    if (!OpenMessageEditor(text, item, TRUE))
-        delete item;
+    OpenWizardMessage(this, text, item);
 }
 
 void CBoardUpWizardDlg::MailPoster(const CString& handle)
 {
     CUpWizardPage2Dlg page2(this);
     page2.SetTexts(m_strUserId, "MAIL", m_strUserId, 1, m_strPosterHandle, m_strPosterId, handle, "");
-    const INT_PTR result = page2.DoModal();
-    if (result == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    if (result != IDOK)
+    if (!RunWizardPage2(this, page2))
         return;
     CWaitCursor wait;
-    const int mode = CheckedQuoteMode();
+    const int mode = CheckedQuoteMode(this);
     GetQuilvexApp()->SetQuoteMode(mode);
     const CString source = mode == 1 ? m_strSelectedText : mode == 2 ? m_strWholeText : CString();
     CString text = "TO:" + m_strPosterId + "\r\nSUB:" + m_strTitle + "\r\n";
@@ -260,9 +235,7 @@ void CBoardUpWizardDlg::MailPoster(const CString& handle)
     item->m_strParam[1] = m_strPosterId;
     item->m_strParam[2] = m_strTitle;
     item->m_strExtra = page2.m_strQuoteMark;
-    EndDialog(IDOK);
-    if (!OpenMessageEditor(text, item, TRUE))
-        delete item;
+    OpenWizardMessage(this, text, item);
 }
 
 void CBoardUpWizardDlg::OnSendTextFile()

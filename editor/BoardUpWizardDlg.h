@@ -44,7 +44,6 @@ private:
     BOOL CheckKey(const CString& key);
     // The name the chosen ID signs with: its user name, or its handle in the forum when 501 asks.
     CString SigningHandle() const;
-    int CheckedQuoteMode() const;
     void PostToBoard(const CString& key, const CString& handle);
     void MailPoster(const CString& handle);
 

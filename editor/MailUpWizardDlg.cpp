@@ -9,9 +9,7 @@
 #include "editor/WizardSupport.h"
 #include "editor/WizardTemplate.h"
 #include "mail/WhosWhoDlg.h"
-#include "platform/base/MessageBox.h"
 #include "platform/win/AfxControls.h"
-#include "res/resource.h"
 #include "store/AreaFolder.h"
 #include "store/ForumList.h"
 
@@ -38,9 +36,6 @@ constexpr int kTextRadio = 227;
 constexpr int kBinaryRadio = 213;
 constexpr int kGivenRadio = 974;
 constexpr int kSysopRadio = 976;
-constexpr int kQuoteNone = 502;
-constexpr int kQuoteSelection = 503;
-constexpr int kQuoteWhole = 504;
 // A stored mail's first four lines are its header lines, never quoted whole.
 constexpr int kMailHeaderLines = 4;
 constexpr int kMaxChosenMembers = 10;
@@ -136,8 +131,7 @@ BOOL CMailUpWizardDlg::OnInitDialog()
         m_nAction = kReply;
     }
     m_nType = kTextMail;
-    const int quote = GetQuilvexApp()->GetQuoteMode(m_strSelection);
-    CheckRadioButton(kQuoteNone, kQuoteWhole, kQuoteNone + (quote >= 0 && quote <= 2 ? quote : 0));
+    CheckQuoteMode(this, GetQuilvexApp()->GetQuoteMode(m_strSelection));
     m_nDestKind = m_strSysopForum.IsEmpty() ? kGivenDestination : kForumSysop;
     UpdateData(FALSE);
     FillUserIdCombo(&m_OwnIdCombo, m_strPresetOwnId);
@@ -164,8 +158,7 @@ void CMailUpWizardDlg::ShowText(BOOL mailToSysop)
     EnableControl(this, kBinaryOkButton, FALSE);
     SetDefID(kNextButton);
     EnableControl(this, kTextFileButton, TRUE);
-    for (int id : {kQuoteNone, kQuoteSelection, kQuoteWhole})
-        EnableControl(this, id, m_nAction == kReply);
+    EnableQuoteModes(this, m_nAction == kReply);
     EnableControl(this, kSysopRadio, TRUE);
     ShowControl(this, kForumCombo, IsDlgButtonChecked(kSysopRadio) != 0);
 }
@@ -181,8 +174,7 @@ void CMailUpWizardDlg::ShowBinary()
     EnableControl(this, kNextButton, FALSE);
     SetDefID(kBinaryOkButton);
     EnableControl(this, kTextFileButton, FALSE);
-    for (int id : {kQuoteNone, kQuoteSelection, kQuoteWhole})
-        EnableControl(this, id, FALSE);
+    EnableQuoteModes(this, FALSE);
     // A binary mail always goes to the destination of the edit.
     CheckRadioButton(kGivenRadio, kSysopRadio, kGivenRadio);
     m_nDestKind = kGivenDestination;
@@ -242,13 +234,6 @@ BOOL CMailUpWizardDlg::SelectedSysopForum(CString& forum) const
     return TRUE;
 }
 
-int CMailUpWizardDlg::CheckedQuoteMode() const
-{
-    if (IsDlgButtonChecked(kQuoteNone))
-        return 0;
-    return IsDlgButtonChecked(kQuoteSelection) ? 1 : 2;
-}
-
 void CMailUpWizardDlg::OnNext()
 {
     if (!UpdateData(TRUE))
@@ -256,36 +241,27 @@ void CMailUpWizardDlg::OnNext()
     CString forum;
     if (m_nDestKind == kForumSysop && !SelectedSysopForum(forum))
         return;
-    if (m_strTitle.GetLength() > kMaxWizardTitle) {
-        AfxMessageBox(IDS_10054);
+    if (!CheckWizardTitle(m_strTitle))
         return;
-    }
     if (m_pSenders)
         m_pSenders->SelectOrAdd(m_strFrom);
     m_Senders.Save();
     CUpWizardPage2Dlg page2(this);
     page2.SetTexts(m_strOwnId, "MAIL", m_strOwnId, m_nAction == kReply ? 1 : 0, m_strName, m_strDestination,
                    m_strFrom, "");
-    const INT_PTR result = page2.DoModal();
-    if (result == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    if (result != IDOK)
+    if (!RunWizardPage2(this, page2))
         return;
     CWaitCursor wait;
     const CString text = MessageText(page2.GetHeaderText(), page2.GetFooterText(), page2.m_strQuoteMark);
     CToDoItem* item = NewTextReservation(forum, page2.m_strQuoteMark);
-    EndDialog(IDOK);
-    if (!OpenMessageEditor(text, item, TRUE))
-        delete item;
+    OpenWizardMessage(this, text, item);
 }
 
 CString CMailUpWizardDlg::MessageText(const CString& header, const CString& footer, const CString& quoteMark)
 {
     CString quoted;
     if (m_nAction == kReply) {
-        const int mode = CheckedQuoteMode();
+        const int mode = CheckedQuoteMode(this);
         GetQuilvexApp()->SetQuoteMode(mode);
         const CString source =
             mode == 1 ? m_strSelection : mode == 2 ? TextAfterLines(m_strSourceText, kMailHeaderLines) : CString();
@@ -321,10 +297,8 @@ void CMailUpWizardDlg::OnReserveBinary()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_strTitle.GetLength() > kMaxWizardTitle) {
-        AfxMessageBox(IDS_10054);
+    if (!CheckWizardTitle(m_strTitle))
         return;
-    }
     auto* item = new CToDoItem;
     item->m_strUserID = m_strOwnId;
     item->m_strArea = "MAIL";

@@ -64,7 +64,6 @@ protected:
 private:
     // The forum chosen for a SYSOP mail; FALSE when none is selected.
     BOOL SelectedSysopForum(CString& forum) const;
-    int CheckedQuoteMode() const;
     // The text handed to the editor: TO: lines (none for a SYSOP), SUB:, FROM:, the header, the
     // quoted mail of a reply and the footer.
     CString MessageText(const CString& header, const CString& footer, const CString& quoteMark);

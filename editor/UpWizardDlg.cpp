@@ -8,9 +8,7 @@
 #include "editor/UpWizardPage2Dlg.h"
 #include "editor/WizardSupport.h"
 #include "mail/ResTitleFormatList.h"
-#include "platform/base/MessageBox.h"
 #include "platform/win/AfxControls.h"
-#include "res/resource.h"
 
 namespace {
 constexpr int kOwnIdCombo = 892;
@@ -21,20 +19,11 @@ constexpr int kTitleEdit = 219;
 constexpr int kTargetLabel = 233;
 constexpr int kCommentLabel = 234;
 constexpr int kMailLabel = 235;
-constexpr int kQuoteNone = 502;
-constexpr int kQuoteSelection = 503;
-constexpr int kQuoteWhole = 504;
 constexpr int kHandleCheck = 501;
 constexpr int kNextButton = 221;
 constexpr int kTextFileButton = 486;
 // A forum article's first three lines are its header lines, never quoted whole.
 constexpr int kArticleHeaderLines = 3;
-
-void Enable(CWnd* dialog, int id, BOOL on)
-{
-    if (CWnd* control = dialog->GetDlgItem(id))
-        control->EnableWindow(on);
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CUpWizardDlg, CQvxDialog)
@@ -87,10 +76,9 @@ BOOL CUpWizardDlg::OnInitDialog()
     SetDlgItemText(kMailLabel, m_strPartnerId);
     const BOOL answering = !m_strSourceNumber.IsEmpty();
     m_nAction = answering ? kComment : kNewPost;
-    Enable(this, kCommentRadio, answering);
-    Enable(this, kMailRadio, answering);
-    const int quote = GetQuilvexApp()->GetQuoteMode(m_strSelection);
-    CheckRadioButton(kQuoteNone, kQuoteWhole, kQuoteNone + (quote >= 0 && quote <= 2 ? quote : 0));
+    EnableControl(this, kCommentRadio, answering);
+    EnableControl(this, kMailRadio, answering);
+    CheckQuoteMode(this, GetQuilvexApp()->GetQuoteMode(m_strSelection));
     CheckDlgButton(kHandleCheck, GetQuilvexApp()->UseHandle != 0 ? BST_CHECKED : BST_UNCHECKED);
     UpdateData(FALSE);
     FillUserIdCombo(&m_OwnIdCombo, m_strID1);
@@ -109,11 +97,10 @@ void CUpWizardDlg::OnActionChanged()
 void CUpWizardDlg::UpdateControls()
 {
     UpdateData(TRUE);
-    Enable(this, kNextButton, !m_strTitle.IsEmpty());
-    Enable(this, kTextFileButton, m_nAction != kMailAuthor);
-    for (int id : {kQuoteNone, kQuoteSelection, kQuoteWhole})
-        Enable(this, id, m_nAction != kNewPost);
-    Enable(this, kHandleCheck, m_nAction == kMailAuthor);
+    EnableControl(this, kNextButton, !m_strTitle.IsEmpty());
+    EnableControl(this, kTextFileButton, m_nAction != kMailAuthor);
+    EnableQuoteModes(this, m_nAction != kNewPost);
+    EnableControl(this, kHandleCheck, m_nAction == kMailAuthor);
 }
 
 CString CUpWizardDlg::OwnHandle() const
@@ -125,13 +112,6 @@ CString CUpWizardDlg::OwnHandle() const
     if (m_strOwnId == m_strID3)
         return m_strHandle3;
     return CString();
-}
-
-int CUpWizardDlg::CheckedQuoteMode() const
-{
-    if (IsDlgButtonChecked(kQuoteNone))
-        return 0;
-    return IsDlgButtonChecked(kQuoteSelection) ? 1 : 2;
 }
 
 CString CUpWizardDlg::QuotedText(int mode) const
@@ -148,10 +128,8 @@ void CUpWizardDlg::OnNext()
     if (!UpdateData(TRUE))
         return;
     const CString ownHandle = OwnHandle();
-    if (m_strTitle.GetLength() > kMaxWizardTitle) {
-        AfxMessageBox(IDS_10054);
+    if (!CheckWizardTitle(m_strTitle))
         return;
-    }
     CUpWizardPage2Dlg page2(this);
     if (m_nAction == kNewPost)
         page2.SetTexts(m_strOwnId, m_strArea, m_strSubArea, 0, "", "", ownHandle, m_strSourceNumber);
@@ -161,12 +139,7 @@ void CUpWizardDlg::OnNext()
     else
         page2.SetTexts(m_strOwnId, "MAIL", m_strOwnId, 1, m_strPartnerHandle, m_strPartnerId, ownHandle,
                        m_strSourceNumber);
-    const INT_PTR result = page2.DoModal();
-    if (result == IDCANCEL) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    if (result != IDOK)
+    if (!RunWizardPage2(this, page2))
         return;
     CWaitCursor wait;
     Reserve(page2.GetHeaderText(), page2.GetFooterText(), page2.m_strQuoteMark, ownHandle);
@@ -177,7 +150,7 @@ void CUpWizardDlg::Reserve(const CString& header, const CString& footer, const C
 {
     CString quoted;
     if (m_nAction != kNewPost) {
-        const int mode = CheckedQuoteMode();
+        const int mode = CheckedQuoteMode(this);
         GetQuilvexApp()->SetQuoteMode(mode);
         quoted = QuoteTextForPaste(QuotedText(mode), quoteMark);
     }
@@ -209,9 +182,7 @@ void CUpWizardDlg::Reserve(const CString& header, const CString& footer, const C
         item->m_strParam[1] = m_strTitle;
         text = "SUB:" + m_strTitle + "\r\n" + item->m_strParam[0] + "\r\n" + header + quoted + footer;
     }
-    EndDialog(IDOK);
-    if (!OpenMessageEditor(text, item, TRUE))
-        delete item;
+    OpenWizardMessage(this, text, item);
 }
 
 void CUpWizardDlg::OnTextFile()

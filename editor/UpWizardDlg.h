@@ -44,8 +44,6 @@ protected:
 private:
     // The handle that goes with the chosen own ID in this forum; empty for an ID of none of the pairs.
     CString OwnHandle() const;
-    // 0 none, 1 the selection, 2 the whole article, as the quote radios show.
-    int CheckedQuoteMode() const;
     CString QuotedText(int mode) const;
     void Reserve(const CString& header, const CString& footer, const CString& quoteMark, const CString& ownHandle);
 

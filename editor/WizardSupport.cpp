@@ -1,12 +1,15 @@
 #include "editor/WizardSupport.h"
 
+#include "app/AppServices.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/ReservationDlg.h"
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "core/HistoryStringArray.h"
 #include "core/SplitMessageFile.h"
+#include "editor/UpWizardPage2Dlg.h"
 #include "mail/ResTitleFormatList.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "platform/win/AfxControls.h"
 #include "platform/win/CFileDialog.h"
@@ -52,6 +55,53 @@ void EnableControl(CWnd* dialog, int id, BOOL enable)
 {
     if (CWnd* control = dialog->GetDlgItem(id))
         control->EnableWindow(enable);
+}
+
+namespace {
+constexpr int kQuoteNone = 502;
+constexpr int kQuoteSelection = 503;
+constexpr int kQuoteWhole = 504;
+} // namespace
+
+BOOL CheckWizardTitle(const CString& title)
+{
+    if (title.GetLength() <= kMaxWizardTitle)
+        return TRUE;
+    AfxMessageBox(IDS_10054);
+    return FALSE;
+}
+
+int CheckedQuoteMode(const CWnd* dialog)
+{
+    if (dialog->IsDlgButtonChecked(kQuoteNone))
+        return 0;
+    return dialog->IsDlgButtonChecked(kQuoteSelection) ? 1 : 2;
+}
+
+void CheckQuoteMode(CWnd* dialog, int mode)
+{
+    dialog->CheckRadioButton(kQuoteNone, kQuoteWhole, kQuoteNone + (mode >= 0 && mode <= 2 ? mode : 0));
+}
+
+void EnableQuoteModes(CWnd* dialog, BOOL enable)
+{
+    for (int id : {kQuoteNone, kQuoteSelection, kQuoteWhole})
+        EnableControl(dialog, id, enable);
+}
+
+BOOL RunWizardPage2(CDialog* page1, CUpWizardPage2Dlg& page2)
+{
+    const INT_PTR result = page2.DoModal();
+    if (result == IDCANCEL)
+        page1->EndDialog(IDCANCEL);
+    return result == IDOK;
+}
+
+void OpenWizardMessage(CDialog* page1, const CString& text, CToDoItem* item)
+{
+    page1->EndDialog(IDOK);
+    if (!OpenMessageEditor(text, item, TRUE))
+        delete item;
 }
 
 void ShowControl(CWnd* dialog, int id, BOOL show)

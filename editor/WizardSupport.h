@@ -6,7 +6,9 @@
 #include "platform/base/Collections.h"
 
 class CComboBox;
+class CDialog;
 class CHistoryStringArray;
+class CUpWizardPage2Dlg;
 class CToDoItem;
 class CWnd;
 
@@ -28,6 +30,22 @@ CString TextAfterLines(const CString& text, int lineCount);
 
 // The title limit of every wizard, in bytes.
 constexpr int kMaxWizardTitle = 40;
+
+// FALSE, with the message of a too long title, when title is over the limit.
+BOOL CheckWizardTitle(const CString& title);
+
+// The quote radios of the first pages (502 none, 503 the selection, 504 the whole text): the mode
+// checked (0, 1, 2); the radio of a mode checked (none for a mode out of range); all enabled or not.
+int CheckedQuoteMode(const CWnd* dialog);
+void CheckQuoteMode(CWnd* dialog, int mode);
+void EnableQuoteModes(CWnd* dialog, BOOL enable);
+
+// Page 2 run over page 1: TRUE for OK; its Cancel ends page 1 with IDCANCEL, its Back returns to it.
+BOOL RunWizardPage2(CDialog* page1, CUpWizardPage2Dlg& page2);
+
+// Page 1 ended with IDOK and the text opened in the message editor with its reservation, which is
+// deleted when the editor does not take it.
+void OpenWizardMessage(CDialog* page1, const CString& text, CToDoItem* item);
 
 // The open-file dialog of the wizards ("ファイルのアップロード"); FALSE unless the user chose a file.
 BOOL ChooseUploadFile(CWnd* parent, CString& path);
