@@ -19,11 +19,6 @@ constexpr int kHandle = 501;
 constexpr int kNext = 221;
 constexpr int kTextFile = 486;
 
-std::string Footer(const char* handle, const char* id)
-{
-    return std::string(37, ' ') + "04/03/07(日) 15:04 " + handle + "(" + id + ")\r\n";
-}
-
 class BoardUpWizardDlgTest : public UpWizardTest {
 protected:
     void SetUp() override
@@ -44,21 +39,6 @@ protected:
     static void FromBbsSelector(CBoardUpWizardDlg& wizard)
     {
         wizard.SetTarget("BBS", "THEME01", nullptr, nullptr, nullptr, nullptr, nullptr);
-    }
-    INT_PTR Run(CBoardUpWizardDlg& wizard, std::function<void(HWND)> act)
-    {
-        m_dialogs.OnHelpId(CBoardUpWizardDlg::IDD, std::move(act));
-        m_dialogs.OnHelpId(CUpWizardPage2Dlg::IDD, [](HWND page2) { ClickNow(page2, IDOK); });
-        return wizard.DoModal();
-    }
-    void ExpectReserved(std::vector<std::string> row, const std::string& text)
-    {
-        ReserveOpenEditor();
-        const std::vector<std::vector<std::string>> stored = StoredReservations();
-        ASSERT_EQ(stored.size(), 1u);
-        row[9] = stored[0][9];
-        EXPECT_EQ(stored[0], row);
-        EXPECT_EQ(ReadPath(stored[0][9]), text);
     }
 };
 
@@ -87,7 +67,7 @@ TEST_F(BoardUpWizardDlgTest, FromTheBbsSelectorAPostUnderAChosenKey)
                   }),
               IDOK);
     ExpectReserved({"ABC12345", "BBS", "", "THEME01", "0x1060", "売ります", "キー1", "", "", "", "0", ">"},
-                   "SUB:売ります\r\n さん、こんにちは。\r\n" + Footer("太郎", "ABC12345"));
+                   "SUB:売ります\r\n さん、こんにちは。\r\n" + WizardFooter("太郎", "ABC12345"));
 }
 
 TEST_F(BoardUpWizardDlgTest, FromAForumBoardsTitleWindowAMailToThePosterSignedAndQuotedWhole)
@@ -113,7 +93,7 @@ TEST_F(BoardUpWizardDlgTest, FromAForumBoardsTitleWindowAMailToThePosterSignedAn
               IDOK);
     ExpectReserved({"DEF67890", "MAIL", "", "DEF67890", "0x100", "相手", "XYZ98765", "RE:Hello", "", "", "0", ">"},
                    "TO:XYZ98765\r\nSUB:RE:Hello\r\nFROM:ふぉーらむ\r\n相手 さん、こんにちは。\r\n>whole\r\n>text\r\n" +
-                       Footer("ふぉーらむ", "DEF67890"));
+                       WizardFooter("ふぉーらむ", "DEF67890"));
     EXPECT_EQ(m_app.UseHandle, 1u);
 }
 
@@ -162,7 +142,7 @@ TEST_F(BoardUpWizardDlgTest, ATwentyByteKeyIsTakenAndTheBbsSignsWithTheUserName)
                   }),
               IDOK);
     ExpectReserved({"DEF67890", "BBS", "", "THEME01", "0x1060", "t", std::string(20, 'k'), "", "", "", "0", ">"},
-                   "SUB:t\r\n さん、こんにちは。\r\n" + Footer("次郎", "DEF67890"));
+                   "SUB:t\r\n さん、こんにちは。\r\n" + WizardFooter("次郎", "DEF67890"));
 }
 
 TEST_F(BoardUpWizardDlgTest, PreparedTextFilesAreReservedUnderTheKey)

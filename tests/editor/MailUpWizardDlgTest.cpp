@@ -30,11 +30,6 @@ constexpr int kGiven = 974;
 constexpr int kSysop = 976;
 constexpr int kForums = 177;
 
-std::string Footer(const char* handle, const char* id)
-{
-    return std::string(37, ' ') + "04/03/07(日) 15:04 " + handle + "(" + id + ")\r\n";
-}
-
 // Who's Who as the mail window will offer it: two members chosen.
 class CChoosingWizard : public CMailUpWizardDlg {
 protected:
@@ -62,21 +57,6 @@ protected:
             m_app.m_pForumList->AddSorted(forum);
         }
         OpenMainFrame();
-    }
-    INT_PTR Run(CMailUpWizardDlg& wizard, std::function<void(HWND)> act)
-    {
-        m_dialogs.OnHelpId(CMailUpWizardDlg::IDD, std::move(act));
-        m_dialogs.OnHelpId(CUpWizardPage2Dlg::IDD, [](HWND page2) { ClickNow(page2, IDOK); });
-        return wizard.DoModal();
-    }
-    void ExpectReserved(std::vector<std::string> row, const std::string& text)
-    {
-        ReserveOpenEditor();
-        const std::vector<std::vector<std::string>> stored = StoredReservations();
-        ASSERT_EQ(stored.size(), 1u);
-        row[9] = stored[0][9];
-        EXPECT_EQ(stored[0], row);
-        EXPECT_EQ(ReadPath(stored[0][9]), text);
     }
 };
 
@@ -113,7 +93,7 @@ TEST_F(MailUpWizardDlgTest, AReplyToAStoredMailWithItsToLinesFromAndWholeQuote)
     ExpectReserved({"DEF67890", "MAIL", "", "DEF67890", "0x100", "名前", destination, "RE:Hello", "", "", "0", ">"},
                    "TO:INET:x@y.example\r\nTO:xyz\r\nTO:ABC00001,DEF00002\r\nSUB:RE:Hello\r\nFROM:差出人\r\n"
                    "名前 さん、こんにちは。\r\n>body\r\n" +
-                       Footer("差出人", "DEF67890"));
+                       WizardFooter("差出人", "DEF67890"));
     // The handle went to the front of the ID's history, saved by Next.
     CMailHandleList stored;
     stored.Load();
@@ -143,7 +123,7 @@ TEST_F(MailUpWizardDlgTest, ToTheMembersChosenInWhosWhoANewMailWithoutFrom)
                   }),
               IDOK);
     ExpectReserved({"ABC12345", "MAIL", "", "ABC12345", "0x100", "一,二", "AAA00001,AAA00002", "Hi", "", "", "0", ">"},
-                   "TO:AAA00001,AAA00002\r\nSUB:Hi\r\n一,二 さん、こんにちは。\r\n" + Footer("太郎", "ABC12345"));
+                   "TO:AAA00001,AAA00002\r\nSUB:Hi\r\n一,二 さん、こんにちは。\r\n" + WizardFooter("太郎", "ABC12345"));
 }
 
 TEST_F(MailUpWizardDlgTest, FromTheForumSelectorAMailToItsSysop)
@@ -164,7 +144,7 @@ TEST_F(MailUpWizardDlgTest, FromTheForumSelectorAMailToItsSysop)
                   }),
               IDOK);
     ExpectReserved({"ABC12345", "FORUMY", "", "", "0x380", "", "", "質問", "", "", "0", ">"},
-                   "SUB:質問\r\n さん、こんにちは。\r\n" + Footer("太郎", "ABC12345"));
+                   "SUB:質問\r\n さん、こんにちは。\r\n" + WizardFooter("太郎", "ABC12345"));
 }
 
 TEST_F(MailUpWizardDlgTest, AReplyToAForumsSysopGoesBackToItOnlyWhenTheNameCanBeAnArea)

@@ -20,6 +20,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
 #include "store/HPList.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,44 +45,12 @@ class MesEditDocTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterInternalNotification();
-        m_app.m_strDataFolder = m_folder.Root().c_str();
-        m_folder.MakeFolder("UPLOAD");
-        m_app.ReservationMessage = 0;
-        m_app.UseExternalEditor = 0;
+        PrepareEditorApp(m_app, m_folder);
         m_app.MesEditShowStatusBar = 1;
-        m_app.m_pVobiKeyList = std::make_unique<CVobiKeyCustomizeList>();
-        m_app.m_pVobiKeyList->SetDefaults();
-        m_app.m_pHPList = std::make_unique<CHPList>();
-        m_app.m_pReservationList = GetReservationList();
-        GetReservationList()->DeleteAll();
-        m_app.AddDocTemplate(new CMultiDocTemplate(IDS_10030, RUNTIME_CLASS(CMesEditDoc),
-                                                   RUNTIME_CLASS(CMesEditFrame),
-                                                   RUNTIME_CLASS(CMesEditView)));
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(0, 0, 800, 600);
-        m_main->ShowWindow(SW_SHOW);
-        PumpPending();
+        m_main = OpenEditorMainFrame(m_app);
+        ASSERT_NE(m_main, nullptr);
     }
-    void TearDown() override
-    {
-        {
-            // Whatever editor is still open goes without its questions.
-            CMessageBoxResponder answers;
-            answers.OnMessage(IDS_10077, IDYES, CMessageBoxResponder::Repeat::Always);
-            answers.OnMessage(IDS_10163, IDNO, CMessageBoxResponder::Repeat::Always);
-            for (CMesEditDoc* doc = OpenDoc(); doc; doc = OpenDoc())
-                doc->OnCloseDocument();
-        }
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
-        DiscardPendingMessages();
-        GetReservationList()->DeleteAll();
-        m_app.m_pReservationList = nullptr;
-    }
+    void TearDown() override { CloseEditorApp(m_app); }
 
     CDocTemplate* EditorTemplate()
     {

@@ -24,11 +24,6 @@ constexpr int kTextFile = 486;
 
 const char* const kArticle = "00012 XYZ98765 相手\r\nline2\r\nline3\r\nbody1\r\nbody2\r\n";
 
-std::string Footer(const char* handle, const char* id)
-{
-    return std::string(37, ' ') + "04/03/07(日) 15:04 " + handle + "(" + id + ")\r\n";
-}
-
 class UpWizardDlgTest : public UpWizardTest {
 protected:
     void SetUp() override
@@ -49,25 +44,6 @@ protected:
     {
         wizard.SetTarget("FORUMX", "ROOM3", "00012", "XYZ98765", "相手", "Hello", kArticle, selection, "ABC12345",
                          "hand a", "DEF67890", "hand d", "", "");
-    }
-    // Page 1 driven by act; page 2 confirmed as it opens.
-    INT_PTR Run(CUpWizardDlg& wizard, std::function<void(HWND)> act)
-    {
-        m_dialogs.OnHelpId(CUpWizardDlg::IDD, std::move(act));
-        m_dialogs.OnHelpId(CUpWizardPage2Dlg::IDD, [](HWND page2) { ClickNow(page2, IDOK); });
-        return wizard.DoModal();
-    }
-    // The editor's text reserved: the one reservation's row and its message file's bytes.
-    void ExpectReserved(const std::vector<std::string>& row, const std::string& text)
-    {
-        ReserveOpenEditor();
-        ASSERT_EQ(Reservations(), 1);
-        const std::vector<std::vector<std::string>> stored = StoredReservations();
-        ASSERT_EQ(stored.size(), 1u);
-        std::vector<std::string> expected = row;
-        expected[9] = stored[0][9]; // the editor names the file
-        EXPECT_EQ(stored[0], expected);
-        EXPECT_EQ(ReadPath(stored[0][9]), text);
     }
 };
 
@@ -98,7 +74,7 @@ TEST_F(UpWizardDlgTest, FromTheSelectorANewPostWithTheSecondId)
                   }),
               IDOK);
     ExpectReserved({"DEF67890", "FORUMX", "ROOM3", "ROOM3", "0x390", "RE:NON", "New topic", "", "", "", "0", ">"},
-                   "SUB:New topic\r\nRE:NON\r\n さん、こんにちは。\r\n" + Footer("hand d", "DEF67890"));
+                   "SUB:New topic\r\nRE:NON\r\n さん、こんにちは。\r\n" + WizardFooter("hand d", "DEF67890"));
     EXPECT_EQ(m_app.IncludeOrigMes, 0u) << "a new post leaves the quote memory alone";
 }
 
@@ -125,7 +101,7 @@ TEST_F(UpWizardDlgTest, OnAnArticleACommentQuotingTheWholeArticleAfterItsHeaderL
               IDOK);
     ExpectReserved(
         {"ABC12345", "FORUMX", "ROOM3", "ROOM3", "0x390", "RE:00012", "RE:Hello", "", "", "", "0", ">"},
-        "SUB:RE:Hello\r\nRE:00012\r\n相手 さん、こんにちは。\r\n>body1\r\n>body2\r\n" + Footer("hand a", "ABC12345"));
+        "SUB:RE:Hello\r\nRE:00012\r\n相手 さん、こんにちは。\r\n>body1\r\n>body2\r\n" + WizardFooter("hand a", "ABC12345"));
     EXPECT_EQ(m_app.IncludeOrigMes, 2u);
 }
 
@@ -146,7 +122,7 @@ TEST_F(UpWizardDlgTest, AMailToTheAuthorSignedWithTheHandleQuotingTheSelection)
               IDOK);
     ExpectReserved({"ABC12345", "MAIL", "", "ABC12345", "0x100", "相手", "XYZ98765", "RE:Hello", "", "", "0", ">"},
                    "TO:XYZ98765\r\nSUB:RE:Hello\r\nFROM:hand a\r\n相手 さん、こんにちは。\r\n>sel1\r\n>sel2\r\n" +
-                       Footer("hand a", "ABC12345"));
+                       WizardFooter("hand a", "ABC12345"));
     EXPECT_EQ(m_app.UseHandle, 1u);
     EXPECT_EQ(m_app.IncludeOrigMes, 1u);
 }
@@ -166,7 +142,7 @@ TEST_F(UpWizardDlgTest, AMailWithoutTheHandleHasNoFromLineAndQuotingNothingQuote
                   }),
               IDOK);
     ExpectReserved({"ABC12345", "MAIL", "", "ABC12345", "0x100", "相手", "XYZ98765", "RE:Hello", "", "", "0", ">"},
-                   "TO:XYZ98765\r\nSUB:RE:Hello\r\n相手 さん、こんにちは。\r\n" + Footer("hand a", "ABC12345"));
+                   "TO:XYZ98765\r\nSUB:RE:Hello\r\n相手 さん、こんにちは。\r\n" + WizardFooter("hand a", "ABC12345"));
     EXPECT_EQ(m_app.UseHandle, 0u);
 }
 
@@ -179,7 +155,7 @@ TEST_F(UpWizardDlgTest, WholeQuotingOfAnArticleWithTwoLineBreaksQuotesNothing)
     EXPECT_EQ(Run(wizard, [](HWND dialog) { ClickNow(dialog, kNext); }), IDOK);
     ExpectReserved(
         {"ABC12345", "FORUMX", "ROOM3", "ROOM3", "0x390", "RE:00012", "RE:Hello", "", "", "", "0", ">"},
-        "SUB:RE:Hello\r\nRE:00012\r\n相手 さん、こんにちは。\r\n" + Footer("hand a", "ABC12345"));
+        "SUB:RE:Hello\r\nRE:00012\r\n相手 さん、こんにちは。\r\n" + WizardFooter("hand a", "ABC12345"));
 }
 
 TEST_F(UpWizardDlgTest, TitlesOfFortyBytesPassAndFortyOneAreRefused)
@@ -310,7 +286,7 @@ TEST_F(UpWizardDlgTest, FromTheGroupForumSelectorANewPostWhoseTemplatesHaveNoFor
     });
     EXPECT_EQ(wizard.DoModal(), IDOK);
     ExpectReserved({"ABC12345", "KIOSA", "GROUP1", "GROUP1", "0x390", "RE:NON", "group", "", "", "", "0", ">"},
-                   "SUB:group\r\nRE:NON\r\n[]hand k\r\n" + Footer("hand k", "ABC12345"));
+                   "SUB:group\r\nRE:NON\r\n[]hand k\r\n" + WizardFooter("hand k", "ABC12345"));
 }
 
 TEST_F(UpWizardDlgTest, EnterPressesNext)

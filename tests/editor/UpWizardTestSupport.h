@@ -1,29 +1,26 @@
 #pragma once
 // What the wizards' tests share: a data folder with UPLOAD, the manual clock at a fixed moment
 // (2004-03-07 15:04, a Sunday), one configured user, the reservation list, the editor's template
-// under a main frame, scripted dialogs and message boxes, and a person's typing into combo boxes.
-#include "app/AppServices.h"
-#include "app/QuilvexApp.h"
+// under a main frame, scripted dialogs and message boxes, a person's typing into combo boxes, and a
+// first page run through page 2 to the editor's reservation.
 #include "autopilot/ToDoItem.h"
-#include "autopilot/ToDoList.h"
-#include "core/InternalNotification.h"
-#include "editor/MesEditDoc.h"
 #include "editor/MesEditDocumentPlug.h"
-#include "editor/MesEditFrame.h"
-#include "editor/MesEditView.h"
-#include "editor/VobiKeyCustomizeList.h"
+#include "editor/UpWizardPage2Dlg.h"
 #include "platform/base/CTime.h"
-#include "platform/win/CDocTemplate.h"
-#include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/testing/CommonDialogResponder.h"
-#include "res/resource.h"
 #include "store/ForumList.h"
-#include "store/HPList.h"
 #include "tests/app/AppDialogTestSupport.h"
-#include "tests/support/TestFolder.h"
+#include "tests/editor/EditorTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// The footer page 2 signs a message with at the test's moment.
+inline std::string WizardFooter(const char* handle, const char* id)
+{
+    return std::string(37, ' ') + "04/03/07(日) 15:04 " + handle + "(" + id + ")\r\n";
+}
 
 // The lines of a combo box's list, in order.
 inline std::vector<std::string> ComboLines(HWND dialog, int id)
@@ -66,64 +63,34 @@ class UpWizardTest : public AppDialogTest {
 protected:
     void SetUp() override
     {
-        RegisterInternalNotification();
+        PrepareEditorApp(m_app, m_folder);
         m_clock.SetWallSeconds(CTime(2004, 3, 7, 15, 4, 0).GetTime());
-        m_app.m_strDataFolder = m_folder.Root().c_str();
-        m_folder.MakeFolder("UPLOAD");
         m_app.TavixID = "ABC12345";
         m_app.UserName = "太郎";
         m_app.TavixID2 = "DEF67890";
         m_app.UserName2 = "次郎";
-        m_app.ReservationMessage = 0;
-        m_app.UseExternalEditor = 0;
         m_app.UseHandle = 0;
-        m_app.m_pVobiKeyList = std::make_unique<CVobiKeyCustomizeList>();
-        m_app.m_pVobiKeyList->SetDefaults();
-        m_app.m_pHPList = std::make_unique<CHPList>();
         m_app.m_pForumList = std::make_unique<CForumList>();
-        m_app.m_pReservationList = GetReservationList();
-        GetReservationList()->DeleteAll();
     }
     void TearDown() override
     {
-        CloseEditors();
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
-        DiscardPendingMessages();
-        GetReservationList()->DeleteAll();
-        m_app.m_pReservationList = nullptr;
+        CloseEditorApp(m_app);
         AppDialogTest::TearDown();
     }
 
     // The editor's template under a main frame, as the program opens messages.
-    void OpenMainFrame()
-    {
-        m_app.AddDocTemplate(new CMultiDocTemplate(IDS_10030, RUNTIME_CLASS(CMesEditDoc),
-                                                   RUNTIME_CLASS(CMesEditFrame), RUNTIME_CLASS(CMesEditView)));
-        auto* main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = main;
-        main->MoveWindow(0, 0, 800, 600);
-        main->ShowWindow(SW_SHOW);
-        PumpPending();
-    }
+    void OpenMainFrame() { ASSERT_NE(OpenEditorMainFrame(m_app), nullptr); }
     // The first open editor document, or null.
-    CMesEditDoc* OpenEditor()
-    {
-        POSITION pos = m_app.GetFirstDocTemplatePosition();
-        CDocTemplate* editors = pos ? m_app.GetNextDocTemplate(pos) : nullptr;
-        POSITION doc = editors ? editors->GetFirstDocPosition() : nullptr;
-        return doc ? dynamic_cast<CMesEditDoc*>(editors->GetNextDoc(doc)) : nullptr;
-    }
+    CMesEditDoc* OpenEditor() { return FirstOpenEditor(m_app); }
     // Every open editor closed without its questions.
-    void CloseEditors()
+    void CloseEditors() { CloseOpenEditors(m_app); }
+    // Page 1 driven by act; page 2 confirmed as it opens.
+    template <class Page1>
+    INT_PTR Run(Page1& wizard, std::function<void(HWND)> act)
     {
-        CMessageBoxResponder answers;
-        answers.OnMessage(IDS_10077, IDYES, CMessageBoxResponder::Repeat::Always);
-        answers.OnMessage(IDS_10163, IDNO, CMessageBoxResponder::Repeat::Always);
-        for (CMesEditDoc* doc = OpenEditor(); doc; doc = OpenEditor())
-            doc->OnCloseDocument();
+        m_dialogs.OnHelpId(Page1::IDD, std::move(act));
+        m_dialogs.OnHelpId(CUpWizardPage2Dlg::IDD, [](HWND page2) { ClickNow(page2, IDOK); });
+        return wizard.DoModal();
     }
     // The open editor's text as it would be saved, and its reservation filed by Reserve.
     void ReserveOpenEditor()
@@ -132,6 +99,18 @@ protected:
         ASSERT_NE(doc, nullptr);
         doc->OnReserve();
         PumpPending();
+    }
+    // The editor's text reserved: the one reservation's row and its message file's bytes.
+    void ExpectReserved(const std::vector<std::string>& row, const std::string& text)
+    {
+        ReserveOpenEditor();
+        ASSERT_EQ(Reservations(), 1);
+        const std::vector<std::vector<std::string>> stored = StoredReservations();
+        ASSERT_EQ(stored.size(), 1u);
+        std::vector<std::string> expected = row;
+        expected[9] = stored[0][9]; // the editor names the file
+        EXPECT_EQ(stored[0], expected);
+        EXPECT_EQ(ReadPath(stored[0][9]), text);
     }
     int Reservations() const { return int(GetReservationList()->GetCount()); }
     CToDoItem* Reservation(int index) const
