@@ -255,7 +255,5 @@ void CBoardUpWizardDlg::OnSendTextFile()
     pattern.m_strSubArea = m_strBoard;
     pattern.m_nOpCode = kToDoBoardPost;
     pattern.m_strParam[1] = key;
-    pattern.m_nHoldState = AskTextFileHoldState(this);
-    EndDialog(IDOK);
-    ReserveTextFiles(files, pattern);
+    ReserveWizardTextFiles(this, files, pattern);
 }

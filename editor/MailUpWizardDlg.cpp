@@ -353,9 +353,7 @@ void CMailUpWizardDlg::OnTextFile()
         pattern.m_strSubArea = m_strOwnId;
         pattern.m_nOpCode = kToDoTextMailSend;
     }
-    pattern.m_nHoldState = AskTextFileHoldState(this);
-    EndDialog(IDOK);
-    ReserveTextFiles(files, pattern, TRUE);
+    ReserveWizardTextFiles(this, files, pattern, TRUE);
 }
 
 void CMailUpWizardDlg::OnDeleteFrom()

@@ -197,7 +197,5 @@ void CUpWizardDlg::OnTextFile()
     pattern.m_strSecondKey = m_strSubArea;
     pattern.m_strSubArea = m_strSubArea;
     pattern.m_nOpCode = kToDoPost;
-    pattern.m_nHoldState = AskTextFileHoldState(this);
-    EndDialog(IDOK);
-    ReserveTextFiles(files, pattern);
+    ReserveWizardTextFiles(this, files, pattern);
 }

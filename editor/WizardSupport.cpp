@@ -142,6 +142,7 @@ BOOL ChooseUploadTextFiles(CWnd* parent, CStringList& files)
     return SplitMessageFile(path, files);
 }
 
+namespace {
 int AskTextFileHoldState(CWnd* parent)
 {
     CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
@@ -172,4 +173,12 @@ void ReserveTextFiles(const CStringList& files, const CToDoItem& pattern, BOOL p
         reservations->AddSorted(item);
     }
     reservations->Save();
+}
+} // namespace
+
+void ReserveWizardTextFiles(CDialog* page1, const CStringList& files, CToDoItem pattern, BOOL pathInParam3)
+{
+    pattern.m_nHoldState = AskTextFileHoldState(page1);
+    page1->EndDialog(IDOK);
+    ReserveTextFiles(files, pattern, pathInParam3);
 }

@@ -54,10 +54,9 @@ BOOL ChooseUploadFile(CWnd* parent, CString& path);
 // the file could not be read (reported).
 BOOL ChooseUploadTextFiles(CWnd* parent, CStringList& files);
 
-// The hold state of reservations made without the editor: the confirmation dialog's choice when
-// ReservationMessage is on (0 preset, kept when it is cancelled), else 0.
-int AskTextFileHoldState(CWnd* parent);
-
-// One reservation a file, a copy of pattern with parameters 4 and 5 (or 3 and 5 with
-// pathInParam3) the file's path, filed in sorted place; then the reservation list is saved once.
-void ReserveTextFiles(const CStringList& files, const CToDoItem& pattern, BOOL pathInParam3 = FALSE);
+// The chosen text files reserved at once from page 1, which ends with IDOK: one reservation a file,
+// a copy of pattern with parameters 4 and 5 (or 3 and 5 with pathInParam3) the file's path, filed in
+// sorted place, the reservation list saved once. Their hold state is the confirmation dialog's
+// choice when ReservationMessage is on (none preset, kept when it is cancelled), else none.
+void ReserveWizardTextFiles(CDialog* page1, const CStringList& files, CToDoItem pattern,
+                            BOOL pathInParam3 = FALSE);
