@@ -9,7 +9,6 @@
 #include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
 #include "tests/areas/ForumReadSession.h"
-#include "tests/store/TestStoreLists.h"
 
 #include <filesystem>
 #include <regex>
@@ -167,11 +166,8 @@ TEST_F(ForumMReadAPTest, CaptureIsTakenInByTheRoom)
               CSequenceAP::kDone);
 
     CUnReadList unread;
-    CTestStoreLists lists;
-    lists.pUnReadList = &unread;
     CRoomDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(m_folder.Path("PCTALK/ROOM01.IDX").c_str()));
-    doc.ImportCaptureFile();
+    ASSERT_NO_FATAL_FAILURE(TakeIn(doc, "PCTALK/ROOM01.IDX", unread));
 
     ASSERT_EQ(doc.GetRecordCount(), 2);
     const IdxRecord* second = doc.GetTable().GetRecord(0);

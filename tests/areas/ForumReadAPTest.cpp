@@ -6,7 +6,6 @@
 #include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
 #include "tests/areas/ForumReadSession.h"
-#include "tests/store/TestStoreLists.h"
 
 #include <regex>
 
@@ -91,11 +90,8 @@ TEST_F(ForumReadAPTest, TitlesMoveThePointerPastTheHighest)
     EXPECT_EQ(LastRead("PCTALK", "ROOM02"), 4);
 
     CUnReadList unread;
-    CTestStoreLists lists;
-    lists.pUnReadList = &unread;
     CRoomDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(m_folder.Path("PCTALK/ROOM01.IDX").c_str()));
-    doc.ImportCaptureFile();
+    ASSERT_NO_FATAL_FAILURE(TakeIn(doc, "PCTALK/ROOM01.IDX", unread));
     ASSERT_EQ(doc.GetRecordCount(), 2);
     EXPECT_EQ(doc.GetTable().GetRecord(0)->wNumber, 2);
     EXPECT_EQ(doc.GetTable().GetRecord(1)->wNumber, 3);

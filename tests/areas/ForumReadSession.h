@@ -8,6 +8,9 @@
 #include "autopilot/WalkList.h"
 #include "store/DoneList.h"
 #include "store/LastRoomData.h"
+#include "store/RoomDoc.h"
+#include "store/RoomNameList.h"
+#include "tests/store/TestStoreLists.h"
 #include "tests/support/TavixSession.h"
 
 #include <memory>
@@ -56,6 +59,15 @@ protected:
         Forum("PCTALK", screen);
         Register("PCTALK");
         StartHost(options);
+    }
+    // Opens the room's document from its index file and takes the room's captures in, with unread
+    // as the unread list meanwhile.
+    void TakeIn(CRoomDoc& doc, const char* indexFile, CUnReadList& unread)
+    {
+        CTestStoreLists lists;
+        lists.pUnReadList = &unread;
+        ASSERT_TRUE(doc.OnOpenDocument(m_folder.Path(indexFile).c_str()));
+        doc.ImportCaptureFile();
     }
     // The stored last-read number; -1 when the room has no line.
     int LastRead(const char* forum, const char* room) const
