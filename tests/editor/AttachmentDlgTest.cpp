@@ -9,6 +9,7 @@
 #include "platform/win/testing/CommonDialogResponder.h"
 #include "res/resource.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/editor/ControlStateSupport.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
@@ -27,16 +28,6 @@ constexpr int kUuencode = 569;
 constexpr int kSplit = 1362;
 constexpr int kFragment = 1244;
 constexpr int kFragmentLabel = 1363;
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-bool Enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
 
 // A click on a row of the list, with Ctrl held to add it to the selection.
 void ClickRow(HWND dialog, int row, bool add = false)

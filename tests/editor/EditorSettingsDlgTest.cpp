@@ -5,6 +5,7 @@
 
 #include "editor/VobiKeyCustomizeList.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/editor/ControlStateSupport.h"
 
 namespace {
 
@@ -62,11 +63,6 @@ void ClickLineText(HWND dialog, int id, const std::string& text)
     const auto found = std::find(lines.begin(), lines.end(), text);
     ASSERT_NE(found, lines.end()) << text;
     ClickLine(dialog, id, int(found - lines.begin()));
-}
-
-bool Checked(HWND dialog, int id)
-{
-    return SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 struct Buttons {

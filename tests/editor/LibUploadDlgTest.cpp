@@ -10,6 +10,7 @@
 #include "platform/win/testing/CommonDialogResponder.h"
 #include "res/resource.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/editor/ControlStateSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <memory>
@@ -90,11 +91,6 @@ void SetText(HWND dialog, int id, const char* text)
 {
     SetDlgItemText(dialog, id, text);
     PumpPending();
-}
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
 void ClickHistoryRow(HWND dialog, int row)

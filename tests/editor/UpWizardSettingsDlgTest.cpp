@@ -10,6 +10,7 @@
 #include "store/ForumList.h"
 #include "store/KiosaList.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/editor/ControlStateSupport.h"
 
 #include <memory>
 
@@ -25,16 +26,6 @@ constexpr int kNoselNone = 1222, kNoselAll = 569, kNoselLast = 571;
 constexpr int kSelNone = 572, kSelSelection = 574, kSelAll = 573, kSelLast = 575;
 constexpr int kTargets = 237;
 constexpr int kFormats = 1216;
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
-}
-
-bool Enabled(HWND dialog, int id)
-{
-    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
-}
 
 // Clicks on list rows: the first alone, the others added with Ctrl.
 void SelectRows(HWND dialog, int id, const std::vector<int>& rows)
