@@ -1,30 +1,14 @@
 // A modal dialog of the program on screen: its nested loop runs inside Qt's, a scripted user answers
 // it, and it is grabbed to a PNG for the eye. This file is UTF-8; the dialog's texts are CP932.
-#include "app/QuilvexApp.h"
 #include "app/UserInfoDlg.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/Controls.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-class DialogScreenshotTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
-};
+using DialogScreenshotTest = CDialogScreenshotFixture;
 
 TEST_F(DialogScreenshotTest, UserInfoDialogAnsweredByAClickOnOK)
 {
@@ -45,12 +29,7 @@ TEST_F(DialogScreenshotTest, UserInfoDialogAnsweredByAClickOnOK)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialogs.UnusedRules(), 0);
     EXPECT_EQ(dialog.m_strTavixID, "QVX01234");
-
-    const std::string path = ScreenshotPath("quilvex-user-info.png");
-    ASSERT_FALSE(shot.IsNull());
-    ASSERT_TRUE(shot.Save(path));
-    std::printf("screenshot: %s\n", path.c_str());
-    EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
+    SaveShot(shot, "quilvex-user-info.png");
 }
 
 } // namespace

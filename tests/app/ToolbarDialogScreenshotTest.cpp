@@ -1,29 +1,14 @@
 // The toolbar customisation dialog on screen: both button lists drawn by their owner, each button's
 // image beside its name, grabbed to a PNG for the eye. This file is UTF-8; the dialog's texts are CP932.
-#include "app/QuilvexApp.h"
 #include "app/ToolbarDialog.h"
-#include "platform/win/Controls.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ToolbarDialogScreenshotTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
-};
+using ToolbarDialogScreenshotTest = CDialogScreenshotFixture;
 
 RECT ControlRect(HWND dialog, int id)
 {

@@ -1,29 +1,13 @@
 // Dialog 144 on screen, for a group forum, on the action that reads given numbers, grabbed to a PNG
 // for the eye. This file is UTF-8; the dialog's texts are CP932.
-#include "app/QuilvexApp.h"
 #include "areas/KiosaDownloadDlg.h"
-#include "platform/win/Controls.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-class KiosaDownloadDlgScreenshotTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
-};
+using KiosaDownloadDlgScreenshotTest = CDialogScreenshotFixture;
 
 TEST_F(KiosaDownloadDlgScreenshotTest, AGroupForumReadingGivenNumbers)
 {
@@ -43,12 +27,7 @@ TEST_F(KiosaDownloadDlgScreenshotTest, AGroupForumReadingGivenNumbers)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialogs.UnusedRules(), 0);
     EXPECT_TRUE(numberShown);
-
-    const std::string path = ScreenshotPath("quilvex-room-download.png");
-    ASSERT_FALSE(shot.IsNull());
-    ASSERT_TRUE(shot.Save(path));
-    std::printf("screenshot: %s\n", path.c_str());
-    EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
+    SaveShot(shot, "quilvex-room-download.png");
 }
 
 } // namespace

@@ -1,39 +1,15 @@
 // Dialogs 176 and 124 on screen, grabbed to PNGs for the eye. This file is UTF-8; the dialogs'
 // texts are CP932.
-#include "app/QuilvexApp.h"
 #include "autopilot/AddForumDlg.h"
 #include "autopilot/InitialWalk2Dlg.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
 #include "store/ForumList.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-class InitialWalkScreenshotTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-
-    void Save(const CScreenShot& shot, const char* name)
-    {
-        const std::string path = ScreenshotPath(name);
-        ASSERT_FALSE(shot.IsNull());
-        ASSERT_TRUE(shot.Save(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
-    }
-
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
-};
+using InitialWalkScreenshotTest = CDialogScreenshotFixture;
 
 TEST_F(InitialWalkScreenshotTest, ForumChoiceWithTwoSelected)
 {
@@ -53,7 +29,7 @@ TEST_F(InitialWalkScreenshotTest, ForumChoiceWithTwoSelected)
     CInitialWalk2Dlg dialog;
     dialog.SetForums(&forums, &chosen);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    Save(shot, "quilvex-initial-walk2.png");
+    SaveShot(shot, "quilvex-initial-walk2.png");
 }
 
 TEST_F(InitialWalkScreenshotTest, AddForumWithAName)
@@ -70,7 +46,7 @@ TEST_F(InitialWalkScreenshotTest, AddForumWithAName)
     });
     CAddForumDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    Save(shot, "quilvex-add-forum.png");
+    SaveShot(shot, "quilvex-add-forum.png");
 }
 
 } // namespace

@@ -1,40 +1,16 @@
 // The reservation list and the walk-time reset on screen, grabbed to PNGs for the eye. This file is
 // UTF-8; the dialogs' texts are CP932.
-#include "app/QuilvexApp.h"
 #include "autopilot/ReserveListDlg.h"
 #include "autopilot/ResetWalkTimeDlg.h"
 #include "autopilot/ToDoList.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ReserveListScreenshotTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-
-    void Save(const CScreenShot& shot, const char* name)
-    {
-        const std::string path = ScreenshotPath(name);
-        ASSERT_FALSE(shot.IsNull());
-        ASSERT_TRUE(shot.Save(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
-    }
-
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
-};
+using ReserveListScreenshotTest = CDialogScreenshotFixture;
 
 TEST_F(ReserveListScreenshotTest, ReservationListWithAHeldSelection)
 {
@@ -63,7 +39,7 @@ TEST_F(ReserveListScreenshotTest, ReservationListWithAHeldSelection)
     dialog.m_pList = &list;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     list.DeleteAll();
-    Save(shot, "quilvex-reserve-list.png");
+    SaveShot(shot, "quilvex-reserve-list.png");
 }
 
 TEST_F(ReserveListScreenshotTest, WalkTimeResetWithoutASelection)
@@ -79,7 +55,7 @@ TEST_F(ReserveListScreenshotTest, WalkTimeResetWithoutASelection)
     dialog.SetHasSelection(FALSE);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_nChoice, CResetWalkTimeDlg::kFuture);
-    Save(shot, "quilvex-reset-walk-time.png");
+    SaveShot(shot, "quilvex-reset-walk-time.png");
 }
 
 } // namespace

@@ -1,60 +1,38 @@
 // Dialogs 369 and 199 on screen, filled as a user leaves them, grabbed to PNGs for the eye. This
 // file is UTF-8; the dialogs' texts are CP932.
-#include "app/QuilvexApp.h"
 #include "app/SubsystemPlugPoints.h"
 #include "autopilot/ToDoItem.h"
 #include "editor/AttachmentDlg.h"
 #include "editor/LibUploadDlg.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/Controls.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 #include "tests/support/TestFolder.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-class AttachmentDlgScreenshotTest : public ::testing::Test {
+class AttachmentDlgScreenshotTest : public CDialogScreenshotFixture {
 protected:
     void SetUp() override { m_app.m_strDataFolder = m_folder.Root().c_str(); }
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
 
     // The dialog grabbed once it has settled, then closed with Cancel.
     void Shoot(UINT id, const char* file, const std::function<void(HWND)>& prepare = {})
     {
-        m_dialogs.OnHelpId(id, [&, prepare](HWND hwnd) {
-            if (prepare)
-                prepare(hwnd);
-            m_screen.PumpSettled();
-            m_shot = m_screen.Grab(hwnd);
-            m_screen.ClickWidget(::GetDlgItem(hwnd, IDCANCEL));
-        });
-        m_path = ScreenshotPath(file);
+        GrabThenCancel(m_dialogs, id, m_shot, prepare);
+        m_file = file;
     }
 
     void Save()
     {
         EXPECT_EQ(m_dialogs.UnusedRules(), 0);
-        ASSERT_FALSE(m_shot.IsNull());
-        ASSERT_TRUE(m_shot.Save(m_path));
-        std::printf("screenshot: %s\n", m_path.c_str());
-        EXPECT_TRUE(m_shot.PaintedSomething(m_shot.Bounds()));
+        SaveShot(m_shot, m_file.c_str());
     }
 
     CTestFolder m_folder;
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
     CDialogResponder m_dialogs;
     CScreenShot m_shot;
-    std::string m_path;
+    std::string m_file;
 };
 
 TEST_F(AttachmentDlgScreenshotTest, AttachmentsOfAMimeMailSplitIntoFragments)

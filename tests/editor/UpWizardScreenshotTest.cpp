@@ -1,26 +1,21 @@
 // The upload wizards on screen: page 2 with its previews and legend, and the first pages of the
 // forum, mail and board wizards on a reply, each grabbed to a PNG for the eye. This file is UTF-8;
 // the dialogs' texts are CP932.
-#include "app/QuilvexApp.h"
 #include "editor/BoardUpWizardDlg.h"
 #include "editor/MailUpWizardDlg.h"
 #include "editor/UpWizardDlg.h"
 #include "editor/UpWizardPage2Dlg.h"
 #include "platform/base/CodePage.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
 #include "store/ForumList.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 #include "tests/support/TestFolder.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-class UpWizardScreenshotTest : public ::testing::Test {
+class UpWizardScreenshotTest : public CDialogScreenshotFixture {
 protected:
     void SetUp() override
     {
@@ -37,35 +32,18 @@ protected:
                 forum.release();
         }
     }
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
     // The dialog shown, grabbed and cancelled; the PNG saved under name.
     template <class Dialog> void Shoot(Dialog& dialog, UINT helpId, const char* name)
     {
         CScreenShot shot;
         CDialogResponder dialogs;
-        dialogs.OnHelpId(helpId, [&](HWND hwnd) {
-            m_screen.PumpSettled();
-            shot = m_screen.Grab(hwnd);
-            HWND cancel = ::GetDlgItem(hwnd, IDCANCEL);
-            ASSERT_TRUE(m_screen.HasWidget(cancel));
-            m_screen.ClickWidget(cancel);
-        });
+        GrabThenCancel(dialogs, helpId, shot);
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(dialogs.UnusedRules(), 0);
-        const std::string path = ScreenshotPath(name);
-        ASSERT_FALSE(shot.IsNull());
-        ASSERT_TRUE(shot.Save(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
+        SaveShot(shot, name);
     }
 
     CTestFolder m_folder;
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
 };
 
 TEST_F(UpWizardScreenshotTest, PageTwoWithItsPreviewsAndLegend)
@@ -86,8 +64,8 @@ TEST_F(UpWizardScreenshotTest, MailWizardPageOneOnAReply)
 TEST_F(UpWizardScreenshotTest, ForumWizardPageOneOnAnArticle)
 {
     CUpWizardDlg wizard;
-    wizard.SetTarget("FGAME", "ROOM3", "00012", "XYZ98765", Utf8ToCp932("相手").c_str(), "Hello", "a\r\nb\r\nc\r\nd\r\n",
-                     "", "ABC12345", "hand", "", "", "", "");
+    wizard.SetTarget("FGAME", "ROOM3", "00012", "XYZ98765", Utf8ToCp932("相手").c_str(), "Hello",
+                     "a\r\nb\r\nc\r\nd\r\n", "", "ABC12345", "hand", "", "", "", "");
     Shoot(wizard, CUpWizardDlg::IDD, "quilvex-forum-upwizard.png");
 }
 
@@ -95,7 +73,8 @@ TEST_F(UpWizardScreenshotTest, BoardWizardPageOneWithKeysAndGuide)
 {
     m_folder.MakeFolder("FGAME");
     m_folder.Write("FGAME/BUL.KWD", Utf8ToCp932("(不要)\n売ります\n買います\n"));
-    m_folder.Write("FGAME/BULHEAD.TXT", Utf8ToCp932("この掲示板は売買の連絡に使ってください。\r\n検索キーを付けてください。\r\n"));
+    m_folder.Write("FGAME/BULHEAD.TXT",
+                   Utf8ToCp932("この掲示板は売買の連絡に使ってください。\r\n検索キーを付けてください。\r\n"));
     CBoardUpWizardDlg wizard;
     wizard.SetTarget("FGAME", "BUL", "XYZ98765", Utf8ToCp932("相手").c_str(), "Hello", "text\r\n", "");
     Shoot(wizard, CBoardUpWizardDlg::IDD, "quilvex-board-upwizard.png");

@@ -1,41 +1,16 @@
 // Dialogs 342 and 345 on screen with a default, a forum and a group forum of their own, grabbed to
 // PNGs for the eye. This file is UTF-8; the dialogs' texts are CP932.
-#include "app/QuilvexApp.h"
 #include "editor/ResTitleChoiceDlg.h"
 #include "editor/UpWizardSettingsDlg.h"
 #include "mail/ResTitleFormatList.h"
-#include "platform/win/Controls.h"
-#include "platform/win/qt/testing/ScreenHarness.h"
-#include "platform/win/testing/DialogResponder.h"
-#include "platform/win/testing/WindowHarness.h"
-#include "tests/support/ScreenshotFolder.h"
+#include "tests/support/DialogScreenshotFixture.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-class UpWizardSettingsScreenshotTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        m_screen.PumpSettled();
-        DiscardPendingMessages();
-    }
-
-    static void Save(const CScreenShot& shot, const char* file)
-    {
-        const std::string path = ScreenshotPath(file);
-        ASSERT_FALSE(shot.IsNull());
-        ASSERT_TRUE(shot.Save(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        EXPECT_TRUE(shot.PaintedSomething(shot.Bounds()));
-    }
-
-    CScreenHarness m_screen;
-    CQuilvexApp m_app;
-};
+using UpWizardSettingsScreenshotTest = CDialogScreenshotFixture;
 
 TEST_F(UpWizardSettingsScreenshotTest, TheSettingsAndTheFormatChoice)
 {
@@ -66,8 +41,8 @@ TEST_F(UpWizardSettingsScreenshotTest, TheSettingsAndTheFormatChoice)
     CUpWizardSettingsDlg dialog;
     dialog.DoModal();
     EXPECT_EQ(dialogs.UnusedRules(), 0);
-    Save(settings, "quilvex-upwizard-settings.png");
-    Save(choice, "quilvex-restitle-choice.png");
+    SaveShot(settings, "quilvex-upwizard-settings.png");
+    SaveShot(choice, "quilvex-restitle-choice.png");
 }
 
 } // namespace
