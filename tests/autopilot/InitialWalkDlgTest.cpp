@@ -6,23 +6,9 @@
 #include "res/resource.h"
 #include "store/ForumList.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/support/StringListItems.h"
 
 namespace {
-
-std::vector<std::string> Items(const CStringList& list)
-{
-    std::vector<std::string> items;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        items.emplace_back(list.GetNext(pos).GetString());
-    return items;
-}
-
-void Fill(CStringList& list, std::initializer_list<const char*> names)
-{
-    list.RemoveAll();
-    for (const char* name : names)
-        list.AddTail(name);
-}
 
 // A click on the line of the list box, where a person would click it.
 void ClickLine(HWND dialog, int id, int line)

@@ -9,26 +9,12 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "res/resource.h"
+#include "tests/support/StringListItems.h"
 #include "tests/support/TavixSession.h"
 
 #include <filesystem>
 
 namespace {
-
-std::vector<std::string> Items(const CStringList& list)
-{
-    std::vector<std::string> items;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        items.emplace_back(list.GetNext(pos).GetString());
-    return items;
-}
-
-void Fill(CStringList& list, std::initializer_list<const char*> names)
-{
-    list.RemoveAll();
-    for (const char* name : names)
-        list.AddTail(name);
-}
 
 // A line of the list as the host pads it: the number, the title in 47 bytes, the name at byte 52.
 std::string ListLine(const char* number, const std::string& title, const std::string& rest)

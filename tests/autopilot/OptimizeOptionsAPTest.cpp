@@ -2,19 +2,12 @@
 // waits fed text by text (the echo dropped, only the exact prompt advancing, the ID kept once).
 #include "autopilot/OptimizeOptionsAP.h"
 
+#include "tests/support/StringListItems.h"
 #include "tests/support/TavixSession.h"
 
 #include <utility>
 
 namespace {
-
-std::vector<std::string> Items(const CStringList& list)
-{
-    std::vector<std::string> items;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        items.emplace_back(list.GetNext(pos).GetString());
-    return items;
-}
 
 class OptimizeOptionsAPTest : public TavixSessionTest {};
 
