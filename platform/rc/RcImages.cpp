@@ -48,6 +48,32 @@ std::string ReadNamedFile(RcReader& reader, const RcFileReader& files, const cha
     RcReader::Fail(file, "\"" + file.text + "\": " + what);
 }
 
+// The image count of an icon or cursor file (kind) whose header the caller has checked: its
+// directory must lie within the file and its images fit the ids from nextId on.
+std::uint16_t DirectoryCount(const RcToken& at, const std::string& file, std::uint16_t nextId,
+                             const char* kind)
+{
+    std::uint16_t count = WordAt(file, 4);
+    if (count == 0)
+        Damaged(at, "no images");
+    if (file.size() < kIconDirSize + size_t(count) * kIconDirEntrySize)
+        Damaged(at, "the directory is cut short");
+    if (std::uint32_t(nextId) + count > 0xFFFF)
+        Damaged(at, std::string("too many ") + kind + " images");
+    return count;
+}
+
+// The bytes of the image that directory entry i names, which must lie within the file.
+std::string DirectoryImage(const RcToken& at, const std::string& file, std::uint16_t i)
+{
+    size_t entry = kIconDirSize + size_t(i) * kIconDirEntrySize;
+    std::uint32_t size = DwordAt(file, entry + 8);
+    std::uint32_t offset = DwordAt(file, entry + 12);
+    if (size == 0 || offset > file.size() || size > file.size() - offset)
+        Damaged(at, "image " + std::to_string(i + 1) + " lies outside the file");
+    return file.substr(offset, size);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> RcReadBitmap(RcReader& reader, const RcFileReader& files)
@@ -70,13 +96,7 @@ RcIconGroup RcReadIcon(RcReader& reader, const RcFileReader& files, std::uint16_
     std::string file = ReadNamedFile(reader, files, "icon");
     if (file.size() < kIconDirSize || WordAt(file, 0) != 0 || WordAt(file, 2) != 1)
         Damaged(at, "not an icon file");
-    std::uint16_t count = WordAt(file, 4);
-    if (count == 0)
-        Damaged(at, "no images");
-    if (file.size() < kIconDirSize + size_t(count) * kIconDirEntrySize)
-        Damaged(at, "the directory is cut short");
-    if (std::uint32_t(nextIconId) + count > 0xFFFF)
-        Damaged(at, "too many icon images");
+    std::uint16_t count = DirectoryCount(at, file, nextIconId, "icon");
 
     RcIconGroup group;
     group.firstId = nextIconId;
@@ -85,11 +105,7 @@ RcIconGroup RcReadIcon(RcReader& reader, const RcFileReader& files, std::uint16_
     RcAppendWord(group.directory, count);
     for (std::uint16_t i = 0; i < count; ++i) {
         size_t entry = kIconDirSize + size_t(i) * kIconDirEntrySize;
-        std::uint32_t size = DwordAt(file, entry + 8);
-        std::uint32_t offset = DwordAt(file, entry + 12);
-        if (size == 0 || offset > file.size() || size > file.size() - offset)
-            Damaged(at, "image " + std::to_string(i + 1) + " lies outside the file");
-        std::string image = file.substr(offset, size);
+        std::string image = DirectoryImage(at, file, i);
         std::uint16_t planes = WordAt(file, entry + 4);
         std::uint16_t bitCount = WordAt(file, entry + 6);
         // Many .ico files leave these 0 in the directory; a bitmap image says them itself.
@@ -101,7 +117,7 @@ RcIconGroup RcReadIcon(RcReader& reader, const RcFileReader& files, std::uint16_
             group.directory.push_back(static_cast<std::uint8_t>(file[entry + k]));
         RcAppendWord(group.directory, planes);
         RcAppendWord(group.directory, bitCount);
-        RcAppendDword(group.directory, size);
+        RcAppendDword(group.directory, std::uint32_t(image.size()));
         RcAppendWord(group.directory, std::uint16_t(nextIconId + i));
         group.images.emplace_back(image.begin(), image.end());
     }
@@ -116,13 +132,7 @@ RcIconGroup RcReadCursor(RcReader& reader, const RcFileReader& files, std::uint1
     std::string file = ReadNamedFile(reader, files, "cursor");
     if (file.size() < kIconDirSize || WordAt(file, 0) != 0 || WordAt(file, 2) != 2)
         Damaged(at, "not a cursor file");
-    std::uint16_t count = WordAt(file, 4);
-    if (count == 0)
-        Damaged(at, "no images");
-    if (file.size() < kIconDirSize + size_t(count) * kIconDirEntrySize)
-        Damaged(at, "the directory is cut short");
-    if (std::uint32_t(nextCursorId) + count > 0xFFFF)
-        Damaged(at, "too many cursor images");
+    std::uint16_t count = DirectoryCount(at, file, nextCursorId, "cursor");
 
     RcIconGroup group;
     group.firstId = nextCursorId;
@@ -131,11 +141,7 @@ RcIconGroup RcReadCursor(RcReader& reader, const RcFileReader& files, std::uint1
     RcAppendWord(group.directory, count);
     for (std::uint16_t i = 0; i < count; ++i) {
         size_t entry = kIconDirSize + size_t(i) * kIconDirEntrySize;
-        std::uint32_t size = DwordAt(file, entry + 8);
-        std::uint32_t offset = DwordAt(file, entry + 12);
-        if (size == 0 || offset > file.size() || size > file.size() - offset)
-            Damaged(at, "image " + std::to_string(i + 1) + " lies outside the file");
-        std::string image = file.substr(offset, size);
+        std::string image = DirectoryImage(at, file, i);
         // A cursor's image is always a bitmap, whose header holds the height of colour and mask.
         if (image.size() < kInfoHeaderSize || DwordAt(image, 0) != kInfoHeaderSize)
             Damaged(at, "image " + std::to_string(i + 1) + " is not a bitmap");
@@ -145,7 +151,7 @@ RcIconGroup RcReadCursor(RcReader& reader, const RcFileReader& files, std::uint1
         RcAppendWord(group.directory, std::uint16_t((height ? height : 256) * 2));
         RcAppendWord(group.directory, WordAt(image, 12));
         RcAppendWord(group.directory, WordAt(image, 14));
-        RcAppendDword(group.directory, size + 4);
+        RcAppendDword(group.directory, std::uint32_t(image.size() + 4));
         RcAppendWord(group.directory, std::uint16_t(nextCursorId + i));
         std::vector<std::uint8_t> resource;
         RcAppendWord(resource, WordAt(file, entry + 4)); // hot spot x

@@ -55,26 +55,25 @@ void RcParser::Statement(const RcToken& first)
     } else if (RcReader::IsKeyword(type, "BITMAP")) {
         Add(first, kRcTypeBitmap, name, RcReadBitmap(reader_, files_));
     } else if (RcReader::IsKeyword(type, "ICON")) {
-        RcIconGroup group = RcReadIcon(reader_, files_, nextIconId_);
-        for (size_t i = 0; i < group.images.size(); ++i) {
-            RcNameOrOrdinal image;
-            image.isOrdinal = true;
-            image.ordinal = std::uint16_t(group.firstId + i);
-            Add(first, kRcTypeIcon, image, std::move(group.images[i]));
-        }
-        Add(first, kRcTypeGroupIcon, name, std::move(group.directory));
+        AddGroup(first, kRcTypeIcon, kRcTypeGroupIcon, name, RcReadIcon(reader_, files_, nextIconId_));
     } else if (RcReader::IsKeyword(type, "CURSOR")) {
-        RcIconGroup group = RcReadCursor(reader_, files_, nextCursorId_);
-        for (size_t i = 0; i < group.images.size(); ++i) {
-            RcNameOrOrdinal image;
-            image.isOrdinal = true;
-            image.ordinal = std::uint16_t(group.firstId + i);
-            Add(first, kRcTypeCursor, image, std::move(group.images[i]));
-        }
-        Add(first, kRcTypeGroupCursor, name, std::move(group.directory));
+        AddGroup(first, kRcTypeCursor, kRcTypeGroupCursor, name,
+                 RcReadCursor(reader_, files_, nextCursorId_));
     } else {
         RcReader::Fail(type, "unsupported resource type " + type.text);
     }
+}
+
+void RcParser::AddGroup(const RcToken& at, std::uint16_t imageType, std::uint16_t groupType,
+                        const RcNameOrOrdinal& name, RcIconGroup group)
+{
+    for (size_t i = 0; i < group.images.size(); ++i) {
+        RcNameOrOrdinal image;
+        image.isOrdinal = true;
+        image.ordinal = std::uint16_t(group.firstId + i);
+        Add(at, imageType, image, std::move(group.images[i]));
+    }
+    Add(at, groupType, name, std::move(group.directory));
 }
 
 void RcParser::StringTable()

@@ -1,6 +1,7 @@
 #pragma once
 // The statements of a resource script: STRINGTABLE, and "name TYPE ..." for DIALOG, DLGINIT,
 // MENU, ACCELERATORS, TOOLBAR, BITMAP and ICON, each turned into its Win32 binary layout.
+#include "platform/rc/RcImages.h"
 #include "platform/rc/RcPreprocessor.h"
 #include "platform/rc/RcReader.h"
 #include "platform/rc/RcResource.h"
@@ -23,6 +24,9 @@ private:
     void StringTable();
     void Add(const RcToken& at, std::uint16_t type, const RcNameOrOrdinal& name,
              std::vector<std::uint8_t> data);
+    // An icon's or cursor's images, each under the next ordinal, then its directory under name.
+    void AddGroup(const RcToken& at, std::uint16_t imageType, std::uint16_t groupType,
+                  const RcNameOrOrdinal& name, RcIconGroup group);
 
     RcReader reader_;
     RcFileReader files_;
