@@ -28,14 +28,6 @@ constexpr int kSilencePolls = 3000;
 constexpr int kPollsPerPiece = 4;
 constexpr size_t kMaxPiece = 64;
 
-// A manual clock of the input's own that runs as the input says, in force over the support's clock
-// that stands still; each input starts it at the same tick.
-struct Clock {
-    Clock() : scoped(manual) {}
-    CManualClock manual{1000000};
-    CScopedClock scoped;
-};
-
 // A fresh data folder: an empty DOWNLOAD, and UPLOAD holding only the file an upload may send.
 void ResetFolders()
 {
@@ -109,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::App();
     for (const Setup& setup : kSetups) {
-        Clock clock;
+        fuzz::CInputClock clock{1000000};
         RunTransfer(setup, data, size, clock.manual);
     }
     return 0;

@@ -10,12 +10,6 @@
 
 namespace {
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -44,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CString name;
     const BOOL scanned = BinHexScan(lines, next, name);
     if (scanned) {
-        Check(next > start && next <= count, "scan ended outside the text");
-        Check(name.Find('/') < 0, "Macintosh name keeps a separator");
+        fuzz::Check(next > start && next <= count, "scan ended outside the text");
+        fuzz::Check(name.Find('/') < 0, "Macintosh name keeps a separator");
     }
     CMemFile out;
     const BOOL decoded = BinHexDecode(lines, start, out);
-    Check(scanned == decoded, "scan and decode disagree");
-    Check(out.GetLength() <= DWORD(size) * 128 + 1024, "decoded more than the text can hold");
+    fuzz::Check(scanned == decoded, "scan and decode disagree");
+    fuzz::Check(out.GetLength() <= DWORD(size) * 128 + 1024, "decoded more than the text can hold");
     return 0;
 }

@@ -8,7 +8,6 @@
 
 #include "app/QuilvexApp.h"
 #include "comm/TerminalDoc.h"
-#include "platform/os/Clock.h"
 #include "store/ForumList.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/MemoryLine.h"
@@ -26,18 +25,6 @@ namespace {
 constexpr DWORD kPieceGapMs = 10;
 constexpr int kDrainPumps = 20;
 constexpr LONG kGuard = 0x5A5A5A5A;
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
-struct Clock {
-    Clock() : scoped(manual) {}
-    CManualClock manual{100000};
-    CScopedClock scoped;
-};
 
 std::string Read(const std::string& path)
 {
@@ -63,7 +50,7 @@ void PrepareForum(CQuilvexApp& app)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CQuilvexApp& app = fuzz::App();
-    const auto clock = std::make_unique<Clock>();
+    const auto clock = std::make_unique<fuzz::CInputClock>();
     app.KeepRawLog = FALSE;
     app.FlyingTextUp = 0;
     PrepareForum(app);
@@ -96,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     auto doc = std::make_unique<CTerminalDoc>();
-    Check(doc->OnNewDocument() == TRUE, "the document does not open");
+    fuzz::Check(doc->OnNewDocument() == TRUE, "the document does not open");
     auto* line = new CMemoryLine;
     *doc->GetLineSlot() = line; // the document owns it
     doc->StartAutoPilot(ap, FALSE);
@@ -117,18 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.reset();
 
     if (flags % 4 == 0) {
-        Check(cells.front() == kGuard && cells.back() == kGuard, "a write past the room table");
-        Check(table[0] == -1, "room 0 in the table");
+        fuzz::Check(cells.front() == kGuard && cells.back() == kGuard, "a write past the room table");
+        fuzz::Check(table[0] == -1, "room 0 in the table");
         for (int room = 1; room < CMesListAP::kRoomTableSize; ++room)
-            Check(table[room] >= -999 && table[room] <= 9999, "a count wider than its four characters");
+            fuzz::Check(table[room] >= -999 && table[room] <= 9999, "a count wider than its four characters");
     }
     const size_t lineEnds =
         size_t(std::count(host.begin(), host.end(), '\n') + std::count(host.begin(), host.end(), '\r'));
     for (const char* list : {"/F/ROOMLIST.DAT", "/F/LIBLIST.DAT"}) {
         const std::string written = Read(folder + list);
-        Check(size_t(std::count(written.begin(), written.end(), '\n')) <=
-                  lineEnds + host.size() / CTerminalDoc::kMaxPendingLine + 1,
-              "more list lines than the bytes can end");
+        fuzz::Check(size_t(std::count(written.begin(), written.end(), '\n')) <=
+                        lineEnds + host.size() / CTerminalDoc::kMaxPendingLine + 1,
+                    "more list lines than the bytes can end");
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 // has a dialog to show.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
+#include "platform/os/Clock.h"
 #include "res/resource.h"
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +91,21 @@ private:
 [[noreturn]] void Fail(const char* what, const std::string& detail = std::string());
 // Where two byte strings part, for Fail's detail.
 std::string FirstDifference(const std::string& a, const std::string& b);
+
+// A promise of the code under test: Fail(what) when it does not hold.
+inline void Check(bool condition, const char* what)
+{
+    if (!condition)
+        Fail(what);
+}
+
+// A manual clock of the input's own that runs as the input says, in force over the support's clock
+// that stands still; each input starts it at the same tick.
+struct CInputClock {
+    explicit CInputClock(DWORD startTick = 100000) : manual(startTick), scoped(manual) {}
+    CManualClock manual;
+    CScopedClock scoped;
+};
 
 } // namespace fuzz
 

@@ -8,7 +8,6 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/LoginScriptCipher.h"
 #include "comm/TerminalDoc.h"
-#include "platform/os/Clock.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/MemoryLine.h"
 
@@ -23,20 +22,6 @@ constexpr size_t kMaxEvents = 256;
 constexpr int kClosingEvents = 8;
 constexpr DWORD kClosingStepMs = 10 * 60 * 1000;
 const char kKey[] = "fuzzkey";
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
-// A manual clock of the input's own that runs as the input says, in force over the support's clock
-// that stands still; each input starts it at the same tick.
-struct Clock {
-    Clock() : scoped(manual) {}
-    CManualClock manual{100000};
-    CScopedClock scoped;
-};
 
 // The lines as the interpreter reads them, each ending in "\n".
 CStringArray Normalised(const CStringArray& lines)
@@ -72,8 +57,9 @@ bool Encipher(const std::string& path)
     if (!EncipherTextFile(plain, path.c_str(), &key, error))
         return false;
     CStringArray back;
-    Check(DecipherTextFile(back, path.c_str(), key, error) == TRUE, "an enciphered script does not decipher");
-    Check(SameLines(back, Normalised(plain)), "an enciphered script deciphers to other lines");
+    fuzz::Check(DecipherTextFile(back, path.c_str(), key, error) == TRUE,
+                "an enciphered script does not decipher");
+    fuzz::Check(SameLines(back, Normalised(plain)), "an enciphered script deciphers to other lines");
     return true;
 }
 
@@ -87,7 +73,7 @@ bool IsResult(AutoPilotResult result)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CQuilvexApp& app = fuzz::App();
-    const auto clock = std::make_unique<Clock>();
+    const auto clock = std::make_unique<fuzz::CInputClock>();
     app.KeepRawLog = FALSE;
     if (size == 0)
         return 0;
@@ -105,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         app.ScriptKey = kKey;
 
     auto doc = std::make_unique<CTerminalDoc>();
-    Check(doc->OnNewDocument() == TRUE, "the document does not open");
+    fuzz::Check(doc->OnNewDocument() == TRUE, "the document does not open");
     auto* line = new CMemoryLine;
     *doc->GetLineSlot() = line; // the document owns it
     static const char* const kLabels[] = {"", "L", "start", "x"};
     CCustomScriptAP ap(path.c_str(), kLabels[(flags >> 1) & 3]);
     AutoPilotResult result = ap.Begin(doc->GetLineSlot(), doc.get());
-    Check(IsResult(result), "Begin gave no result");
+    fuzz::Check(IsResult(result), "Begin gave no result");
 
     const DWORD gapMs = DWORD(flags >> 3) * 500;
     size_t events = 0;
@@ -121,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string text = host.substr(from, complete ? at - from : std::string::npos);
         clock->manual.Advance(gapMs);
         result = ap.OnEvent(complete ? EV_LINE : EV_PARTIAL, CString(text.c_str()));
-        Check(IsResult(result), "an event gave no result");
+        fuzz::Check(IsResult(result), "an event gave no result");
         if (!complete)
             break;
         from = at + 1;
@@ -130,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < kClosingEvents && result == AP_RUNNING; ++i) {
         clock->manual.Advance(kClosingStepMs);
         result = ap.OnEvent(EV_PARTIAL, CString());
-        Check(IsResult(result), "an event gave no result");
+        fuzz::Check(IsResult(result), "an event gave no result");
     }
     line->TakeWritten();
     return 0;

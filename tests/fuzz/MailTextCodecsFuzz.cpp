@@ -20,19 +20,13 @@ namespace {
 // What the received-mail reader puts after a decoded word.
 const std::string kWordTrailer = "\x1B(J\x0F";
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 std::string Widened(const std::string& text)
 {
     // Exactly the room the function asks for, so that a byte more is a write past the block.
     std::unique_ptr<char[]> dest(new char[text.size() * 2 + 1]);
     WidenHalfWidthKana(text.c_str(), dest.get());
     const std::string widened(dest.get());
-    Check(widened.size() <= text.size() * 2, "widened text longer than twice the text");
+    fuzz::Check(widened.size() <= text.size() * 2, "widened text longer than twice the text");
     return widened;
 }
 
@@ -71,10 +65,11 @@ std::string ValidText(const uint8_t* data, size_t size)
 void CheckBase64(const std::string& bytes)
 {
     const CString encoded = Base64Encode(reinterpret_cast<const BYTE*>(bytes.data()), int(bytes.size()));
-    Check(encoded.GetLength() == int((bytes.size() + 2) / 3 * 4), "base64 of the wrong length");
+    fuzz::Check(encoded.GetLength() == int((bytes.size() + 2) / 3 * 4), "base64 of the wrong length");
     const CString word = "=?X?B?" + encoded + "?=";
-    Check(CMimeMultipartReader::DecodeHeaderWords(word).str() == (bytes.empty() ? "" : bytes) + kWordTrailer,
-          "base64 does not decode back");
+    fuzz::Check(CMimeMultipartReader::DecodeHeaderWords(word).str() ==
+                    (bytes.empty() ? "" : bytes) + kWordTrailer,
+                "base64 does not decode back");
 }
 
 void CheckFold(const std::string& text, int limit)
@@ -88,14 +83,15 @@ void CheckFold(const std::string& text, int limit)
     for (int i = 0; i < pieces.GetSize(); ++i) {
         const std::string piece = pieces[i].str();
         joined += piece;
-        Check(ToIso2022Jp(pieces[i]).GetLength() <= (limit < 8 ? 8 : limit), "piece longer than the limit");
-        Check(!piece.empty() || widened.empty(), "an empty piece");
+        fuzz::Check(ToIso2022Jp(pieces[i]).GetLength() <= (limit < 8 ? 8 : limit),
+                    "piece longer than the limit");
+        fuzz::Check(!piece.empty() || widened.empty(), "an empty piece");
     }
     for (size_t i = 0; i < widened.size(); ++i)
         if (_ismbblead(BYTE(widened[i])) && i + 1 < widened.size())
             anyDouble = true, ++i;
-    Check(joined == widened, "the pieces do not join to the widened line");
-    Check((doubleByte != FALSE) == anyDouble, "double-byte flag wrong");
+    fuzz::Check(joined == widened, "the pieces do not join to the widened line");
+    fuzz::Check((doubleByte != FALSE) == anyDouble, "double-byte flag wrong");
 }
 
 void CheckHeaderText(const std::string& text, int limit)
@@ -109,7 +105,7 @@ void CheckHeaderText(const std::string& text, int limit)
     for (size_t at; (at = words.find("\r\n ")) != std::string::npos;)
         words.erase(at, 3);
     if (!eightBit) {
-        Check(words == text, "plain header text changed");
+        fuzz::Check(words == text, "plain header text changed");
         return;
     }
     const std::string decoded = CMimeMultipartReader::DecodeHeaderWords(CString(words.c_str())).str();
@@ -117,13 +113,13 @@ void CheckHeaderText(const std::string& text, int limit)
     for (size_t from = 0;;) {
         const size_t at = decoded.find(kWordTrailer, from);
         if (at == std::string::npos) {
-            Check(from == decoded.size(), "header text outside its words");
+            fuzz::Check(from == decoded.size(), "header text outside its words");
             break;
         }
         jis += decoded.substr(from, at - from);
         from = at + kWordTrailer.size();
     }
-    Check(FromJis(jis) == Widened(text), "encoded header does not decode to the text");
+    fuzz::Check(FromJis(jis) == Widened(text), "encoded header does not decode to the text");
 }
 
 } // namespace
@@ -147,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Valid text: the round trips.
     const std::string text = ValidText(data + 1, size - 1);
     const std::string wide = Widened(text);
-    Check(FromJis(ToIso2022Jp(CString(wide.c_str())).str()) == wide, "ISO-2022-JP does not decode back");
+    fuzz::Check(FromJis(ToIso2022Jp(CString(wide.c_str())).str()) == wide,
+                "ISO-2022-JP does not decode back");
     CheckFold(text, limit);
     CheckHeaderText(text, limit);
     return 0;

@@ -18,12 +18,6 @@ namespace {
 constexpr char kFileSeparator = '\x1E';
 constexpr size_t kMaxFiles = 64;
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 struct FolderState {
     size_t files = 0;
     unsigned long long bytes = 0;
@@ -65,22 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int number = 0, total = 0;
         CString id, sender;
         if (ReadMessagePartialFile(path.c_str(), number, total, id, &sender)) {
-            Check(number >= 1 && number <= kMaxFragmentNumber && total <= kMaxFragmentNumber,
-                  "fragment number out of range");
-            Check(!id.IsEmpty(), "fragment without an id");
-            Check(sender.GetLength() <= kTitleSenderWidth, "sender wider than its columns");
+            fuzz::Check(number >= 1 && number <= kMaxFragmentNumber && total <= kMaxFragmentNumber,
+                        "fragment number out of range");
+            fuzz::Check(!id.IsEmpty(), "fragment without an id");
+            fuzz::Check(sender.GetLength() <= kTitleSenderWidth, "sender wider than its columns");
         }
     }
     const FolderState before = Survey(folder);
     JoinFragments(folder.c_str());
     const FolderState after = Survey(folder);
-    Check(!after.workFileLeft, "a work file was left behind");
-    Check(after.files <= before.files, "joining made files");
+    fuzz::Check(!after.workFileLeft, "a work file was left behind");
+    fuzz::Check(after.files <= before.files, "joining made files");
     // A joined mail keeps one set of headers, and each of its lines ends in CR LF: a line that ended
     // in LF or CR alone, or in nothing at the end of its file, gains a byte.
     const auto lineEnds = static_cast<unsigned long long>(std::count(bytes.begin(), bytes.end(), '\n') +
                                                           std::count(bytes.begin(), bytes.end(), '\r'));
-    Check(after.bytes <= before.bytes + lineEnds + before.files,
-          "joining made more bytes than the fragments held");
+    fuzz::Check(after.bytes <= before.bytes + lineEnds + before.files,
+                "joining made more bytes than the fragments held");
     return 0;
 }

@@ -15,12 +15,6 @@
 
 namespace {
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 // A name made safe for the disk names no folder and hides no file.
 bool IsSafeName(const CString& name)
 {
@@ -56,29 +50,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
     CMimeMessage message;
     // A length past the file's end reads what there is.
-    Check(message.Parse(file, 0, DWORD(size) + 16) == TRUE, "Parse failed");
-    Check(message.GetDisplayText().GetLength() <= int(size), "display text longer than the mail");
+    fuzz::Check(message.Parse(file, 0, DWORD(size) + 16) == TRUE, "Parse failed");
+    fuzz::Check(message.GetDisplayText().GetLength() <= int(size), "display text longer than the mail");
 
     const int lines = message.GetLineCount();
     for (int i = 0; i < message.GetAttachmentCount(); ++i) {
         const int first = message.GetAttachmentFirstLine(i);
         const int end = message.GetAttachmentEndLine(i);
-        Check(first >= 0 && first <= lines && end >= 0 && end <= lines, "attachment lines outside the mail");
-        Check(IsSafeName(message.GetAttachmentName(i)), "unsafe attachment name");
+        fuzz::Check(first >= 0 && first <= lines && end >= 0 && end <= lines,
+                    "attachment lines outside the mail");
+        fuzz::Check(IsSafeName(message.GetAttachmentName(i)), "unsafe attachment name");
         std::remove(outPath.c_str());
         message.DecodePart(i, outPath.c_str());
         // Run-length BinHex expands the most: a byte and its count stand for up to 255 bytes.
-        Check(FileSize(outPath) <= static_cast<long long>(size) * 128 + 4096,
-              "decoded more than the mail can hold");
+        fuzz::Check(FileSize(outPath) <= static_cast<long long>(size) * 128 + 4096,
+                    "decoded more than the mail can hold");
     }
     // A damaged index may claim any length from any offset: what is read is what the file holds.
     const DWORD offset = DWORD(size / 3);
     CMimeMessage tail, claimed;
     tail.Parse(file, offset, DWORD(size) - offset);
     claimed.Parse(file, offset, 0xFFFFFFF0u);
-    Check(claimed.GetDisplayText() == tail.GetDisplayText(), "a claimed length past the end read otherwise");
-    Check(message.DecodePart(-1, outPath.c_str()) == FALSE, "decoded a part that is not there");
-    Check(message.DecodePart(message.GetAttachmentCount(), outPath.c_str()) == FALSE,
-          "decoded a part past the last");
+    fuzz::Check(claimed.GetDisplayText() == tail.GetDisplayText(),
+                "a claimed length past the end read otherwise");
+    fuzz::Check(message.DecodePart(-1, outPath.c_str()) == FALSE, "decoded a part that is not there");
+    fuzz::Check(message.DecodePart(message.GetAttachmentCount(), outPath.c_str()) == FALSE,
+                "decoded a part past the last");
     return 0;
 }

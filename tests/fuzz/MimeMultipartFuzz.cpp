@@ -14,12 +14,6 @@
 
 namespace {
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 long long FileSize(const std::string& path)
 {
     struct stat info {};
@@ -36,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CString firstLine(bytes.substr(0, bytes.find('\n')).c_str());
     const CString decoded = CMimeMultipartReader::DecodeHeaderWords(firstLine);
     // A word is at least "=??B??=" and gains only the four bytes that end its JIS state.
-    Check(decoded.GetLength() <= firstLine.GetLength() * 2, "decoded header longer than its words");
-    Check(CMimeMultipartReader::GetMultipartBoundary(firstLine).GetLength() <= firstLine.GetLength(),
-          "boundary longer than its header");
+    fuzz::Check(decoded.GetLength() <= firstLine.GetLength() * 2, "decoded header longer than its words");
+    fuzz::Check(CMimeMultipartReader::GetMultipartBoundary(firstLine).GetLength() <= firstLine.GetLength(),
+                "boundary longer than its header");
 
     const CString inPath = fuzz::WriteDataFile("MAIL/RECEIVED.EML", data, size);
     const std::string capturePath = std::string(fuzz::DataFolder()) + "/MAIL/CAPTURE.NE$";
     COutputFile output;
-    Check(output.Open("MAIL\\CAPTURE.NE$", FALSE) == TRUE, "the capture does not open");
+    fuzz::Check(output.Open("MAIL\\CAPTURE.NE$", FALSE) == TRUE, "the capture does not open");
     CMimeMultipartReader reader;
-    Check(reader.ReadFile(inPath, &output) == TRUE, "the received file was not read");
+    fuzz::Check(reader.ReadFile(inPath, &output) == TRUE, "the received file was not read");
     output.Close();
     // Per line: the words' trailers, a line end, an escape prefix; per mail the headers' empty line.
-    Check(FileSize(capturePath) <= static_cast<long long>(size) * 4 + 64, "capture out of proportion");
+    fuzz::Check(FileSize(capturePath) <= static_cast<long long>(size) * 4 + 64, "capture out of proportion");
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "autopilot/AutoPilot.h"
 #include "core/TextUtils.h"
 #include "platform/base/Mbcs.h"
-#include "platform/os/Clock.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/MemoryLine.h"
 
@@ -30,33 +29,19 @@ constexpr DWORD kDrainStepMs = 1000;
 // The engine's watchdog within the drain, so that a transfer left without bytes ends in it.
 constexpr UINT kBPlusTimeOutSeconds = 60;
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
-// A manual clock of the input's own that runs as the input says, in force over the support's clock
-// that stands still; each input starts it at the same tick.
-struct Clock {
-    Clock() : scoped(manual) {}
-    CManualClock manual{100000};
-    CScopedClock scoped;
-};
-
 // A line the pump hands on: never longer than the pump lets a line grow, never a dropped control
 // byte or a line end as a character of its own, never a lead byte without its trail.
 void CheckLine(const CString& text, BOOL complete)
 {
-    Check(text.GetLength() <= CTerminalDoc::kMaxPendingLine + 1, "line longer than the pump allows");
+    fuzz::Check(text.GetLength() <= CTerminalDoc::kMaxPendingLine + 1, "line longer than the pump allows");
     for (int i = 0; i < text.GetLength(); ++i) {
         const BYTE b = BYTE(text[i]);
         if (_ismbblead(b)) {
-            Check(i + 1 < text.GetLength() || !complete, "line ends in a lead byte");
+            fuzz::Check(i + 1 < text.GetLength() || !complete, "line ends in a lead byte");
             ++i; // the trail byte is whatever came after it
             continue;
         }
-        Check(b == 0x08 || b == 0x09 || b >= 0x20, "a control byte reached the line");
+        fuzz::Check(b == 0x08 || b == 0x09 || b >= 0x20, "a control byte reached the line");
     }
 }
 
@@ -70,7 +55,7 @@ public:
             CheckLine(m_strText, TRUE);
             ++lines;
         } else {
-            Check(m_strText.GetLength() <= CTerminalDoc::kMaxPendingLine + 1, "partial line too long");
+            fuzz::Check(m_strText.GetLength() <= CTerminalDoc::kMaxPendingLine + 1, "partial line too long");
         }
         return AP_RUNNING;
     }
@@ -86,19 +71,19 @@ void CheckRows(CTerminalDoc& doc, BYTE flags)
     constexpr int kMaxRowsChecked = 4000;
     constexpr int kTabWidth = 8;
     const int rows = doc.GetRowCount();
-    Check(rows >= doc.GetLoggedRowCount(), "fewer rows than the log holds");
+    fuzz::Check(rows >= doc.GetLoggedRowCount(), "fewer rows than the log holds");
     for (int row = rows > kMaxRowsChecked ? rows - kMaxRowsChecked : 0; row <= rows; ++row) {
         BOOL more = FALSE;
         const CString text = doc.GetLine(row, &more);
-        Check(GetDisplayColumns(text, 0, -1, kTabWidth) <= CTerminalDoc::kRowColumns,
-              "a row wider than the terminal");
+        fuzz::Check(GetDisplayColumns(text, 0, -1, kTabWidth) <= CTerminalDoc::kRowColumns,
+                    "a row wider than the terminal");
         if (row == rows)
-            Check(text.IsEmpty(), "a row past the last");
+            fuzz::Check(text.IsEmpty(), "a row past the last");
     }
     const int row1 = rows ? flags % rows : 0;
     const int row2 = std::min(rows, row1 + flags % 5);
     const int length = doc.GetSelectionLength(row1, flags % 7, row2, flags % 90);
-    Check(length >= 1, "a selection without room for its end");
+    fuzz::Check(length >= 1, "a selection without room for its end");
     const auto out = std::make_unique<char[]>(size_t(length));
     doc.CopySelection(out.get(), row1, flags % 7, row2, flags % 90);
 }
@@ -108,7 +93,7 @@ void CheckRows(CTerminalDoc& doc, BYTE flags)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CQuilvexApp& app = fuzz::App();
-    const auto clock = std::make_unique<Clock>();
+    const auto clock = std::make_unique<fuzz::CInputClock>();
     app.KeepRawLog = FALSE;
     app.BPlusTimeOut = kBPlusTimeOutSeconds;
     if (size == 0)
@@ -122,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::filesystem::create_directory(std::string(fuzz::DataFolder()) + folder);
 
     auto doc = std::make_unique<CTerminalDoc>();
-    Check(doc->OnNewDocument() == TRUE, "the document does not open");
+    fuzz::Check(doc->OnNewDocument() == TRUE, "the document does not open");
     doc->SetKanjiCode(kKanjiCodes[(flags >> 1) % 3]);
     auto* line = new CMemoryLine;
     line->SetTelnet(flags & 1);
@@ -153,11 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         clock->manual.Advance(kDrainStepMs);
         doc->PollGuarded();
     }
-    Check(!doc->IsBPlusRunning() || *doc->GetLineSlot() == nullptr, "a transfer outlived the host's silence");
+    fuzz::Check(!doc->IsBPlusRunning() || *doc->GetLineSlot() == nullptr,
+                "a transfer outlived the host's silence");
     CheckRows(*doc, flags);
     if (ap && doc->GetAutoPilot() == ap)
-        Check(size_t(ap->lines) <= lineEnds + size / CTerminalDoc::kMaxPendingLine + 1,
-              "more lines than the bytes can end");
+        fuzz::Check(size_t(ap->lines) <= lineEnds + size / CTerminalDoc::kMaxPendingLine + 1,
+                    "more lines than the bytes can end");
     doc.reset();
     return 0;
 }

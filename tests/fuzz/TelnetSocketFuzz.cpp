@@ -14,12 +14,6 @@
 
 namespace {
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 struct Outcome {
     std::string data;
     BOOL weSendBinary;
@@ -40,7 +34,7 @@ Outcome Run(const uint8_t* data, size_t size, unsigned seed)
             n = std::min(n, size_t(1 + (seed >> 16) % 7));
         }
         const int produced = socket.Filter(data + at, int(n), out.data());
-        Check(produced >= 0 && size_t(produced) <= n, "more data out than bytes in");
+        fuzz::Check(produced >= 0 && size_t(produced) <= n, "more data out than bytes in");
         outcome.data.append(reinterpret_cast<const char*>(out.data()), size_t(produced));
         at += n;
     }
@@ -60,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned seed = data[0] | 1u;
     const Outcome whole = Run(data + 1, size - 1, 0);
     const Outcome cut = Run(data + 1, size - 1, seed);
-    Check(whole.data == cut.data, "a cut changed the data");
-    Check(whole.weSendBinary == cut.weSendBinary && whole.peerSendsBinary == cut.peerSendsBinary,
-          "a cut changed the negotiation");
+    fuzz::Check(whole.data == cut.data, "a cut changed the data");
+    fuzz::Check(whole.weSendBinary == cut.weSendBinary && whole.peerSendsBinary == cut.peerSendsBinary,
+                "a cut changed the negotiation");
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     if (bytes.find('\xFF') == std::string::npos)
-        Check(whole.data == bytes, "bytes without an IAC were changed");
+        fuzz::Check(whole.data == bytes, "bytes without an IAC were changed");
     return 0;
 }

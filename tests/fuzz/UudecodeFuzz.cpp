@@ -17,12 +17,6 @@
 
 namespace {
 
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-        fuzz::Fail(what);
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -47,7 +41,7 @@ void DecodeAll(CMimeMessage& message, const std::string& outPath, size_t inputSi
         std::remove(outPath.c_str());
         message.DecodePart(i, outPath.c_str());
         // A short line stands for its whole count: the missing characters read as zero.
-        Check(ReadFile(outPath).size() <= inputSize * 32, "decoded more than the text can stand for");
+        fuzz::Check(ReadFile(outPath).size() <= inputSize * 32, "decoded more than the text can stand for");
     }
 }
 
@@ -62,12 +56,12 @@ void RoundTrip(const std::string& bytes, const std::string& outPath)
     std::string mail = StoredMail(body);
     CMimeMessage message;
     Parse(message, mail);
-    Check(message.GetAttachmentCount() == 1, "an uuencoded file was not found");
-    Check(message.GetAttachmentEncoding(0) == "uuencode", "the file was not taken as uuencoded");
-    Check(message.GetAttachmentName(0) == "file.bin", "the file's name was lost");
+    fuzz::Check(message.GetAttachmentCount() == 1, "an uuencoded file was not found");
+    fuzz::Check(message.GetAttachmentEncoding(0) == "uuencode", "the file was not taken as uuencoded");
+    fuzz::Check(message.GetAttachmentName(0) == "file.bin", "the file's name was lost");
     std::remove(outPath.c_str());
-    Check(message.DecodePart(0, outPath.c_str()) == TRUE, "an uuencoded file did not decode");
-    Check(ReadFile(outPath) == bytes, "the file did not come back byte for byte");
+    fuzz::Check(message.DecodePart(0, outPath.c_str()) == TRUE, "an uuencoded file did not decode");
+    fuzz::Check(ReadFile(outPath) == bytes, "the file did not come back byte for byte");
 }
 
 } // namespace
