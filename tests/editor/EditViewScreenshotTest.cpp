@@ -61,4 +61,47 @@ TEST(EditViewScreenshotTest, JapaneseTextWithMarksASelectionAndAWrappedParagraph
     DiscardPendingMessages();
 }
 
+// A Japanese input method's commit is one insertion and one undo step, and the input method is told
+// to put its conversion window at the caret.
+TEST(EditViewScreenshotTest, AnInputMethodCommitIsOneStepAndItsWindowFollowsTheCaret)
+{
+    CScreenHarness screen;
+    CQuilvexApp app;
+    LOGFONT logFont{};
+    app.MesEditFont.GetLogFont(&logFont);
+    app.m_pMesEditFont = std::make_unique<CFont>();
+    ASSERT_TRUE(app.m_pMesEditFont->CreateFontIndirect(&logFont));
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CQvxEditView);
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Edit", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 700, 300),
+                              nullptr, nullptr, 0, &context));
+    auto* view = static_cast<CQvxEditView*>(frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
+    ASSERT_NE(view, nullptr);
+    view->SetText(Utf8ToCp932("前の行\n").c_str());
+    view->MoveCaret(1, 0, FALSE, CQvxEditView::kScrollAsNeeded);
+    view->SetFocus();
+    screen.PumpSettled();
+
+    screen.CommitInputMethodText(frame->m_hWnd, "日本語の入力");
+    screen.PumpSettled();
+    ASSERT_EQ(view->GetLines().GetSize(), 2);
+    EXPECT_EQ(std::string(view->GetLines().GetLineText(1)), Utf8ToCp932("日本語の入力"));
+    EXPECT_EQ(view->m_nCaretColumn, int(Utf8ToCp932("日本語の入力").size()));
+
+    CPoint caret = CWnd::GetCaretPos();
+    view->ClientToScreen(&caret);
+    frame->ScreenToClient(&caret);
+    const RECT rect = screen.InputMethodCursorRectangle(frame->m_hWnd);
+    EXPECT_EQ(rect.left, caret.x);
+    EXPECT_EQ(rect.top, caret.y + screen.MenuBarHeight(frame->m_hWnd));
+    EXPECT_GT(rect.bottom, rect.top);
+
+    view->RunCommand(CQvxEditView::kCmdUndo, FALSE);
+    screen.PumpSettled();
+    EXPECT_EQ(view->GetLines().GetSize(), 1) << "one undo takes the whole commit";
+    frame->DestroyWindow();
+    screen.PumpSettled();
+}
+
 } // namespace

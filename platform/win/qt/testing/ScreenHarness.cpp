@@ -170,6 +170,15 @@ void CScreenHarness::CommitInputMethodText(HWND topLevel, const char* utf8)
         QCoreApplication::sendEvent(widget, &commit);
 }
 
+RECT CScreenHarness::InputMethodCursorRectangle(HWND topLevel) const
+{
+    QWidget* widget = m_backend->WidgetOf(topLevel);
+    if (!widget)
+        return RECT{};
+    const QRect rect = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
 std::string CScreenHarness::ToolTipAt(HWND hwnd, POINT clientPoint)
 {
     QWidget* widget = m_backend->WidgetOf(hwnd);

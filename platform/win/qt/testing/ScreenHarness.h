@@ -63,6 +63,9 @@ public:
     void PressKeyOnWidget(HWND hwnd, UINT vk, UINT modifiers = 0);
     // Text an input method commits to the top-level window's widget; it reaches the focus window.
     void CommitInputMethodText(HWND topLevel, const char* utf8);
+    // Where the top-level window's widget tells the input method to put its conversion window, in
+    // the widget's coordinates (the menu bar above the client area); empty when it asks for none.
+    RECT InputMethodCursorRectangle(HWND topLevel) const;
     // The tip Qt shows for a point of the window's client area; empty when none.
     std::string ToolTipAt(HWND hwnd, POINT clientPoint);
     // The titles of the frame's menu bar in order, and the bar's height in pixels (0 without one).
