@@ -59,7 +59,7 @@ void CMailWizardData::AddDefaults()
     m_Headers.SelectOrAdd(kSalutation);
     m_Headers.SelectOrAdd(kGreeting);
     m_Footers.SelectOrAdd(CString(' ', kDateLineIndent) + kDateLine);
-    m_strQuoteMark = kQuoteMark;
+    m_strQuoteMark = CString(kQuoteMark);
 }
 
 void CMailWizardData::Serialize(CArchive& ar)

@@ -60,9 +60,10 @@ TEST(GlobalMemoryTest, ShareableBlockBehavesAsMoveable)
         EXPECT_EQ(GlobalSize(block), 16u);
         BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
         ASSERT_NE(bytes, nullptr);
-        if (c.zeroed)
+        if (c.zeroed) {
             for (int i = 0; i < 16; ++i)
                 ASSERT_EQ(bytes[i], 0) << i;
+        }
         std::memcpy(bytes, "clip", 5);
         EXPECT_FALSE(GlobalUnlock(block));
         EXPECT_STREQ(static_cast<char*>(GlobalLock(block)), "clip");
