@@ -416,3 +416,4 @@
 #include "attach_ids.h"
 #include "wizardsettings_ids.h"
 #include "upwizard_ids.h"
+#include "newread_ids.h"

@@ -1,0 +1,2 @@
+// Resource ids of the weekly-news reading dialog (229).
+// Included by resource.h; only #defines.
