@@ -1,0 +1,226 @@
+// What the title window asks of a library: positions in the configured order, title lines, texts,
+// senders, numbers and the order setting.
+#include "store/LibDoc.h"
+
+#include "app/QuilvexApp.h"
+#include "browser/ArticleNumberDlg.h"
+#include "browser/MarkPainter.h"
+#include "core/BigDWordArray.h"
+#include "core/ShareFile.h"
+#include "platform/base/CTime.h"
+#include "platform/base/MessageBox.h"
+#include "platform/win/CDC.h"
+#include "res/resource.h"
+#include "store/RecordFields.h"
+#include "store/SortedStringArray.h"
+#include <cstring>
+
+namespace {
+
+constexpr char kHiddenId[] = "********";
+constexpr int kMarkCells = 5;
+constexpr int kIdColumn = 6;
+constexpr int kIdLength = 8;
+
+} // namespace
+
+BYTE* CLibDoc::RecordAt(int position) const
+{
+    if (void* record = m_Table.GetAt(position))
+        return static_cast<BYTE*>(record);
+    std::memset(m_AbsentRecord, 0, sizeof m_AbsentRecord);
+    return m_AbsentRecord;
+}
+
+int CLibDoc::MapIndex(int position) const
+{
+    return m_nListOrder == 0 ? int(m_Table.GetCount()) - 1 - position : position;
+}
+
+BOOL CLibDoc::OnNewDocument()
+{
+    return CArticleDoc::OnNewDocument() ? TRUE : FALSE;
+}
+
+WORD* CLibDoc::GetRecordFlags(int, int index)
+{
+    // Records lie 14 bytes apart from an aligned block start: the flags at 6 stay 2-aligned.
+    return reinterpret_cast<WORD*>(DisplayedRecord(index) + kFlagsOffset);
+}
+
+LONG* CLibDoc::GetRecordTime(int, int index)
+{
+    return reinterpret_cast<LONG*>(DisplayedRecord(index) + kTimeOffset);
+}
+
+void CLibDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
+{
+    const BYTE* record = DisplayedRecord(index);
+    offset = ReadRecordDWord(record, kTextOffsetOffset);
+    length = ReadRecordWord(record, kTextLengthOffset);
+}
+
+int CLibDoc::ConvertIndex(int, int index)
+{
+    return index;
+}
+
+void CLibDoc::RemoveRecord(int index)
+{
+    m_Table.RemoveAt(MapIndex(index));
+}
+
+CString CLibDoc::GetFirstLine(int record)
+{
+    CString line;
+    CString path;
+    GetTextFilePath(path);
+    CTextFile file;
+    if (record < 0 || record >= GetRecordCount() || !file.Open(path, CFile::modeRead | CFile::typeText))
+        return line;
+    const DWORD offset = ReadRecordDWord(RecordAt(record), kTextOffsetOffset);
+    if (offset <= file.GetLength()) {
+        file.Seek(LONG(offset), CFile::begin);
+        file.ReadLine(line, kMaxLineLength);
+    }
+    file.Close();
+    return line;
+}
+
+BOOL CLibDoc::GetSelectedSenderIDs(CSortedStringArray* ids)
+{
+    ids->RemoveAll();
+    CString path;
+    GetTextFilePath(path);
+    CTextFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return TRUE;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        const BYTE* record = RecordAt(i);
+        if (!(ReadRecordWord(record, kFlagsOffset) & kSelected))
+            continue;
+        const DWORD offset = ReadRecordDWord(record, kTextOffsetOffset);
+        CString line;
+        if (offset > file.GetLength())
+            continue;
+        file.Seek(LONG(offset), CFile::begin);
+        if (!file.ReadLine(line, kMaxLineLength))
+            continue;
+        line.Remove('\n');
+        line.Remove('\r');
+        if (line.GetLength() < kIdColumn + kIdLength)
+            continue;
+        CString id = line.Mid(kIdColumn, kIdLength);
+        id.TrimRight();
+        if (!id.IsEmpty() && id != kHiddenId)
+            ids->AddUnique(id + "\b");
+    }
+    file.Close();
+    return TRUE;
+}
+
+void CLibDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
+                             int count, int width, COLORREF textColor, COLORREF, COLORREF selectedTextColor,
+                             CBrush* pSelectionBrush, int)
+{
+    CString path;
+    GetTextFilePath(path);
+    CTextFile file;
+    if (first < 0 || first >= GetRecordCount() || !file.Open(path, CFile::modeRead | CFile::typeText))
+        return;
+    const DWORD size = file.GetLength();
+    for (int i = 0; i < count && first + i < GetRecordCount(); ++i) {
+        const BYTE* record = DisplayedRecord(first + i);
+        const WORD flags = ReadRecordWord(record, kFlagsOffset);
+        const int y = origin.y + i * cell.cy;
+        const BOOL selected = (flags & kSelected) != 0;
+        if (selected && pSelectionBrush) {
+            const RECT band{origin.x, y, origin.x + width, y + cell.cy};
+            pDC->FillRect(&band, pSelectionBrush);
+        }
+        pDC->SetTextColor(selected ? selectedTextColor : textColor);
+        if (pPainter) {
+            const CTime time(LONG(ReadRecordDWord(record, kTimeOffset)));
+            pPainter->DrawMarks(pDC, this, origin.x, y, kMarkCells * cell.cx, cell.cy, flags, &time, 0);
+        }
+        const DWORD offset = ReadRecordDWord(record, kTextOffsetOffset);
+        CString line;
+        if (ReadRecordWord(record, kTextLengthOffset) == 0 || offset > size)
+            continue;
+        file.Seek(LONG(offset), CFile::begin);
+        if (!file.ReadLine(line, kMaxLineLength))
+            continue;
+        line.Remove('\n');
+        line.Remove('\r');
+        if (!line.IsEmpty())
+            pDC->TextOut(origin.x + kMarkCells * cell.cx, y, line);
+    }
+    file.Close();
+}
+
+CString& CLibDoc::GetArticleText(CString& text, CView*, int order, int index)
+{
+    return ReadArticleText(text, order, index);
+}
+
+BOOL CLibDoc::AskArticleNumber(int, int, int& index)
+{
+    int number = 0;
+    if (!CArticleNumberDlg::Ask(this, number))
+        return FALSE;
+    LONG position = 0;
+    if (!m_Table.BinarySearch(WORD(number), position)) {
+        AfxMessageBox(IDS_10154, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    index = MapIndex(int(position));
+    return TRUE;
+}
+
+void CLibDoc::OnBrowserOptionsChanged()
+{
+    const int order = AfxGetApp() ? GetQuilvexApp()->LibOrder : 0;
+    if (order == m_nListOrder)
+        return;
+    m_nListOrder = order;
+    UpdateAllViews(nullptr);
+}
+
+int CLibDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
+{
+    const int n = GetRecordCount();
+    offsets->SetSize(n);
+    lengths->SetSize(n);
+    for (int i = 0; i < n; ++i) {
+        offsets->ElementAt(i) = ReadRecordDWord(RecordAt(i), kTextOffsetOffset);
+        lengths->ElementAt(i) = ReadRecordWord(RecordAt(i), kTextLengthOffset);
+    }
+    return n;
+}
+
+DWORD CLibDoc::GetCompactedTextSize()
+{
+    DWORD size = 0;
+    for (int i = 0; i < GetRecordCount(); ++i)
+        size += ReadRecordWord(RecordAt(i), kTextLengthOffset);
+    return size;
+}
+
+void CLibDoc::SetTextOffsets(CBigDWordArray* offsets)
+{
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        const DWORD offset = offsets->ElementAt(i);
+        std::memcpy(RecordAt(i) + kTextOffsetOffset, &offset, sizeof offset);
+    }
+    SetModifiedFlag();
+}
+
+void CLibDoc::Serialize(CArchive& ar)
+{
+    SerializeIndex(ar, m_Table);
+}
+
+void CLibDoc::DeleteContents()
+{
+    m_Table.RemoveAll();
+}
