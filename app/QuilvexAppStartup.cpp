@@ -55,7 +55,9 @@
 #include "store/ForumList.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
+#include "store/LibDoc.h"
 #include "store/MarkListRebuild.h"
+#include "store/NewDoc.h"
 #include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
 #include "store/StoreSeams.h"
@@ -301,10 +303,12 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10003, RUNTIME_CLASS(CTerminalDoc), RUNTIME_CLASS(CTerminalFrame), RUNTIME_CLASS(CTerminalView)},
         {IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10027, RUNTIME_CLASS(CLibDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10030, RUNTIME_CLASS(CMesEditDoc), RUNTIME_CLASS(CMesEditFrame), RUNTIME_CLASS(CMesEditView)},
         {IDS_10098, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10099, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10135, RUNTIME_CLASS(CNewDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
     };
     for (const TemplateRow& row : rows) {
         // The application owns its templates from here on.
