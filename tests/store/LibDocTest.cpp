@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,16 @@ TEST_F(LibDocTest, SenderIdsTitleLinesAndArticleNumbers)
         }
     }
     EXPECT_EQ(m_boxes.UnusedRules(), 0);
+}
+
+TEST_F(LibDocTest, TheTemplateCreatesLibraryDocuments)
+{
+    std::unique_ptr<CObject> made(RUNTIME_CLASS(CLibDoc)->CreateObject());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CArticleDoc)));
+    auto* doc = static_cast<CLibDoc*>(made.get());
+    EXPECT_TRUE(doc->HasArticleNumbers());
+    EXPECT_EQ(doc->GetListOrder(), m_app.LibOrder);
 }
 
 } // namespace
