@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -40,6 +41,39 @@ std::string Rest(std::istringstream& words)
     std::string rest;
     std::getline(words >> std::ws, rest);
     return Utf8ToCp932(rest);
+}
+
+bool ReadFile(const std::string& path, std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    content = bytes.str();
+    return true;
+}
+
+// "YY/MM/DD"
+bool IsDate(const std::string& text)
+{
+    const std::string form = "00/00/00";
+    if (text.size() != form.size())
+        return false;
+    for (size_t i = 0; i < form.size(); ++i)
+        if ((form[i] == '0') != (text[i] >= '0' && text[i] <= '9') || (form[i] != '0' && form[i] != text[i]))
+            return false;
+    return true;
+}
+
+// A "name=VALUE" word: its value, or FALSE when the word is not that option.
+bool ReadOption(const std::string& word, const char* name, std::string& value)
+{
+    const std::string prefix = std::string(name) + "=";
+    if (word.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    value = word.substr(prefix.size());
+    return true;
 }
 
 // "YY/MM/DD-hh:mm"
@@ -82,7 +116,8 @@ private:
     {
         if (!line.empty() && line[0] == '|') {
             if (!m_pText) {
-                problem = "a \"|\" line belongs under \"screen\", a \"message\", \"room-list\" or \"library-list\"";
+                problem = "a \"|\" line belongs under \"screen\", a \"message\", a \"data\", an "
+                          "\"announcement\", \"room-list\" or \"library-list\"";
                 return false;
             }
             m_pText->push_back(Utf8ToCp932(line.substr(1)));
@@ -123,6 +158,12 @@ private:
             return TakeMessage(words, problem);
         if (keyword == "library")
             return TakeLibrary(words, problem);
+        if (keyword == "upload-end")
+            return TakeUploadEnd(words, problem);
+        if (keyword == "data")
+            return TakeData(words, problem);
+        if (keyword == "announcement")
+            return TakeAnnouncement(words, problem);
         problem = "unknown line \"" + keyword + "\"";
         return false;
     }
@@ -136,7 +177,9 @@ private:
                      {"menu-first", &CHostForum::bMenuFirst},
                      {"no-rooms", &CHostForum::bNoRooms},
                      {"no-libraries", &CHostForum::bNoLibraries},
-                     {"no-function", &CHostForum::bNoFunction}};
+                     {"no-function", &CHostForum::bNoFunction},
+                     {"no-option", &CHostForum::bNoOption},
+                     {"announcement-menu", &CHostForum::bAnnouncementMenu}};
         std::string more;
         for (const Flag& flag : flags)
             if (keyword == flag.name && !(words >> more)) {
@@ -271,13 +314,110 @@ private:
             problem = "a library needs a number from 1 to 99, once";
             return false;
         }
-        m_forum.libraries.push_back({int(number), Rest(words)});
+        CForumLibrary library;
+        library.number = int(number);
+        for (std::streampos at = words.tellg(); words >> word; at = words.tellg()) {
+            std::string value;
+            unsigned long packets = 0;
+            if (word == "full")
+                library.bFull = true;
+            else if (ReadOption(word, "fail-after", value) && ReadNumber(value, 0, 99999, packets))
+                library.uploadFailAfter = int(packets);
+            else if (ReadOption(word, "name", value) && !value.empty())
+                library.uploadName = Utf8ToCp932(value);
+            else {
+                words.seekg(at);
+                break;
+            }
+        }
+        words.clear();
+        library.title = Rest(words);
+        m_forum.libraries.push_back(library);
+        m_pLibrary = &m_forum.libraries.back();
+        return true;
+    }
+
+    bool TakeUploadEnd(std::istringstream& words, std::string& problem)
+    {
+        if (!m_pLibrary) {
+            problem = "\"upload-end TEXT\" belongs under a library";
+            return false;
+        }
+        m_pLibrary->uploadEnd = Rest(words);
+        return true;
+    }
+
+    // "data NUMBER ID YY/MM/DD TYPE FILE [count=N] [fail-after=N] [name=NAME] [DATA NAME]"
+    bool TakeData(std::istringstream& words, std::string& problem)
+    {
+        std::string number, type, file, word;
+        unsigned long value = 0;
+        CLibraryData data;
+        if (!m_pLibrary || !(words >> number >> data.id >> data.date >> type >> file) ||
+            !ReadNumber(number, 1, 65535, value) || value <= m_pLibrary->Highest() || !IsDate(data.date) ||
+            type.size() != 1 || std::string("BTNJ").find(type[0]) == std::string::npos) {
+            problem = "\"data NUMBER ID YY/MM/DD B|T|N|J FILE ...\" belongs under a library, numbers rising";
+            return false;
+        }
+        data.number = unsigned(value);
+        data.id = Utf8ToCp932(data.id);
+        data.type = type[0];
+        const std::string path = (std::filesystem::path(m_path).parent_path() / file).string();
+        if (!ReadFile(path, data.content)) {
+            problem = "the data's file " + path + " cannot be read";
+            return false;
+        }
+        for (std::streampos at = words.tellg(); words >> word; at = words.tellg()) {
+            std::string option;
+            unsigned long n = 0;
+            if (ReadOption(word, "count", option) && ReadNumber(option, 0, 99999, n))
+                data.count = unsigned(n);
+            else if (ReadOption(word, "fail-after", option) && ReadNumber(option, 0, 99999, n))
+                data.failAfter = int(n);
+            else if (ReadOption(word, "name", option) && !option.empty())
+                data.transferName = Utf8ToCp932(option);
+            else {
+                words.seekg(at);
+                break;
+            }
+        }
+        words.clear();
+        data.name = Rest(words);
+        if (data.name.empty())
+            data.name = Utf8ToCp932(std::filesystem::path(file).filename().string());
+        m_pLibrary->data.push_back(data);
+        m_pText = &m_pLibrary->data.back().description;
+        return true;
+    }
+
+    // "announcement NUMBER YY/MM/DD [glued] TITLE"
+    bool TakeAnnouncement(std::istringstream& words, std::string& problem)
+    {
+        std::string number, word;
+        unsigned long value = 0;
+        CForumAnnouncement announcement;
+        if (!(words >> number >> announcement.date) || !ReadNumber(number, 1, 999, value) ||
+            !IsDate(announcement.date)) {
+            problem = "\"announcement NUMBER YY/MM/DD [glued] TITLE\" needs a number from 1 to 999";
+            return false;
+        }
+        announcement.number = unsigned(value);
+        const std::streampos at = words.tellg();
+        if (words >> word && word == "glued")
+            announcement.bGlued = true;
+        else
+            words.seekg(at);
+        words.clear();
+        announcement.title = Rest(words);
+        m_forum.announcements.push_back(announcement);
+        m_pText = &m_forum.announcements.back().lines;
         return true;
     }
 
     const std::string& m_path;
     CHostForum& m_forum;
     CForumRoom* m_pRoom = nullptr;
+    CForumLibrary* m_pLibrary = nullptr;
     std::vector<std::string>* m_pText = nullptr;
 };
 
@@ -310,6 +450,22 @@ const CForumLibrary* CHostForum::FindLibrary(int number) const
     for (const CForumLibrary& library : libraries)
         if (library.number == number)
             return &library;
+    return nullptr;
+}
+
+CForumLibrary* CHostForum::FindLibrary(int number)
+{
+    for (CForumLibrary& library : libraries)
+        if (library.number == number)
+            return &library;
+    return nullptr;
+}
+
+const CLibraryData* CForumLibrary::Find(unsigned number) const
+{
+    for (const CLibraryData& entry : data)
+        if (entry.number == number)
+            return &entry;
     return nullptr;
 }
 

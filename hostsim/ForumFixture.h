@@ -33,9 +33,40 @@ struct CForumRoom {
     unsigned Pointer(const std::string& id) const;
 };
 
+// A library's data: its list line's fields, its description and the file beside the forum's file.
+struct CLibraryData {
+    unsigned number = 0;
+    std::string id;
+    std::string date = "26/01/05"; // YY/MM/DD as the lists show it
+    char type = 'B';               // B binary, T text, N NAPLPS, J JPEG
+    std::string name;              // the data name
+    unsigned count = 0;            // how often it was fetched
+    std::vector<std::string> description;
+    std::string content;
+    int failAfter = -1;       // the download fails after this many data packets
+    std::string transferName; // the name the host puts in "TD" in place of the one typed
+};
+
 struct CForumLibrary {
     int number = 0;
     std::string title;
+    bool bFull = false;             // "UPL" is refused
+    int uploadFailAfter = -1;       // an upload fails after this many data packets
+    std::string uploadName;         // the name the host puts in "TU" in place of the one typed
+    std::string uploadEnd;          // the line that ends an upload, when not the usual one
+    std::vector<CLibraryData> data; // ascending numbers
+
+    const CLibraryData* Find(unsigned number) const;
+    unsigned Highest() const { return data.empty() ? 0 : data.back().number; }
+};
+
+// An announcement of the forum's board.
+struct CForumAnnouncement {
+    unsigned number = 0;
+    std::string date = "26/01/05";
+    std::string title;
+    bool bGlued = false; // its last line comes without a line end, glued to the prompt after it
+    std::vector<std::string> lines;
 };
 
 // An entry of a split forum's menu: a forum of its own file.
@@ -53,16 +84,20 @@ struct CHostForum {
     bool bNoRooms = false;
     bool bNoLibraries = false;
     bool bNoFunction = false;                   // the forum offers neither lists nor options
+    bool bNoOption = false;                     // "OPT" is refused
+    bool bAnnouncementMenu = false;             // "ANN" shows the board's menu first
     std::map<std::string, std::string> members; // user ID -> handle
     std::vector<CForumEntry> entries;
     std::vector<CForumRoom> rooms;
     std::vector<CForumLibrary> libraries;
+    std::vector<CForumAnnouncement> announcements; // in the board's order
     // Lines sent as they stand after the listed rooms ("MES") and libraries ("LIB").
     std::vector<std::string> roomListLines;
     std::vector<std::string> libraryListLines;
 
     CForumRoom* FindRoom(int number);
     const CForumLibrary* FindLibrary(int number) const;
+    CForumLibrary* FindLibrary(int number);
 };
 
 // A line of a user's "MYFORUM" list: a forum and its title, or a line sent as it stands.

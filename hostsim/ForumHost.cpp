@@ -130,7 +130,7 @@ void Now(CForumMessage& message)
 } // namespace
 
 CForumHost::CForumHost(const CHostFixture& fixture, CTavixHost& session)
-    : m_fixture(fixture), m_session(session)
+    : m_fixture(fixture), m_session(session), m_library(session), m_announcements(session)
 {
 }
 
@@ -379,6 +379,15 @@ void CForumHost::EnterSubForum(size_t index)
 
 bool CForumHost::TakeLine(const std::string& line)
 {
+    // A library's or the board's dialogue takes its answers whatever they say.
+    if (m_library.IsBusy()) {
+        m_library.TakeLine(line);
+        return true;
+    }
+    if (m_announcements.IsBusy()) {
+        m_announcements.TakeLine(line);
+        return true;
+    }
     std::string verb;
     Words(line, verb);
     if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM")) {
@@ -472,6 +481,13 @@ bool CForumHost::ForumCommand(const std::string& line)
     std::string verb;
     const std::string rest = Words(line, verb);
     if ((m_place == pRoom || m_place == pTitles) && RoomCommand(verb, line))
+        return true;
+    if (m_place == pLibrary && m_library.Command(*m_pForum, *m_pLibrary, line))
+        return true;
+    if (((m_place == pNumber && m_bNumberForLibraries) || m_place == pForum) &&
+        m_library.Search(*m_pForum, line))
+        return true;
+    if (m_place == pForum && m_announcements.Command(*m_pForum, line))
         return true;
     if (verb.empty()) {
         Reprompt();
@@ -598,14 +614,14 @@ void CForumHost::EnterRoom(const std::string& number)
 
 void CForumHost::EnterLibrary(const std::string& number)
 {
-    const CForumLibrary* library =
-        IsNumber(number) ? m_pForum->FindLibrary(int(std::stoul(number))) : nullptr;
+    CForumLibrary* library = IsNumber(number) ? m_pForum->FindLibrary(int(std::stoul(number))) : nullptr;
     if (!library || m_pForum->bNoFunction) {
         Line(IsNumber(number) ? "◆該当するライブラリがありません◆" : kBadCommand);
         Reprompt();
         return;
     }
     m_pRoom = nullptr;
+    m_pLibrary = library;
     m_place = pLibrary;
     Line(library->title);
     Reprompt();
@@ -859,7 +875,7 @@ void CForumHost::Post()
 
 void CForumHost::OptionMenu()
 {
-    if (m_pForum->bNoFunction) {
+    if (m_pForum->bNoFunction || m_pForum->bNoOption) {
         Line(kNoFunction);
         Reprompt();
         return;

@@ -4,7 +4,9 @@
 // the rooms "CCS(x)>" with their reads ("MRE", "RTN", "RT", "#"), read pointers ("RC") and posts
 // ("COM" ... "/POST"), the forum options ("OPT"), "MYFORUM", and the service's option menus
 // "GO TERMINAL" and "GO FORUMOPT". The session (CTavixHost) echoes each line before handing it on.
+#include "hostsim/AnnouncementHost.h"
 #include "hostsim/HostFixture.h"
+#include "hostsim/LibraryHost.h"
 
 #include <deque>
 #include <string>
@@ -26,7 +28,7 @@ public:
     bool TakeLine(const std::string& line);
     bool IsInside() const { return m_place != pOutside; }
     // FALSE while a message text is typed in: its lines are no commands.
-    bool TakesCommands() const { return m_place != pText; }
+    bool TakesCommands() const { return m_place != pText && m_library.TakesCommands(); }
 
 private:
     enum Place {
@@ -114,6 +116,9 @@ private:
     CHostForum* m_pForum = nullptr;
     CHostForum* m_pSplit = nullptr; // the split forum whose sub-forum is entered
     CForumRoom* m_pRoom = nullptr;
+    CForumLibrary* m_pLibrary = nullptr; // the library at "LIB>"
+    CLibraryHost m_library;
+    CAnnouncementHost m_announcements;
     bool m_bNumberForLibraries = false; // what a number at pNumber enters
     std::vector<std::string> m_screen;
     size_t m_nNextScreenLine = 0;

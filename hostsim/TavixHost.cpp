@@ -1,5 +1,6 @@
 #include "hostsim/TavixHost.h"
 
+#include "hostsim/BPlusHost.h"
 #include "hostsim/HostRecord.h"
 #include "platform/base/FormatArgs.h"
 
@@ -47,8 +48,40 @@ CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options
     Prompt("connection", kConnectionPrompt);
 }
 
+CTavixHost::~CTavixHost() = default;
+
+void CTavixHost::StartTransfer(std::unique_ptr<CBPlusHost> transfer, std::function<void(CBPlusHost&)> done)
+{
+    m_pTransfer = std::move(transfer);
+    m_transferDone = std::move(done);
+    TakeTransferOutput();
+}
+
+// The transfer's bytes join the output in order; once it has ended the lines are the session's again.
+void CTavixHost::TakeTransferOutput()
+{
+    if (!m_pTransfer)
+        return;
+    m_output += m_pTransfer->TakeOutput();
+    if (!m_pTransfer->IsFinished())
+        return;
+    const std::unique_ptr<CBPlusHost> transfer = std::move(m_pTransfer);
+    const std::function<void(CBPlusHost&)> done = std::move(m_transferDone);
+    m_transferDone = nullptr;
+    done(*transfer);
+}
+
+void CTavixHost::Poll()
+{
+    if (!m_pTransfer)
+        return;
+    m_pTransfer->Poll();
+    TakeTransferOutput();
+}
+
 std::string CTavixHost::TakeOutput()
 {
+    TakeTransferOutput();
     std::string output;
     output.swap(m_output);
     return output;
@@ -64,6 +97,11 @@ std::string CTavixHost::Setting(const std::string& name) const
 void CTavixHost::Receive(const std::string& bytes)
 {
     for (char c : bytes) {
+        if (m_pTransfer) {
+            m_pTransfer->Receive(std::string(1, c));
+            TakeTransferOutput();
+            continue;
+        }
         if (m_bSkipLf && (c == '\n' || c == '\0')) {
             m_bSkipLf = false;
             continue;

@@ -10,9 +10,12 @@
 #include "hostsim/HostSide.h"
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+class CBPlusHost;
 class CHostRecord;
 
 // How the host misbehaves. A prompt is named by one of CTavixHost::kPromptNames.
@@ -23,6 +26,7 @@ struct CTavixOptions {
     std::string dropAfter;     // after sending this prompt the host closes the connection
     std::string lineEnd = "\r\n";
     std::string congestionAt; // this command (its first word or "#") is answered by the congestion line
+    std::string uploadFolder; // where the libraries' uploads are written; empty: kept only in memory
 };
 
 class CTavixHost : public CHostSide {
@@ -37,7 +41,8 @@ public:
     CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record = nullptr);
 
     void Receive(const std::string& bytes) override;
-    void Poll() override {}
+    ~CTavixHost() override;
+    void Poll() override;
     std::string TakeOutput() override;
     BOOL WantsClose() const override { return m_bClose; }
 
@@ -52,6 +57,10 @@ public:
     void Prompt(const char* name, const std::string& text);
     void MainPrompt() { Prompt("main", "＞"); }
     void ApplySetting(const std::string& arguments);
+    // A B Plus transfer takes the line until it ends; then the area host speaks again through done.
+    void StartTransfer(std::unique_ptr<CBPlusHost> transfer, std::function<void(CBPlusHost&)> done);
+    const CTavixOptions& Options() const { return m_options; }
+    CHostRecord* Record() const { return m_pRecord; }
 
 private:
     enum State {
@@ -67,6 +76,7 @@ private:
     };
 
     void TakeLine(const std::string& line);
+    void TakeTransferOutput();
     bool TakesCommands() const;
     bool IsCongestionCommand(const std::string& line) const;
     void Close() { m_bClose = true; }
@@ -103,4 +113,6 @@ private:
     std::deque<const CNewsDocument*> m_documents; // still to show, the first one under way
     size_t m_nNextLine = 0;
     CForumHost m_forum;
+    std::unique_ptr<CBPlusHost> m_pTransfer;
+    std::function<void(CBPlusHost&)> m_transferDone;
 };

@@ -504,28 +504,28 @@ TEST_F(ForumHostTest, MisbehavesAtTheForumPromptsAsTold)
         bool closed;
     } cases[] = {
         {"congestion at MRE",
-         {false, false, "", "", "\r\n", "MRE"},
+         {false, false, "", "", "\r\n", "MRE", ""},
          {"RX 1", "MRE"},
          "MRE\r\n" + kCongestion + "\r\nCCS(1)>",
          false},
         {"congestion at a number",
-         {false, false, "", "", "\r\n", "#"},
+         {false, false, "", "", "\r\n", "#", ""},
          {"RX 1", "#1"},
          "#1\r\n" + kCongestion + "\r\nCCS(1)>",
          false},
         {"congestion not in a text",
-         {false, false, "", "", "\r\n", "MRE"},
+         {false, false, "", "", "\r\n", "MRE", ""},
          {"RX 1", "COM", "MRE"},
          "MRE\r\n",
          false},
-        {"silent after forum", {false, false, "forum", "", "\r\n", ""}, {"MES"}, "", false},
+        {"silent after forum", {false, false, "forum", "", "\r\n", "", ""}, {"MES"}, "", false},
         {"drop after room",
-         {false, false, "", "room", "\r\n", ""},
+         {false, false, "", "room", "\r\n", "", ""},
          {"RX 1"},
          "RX 1\r\n雑談\r\nCCS(1)>",
          true},
         {"drop after number",
-         {false, false, "", "number", "\r\n", ""},
+         {false, false, "", "number", "\r\n", "", ""},
          {"MES"},
          "MES\r\n番号  最新  (未読)          会議室名\r\n 1   00003 (   2)           雑談 \r\n"
          " 2   00007 (   1)           三桁の部屋 \r\n 3   00002 (   2)           親リンク \r\n"
@@ -570,7 +570,8 @@ TEST_F(ForumHostTest, ReadsEveryLineOfTheForumFilesAndRefusesMalformedOnes)
         std::string text;
         const char* error;
     } cases[] = {
-        {"|a\n", "BAD.txt:1: a \"|\" line belongs under \"screen\", a \"message\", \"room-list\" or \"library-list\""},
+        {"|a\n", "BAD.txt:1: a \"|\" line belongs under \"screen\", a \"message\", a \"data\", an "
+                  "\"announcement\", \"room-list\" or \"library-list\""},
         {"room 1 A\nmessage 2 QVX00001 B\nmessage 2 QVX00001 C\n", "BAD.txt:3: \"message NUMBER ID"},
         {"room 2 three-digit A\nmessage 1000 QVX00001 B\n", "BAD.txt:2: \"message NUMBER ID"},
         {"room 100 A\n", "BAD.txt:1: a room needs a number from 1 to 99, once"},
