@@ -38,6 +38,16 @@ public:
     // when the text file or the capture could not be opened (nothing is taken in then).
     BOOL ReadContents(const char* capturePath, WORD newFlags);
 
+    // The selected data numbers in display order as runs ("3-5,7"), and the first selected entry's
+    // list line as the sample; what the download reservation hands its dialog.
+    void CollectDownloadNumbers(CString& numbers, CString& sample);
+
+    // The library upload dialog for this library, with the forum's reading ID; nothing when the
+    // forum is not in the forum database.
+    void OnUploadReservation();
+
+    static constexpr UINT kCmdUploadReservation = 32789;
+
     BOOL OnNewDocument() override;
     int GetRecordCount() override { return int(m_Table.GetCount()); }
     WORD* GetRecordFlags(int order, int index) override;
@@ -59,6 +69,9 @@ public:
     void SetTextOffsets(CBigDWordArray* offsets) override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
 
 private:
     // A position past the table reads as an empty record, so a stale view position cannot crash.

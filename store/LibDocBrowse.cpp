@@ -6,11 +6,14 @@
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
+#include "core/Conversions.h"
 #include "core/ShareFile.h"
 #include "platform/base/CTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CDC.h"
+#include "editor/LibUploadDlg.h"
 #include "res/resource.h"
+#include "store/ForumList.h"
 #include "store/RecordFields.h"
 #include "store/SortedStringArray.h"
 #include <cstring>
@@ -23,6 +26,10 @@ constexpr int kIdColumn = 6;
 constexpr int kIdLength = 8;
 
 } // namespace
+
+BEGIN_MESSAGE_MAP(CLibDoc, CArticleDoc)
+    ON_COMMAND(kCmdUploadReservation, OnUploadReservation)
+END_MESSAGE_MAP()
 
 BYTE* CLibDoc::RecordAt(int position) const
 {
@@ -184,6 +191,46 @@ void CLibDoc::OnBrowserOptionsChanged()
         return;
     m_nListOrder = order;
     UpdateAllViews(nullptr);
+}
+
+void CLibDoc::CollectDownloadNumbers(CString& numbers, CString& sample)
+{
+    numbers.Empty();
+    sample.Empty();
+    BOOL open = FALSE;
+    UINT first = 0, last = 0;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        const BYTE* record = DisplayedRecord(i);
+        if (!(ReadRecordWord(record, kFlagsOffset) & kSelected))
+            continue;
+        if (sample.IsEmpty())
+            sample = GetFirstLine(MapIndex(i));
+        const UINT number = ReadRecordWord(record, kNumberOffset);
+        if (open && number == last + 1) {
+            last = number;
+            continue;
+        }
+        if (open)
+            AppendNumberRange(numbers, first, last);
+        open = TRUE;
+        first = last = number;
+    }
+    if (open)
+        AppendNumberRange(numbers, first, last);
+}
+
+void CLibDoc::OnUploadReservation()
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
+    const CForumData* forum = app && app->m_pForumList ? app->m_pForumList->Find(area) : nullptr;
+    if (!forum)
+        return;
+    CLibUploadDlg dialog;
+    dialog.SetTarget(area, base, forum->m_strID1);
+    dialog.DoModal();
 }
 
 int CLibDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)

@@ -5,12 +5,14 @@
 
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
+#include "editor/LibUploadDlg.h"
 #include "platform/base/CTime.h"
 #include "platform/win/CDC.h"
 #include "platform/win/RecordingDC.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "store/ForumList.h"
 #include "store/OutputFile.h"
 #include "store/RecordFields.h"
 #include "store/RoomNameList.h"
@@ -364,6 +366,44 @@ TEST_F(LibDocTest, TheTemplateCreatesLibraryDocuments)
     auto* doc = static_cast<CLibDoc*>(made.get());
     EXPECT_TRUE(doc->HasArticleNumbers());
     EXPECT_EQ(doc->GetListOrder(), m_app.LibOrder);
+}
+
+TEST_F(LibDocTest, ReservationsTakeTheSelectionAndTheForum)
+{
+    CLibDoc doc;
+    Open(doc);
+    Import(doc, {{Title(), "   3  A\n   4  B\n   5  C\n   7  D\n   9  E\n"}});
+    for (const int number : {3, 4, 5, 7}) {
+        LONG position = 0;
+        ASSERT_TRUE(doc.GetTable().BinarySearch(WORD(number), position));
+        *doc.GetRecordFlags(0, doc.MapIndex(int(position))) |= CArticleDoc::kSelected;
+    }
+    CString numbers, sample;
+    doc.CollectDownloadNumbers(numbers, sample);
+    EXPECT_EQ(numbers.str(), "7,5,4,3");
+    EXPECT_EQ(sample.str(), "   7  D\n");
+    m_app.LibOrder = 1;
+    doc.OnBrowserOptionsChanged();
+    doc.CollectDownloadNumbers(numbers, sample);
+    EXPECT_EQ(numbers.str(), "3-5,7");
+    EXPECT_EQ(sample.str(), "   3  A\n");
+
+    // Without the forum in the forum database no dialog opens; with it, the upload dialog does.
+    CDialogResponder dialogs;
+    doc.OnUploadReservation();
+    m_app.m_pForumList = std::make_unique<CForumList>();
+    auto* forum = new CForumData;
+    forum->m_strName = "FORUMX";
+    forum->m_strID1 = "ABC12345";
+    ASSERT_TRUE(m_app.m_pForumList->AddSorted(forum));
+    int shown = 0;
+    dialogs.OnHelpId(CLibUploadDlg::IDD, [&shown](HWND dialog) {
+        ++shown;
+        ClickNow(dialog, IDCANCEL);
+    });
+    doc.OnUploadReservation();
+    EXPECT_EQ(shown, 1);
+    m_app.m_pForumList.reset();
 }
 
 } // namespace
