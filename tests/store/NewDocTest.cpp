@@ -5,7 +5,10 @@
 
 #include "core/Conversions.h"
 #include "platform/base/CTime.h"
+#include "browser/MarkPainter.h"
 #include "platform/base/Collections.h"
+#include "platform/win/CDC.h"
+#include "platform/win/RecordingDC.h"
 #include "res/resource.h"
 #include "store/AutoDeleteList.h"
 #include "store/NewReadDlg.h"
@@ -296,4 +299,39 @@ TEST_F(NewDocTest, ReservingRefusesReadAndOldItemsOncePerCommand)
     EXPECT_EQ(m_boxes.Shown().size(), 4u);
     EXPECT_TRUE(doc.titles.empty());
     EXPECT_EQ(doc.opened, 2);
+}
+
+TEST_F(NewDocTest, TitleLinesShowEachTextsFirstLineAndTheTextIsCapped)
+{
+    const LONG time = LONG(CTime(2026, 12, 20, 10, 30, 0).GetTime());
+    const std::string body(40000, 'b');
+    CNewDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(IndexPath().c_str()));
+    Import(doc, "/)$TITLE(" + Stamp(time) + "\r\n    1 abc\r\n/)$CONTENTS(" + Stamp(time) +
+                    "\r\n    1 ------------long\r\n" + body + "\r\n");
+    ASSERT_EQ(doc.GetRecordCount(), 2);
+    EXPECT_EQ(Text(doc, 1).size(), 30080u);
+    EXPECT_EQ(Text(doc, 1).substr(0, 18), "------------long\r\n");
+    *doc.GetRecordFlags(0, 1) |= CArticleDoc::kSelected;
+
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(CreateRecordingDC(400, 100)));
+    CBrush selection(RGB(0, 0, 128));
+    CMarkPainter painter;
+    ASSERT_TRUE(painter.Init(&dc, 6, 12));
+    doc.DrawTitleLines(&dc, &painter, POINT{2, 4}, SIZE{6, 12}, 0, 0, 5, 300, RGB(0, 0, 0), RGB(1, 1, 1),
+                       RGB(255, 255, 255), &selection, 0);
+    CRecordingDC* recording = GetRecording(dc.m_hDC);
+    EXPECT_EQ(recording->OfKind(DrawKind::BitBlt).size(), 6u); // three mark cells a line
+    const auto texts = recording->OfKind(DrawKind::TextOut);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->text, "26/12/20    abc");
+    EXPECT_EQ(texts[0]->pt.x, 32);
+    EXPECT_EQ(texts[0]->state.textColor, RGB(0, 0, 0));
+    EXPECT_EQ(texts[1]->text, "------------long");
+    EXPECT_EQ(texts[1]->state.textColor, RGB(255, 255, 255));
+    const auto fills = recording->OfKind(DrawKind::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0]->rect.top, 16);
+    dc.DeleteDC();
 }
