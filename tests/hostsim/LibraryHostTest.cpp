@@ -274,6 +274,21 @@ TEST_F(LibraryHostTest, ShowsTheBoardsMenuFirstAndPagesItsList)
     Play({{"GO EMPTY", "GO EMPTY\r\nEMPTY\r\nFORUM>"}, {"ANN", "ANN\r\n－現在情報はありません－\r\nFORUM>"}});
 }
 
+TEST(LibraryHostDemo, TheDemoForumHasALibraryEntryAndAnnouncements)
+{
+    const std::string file = __FILE__;
+    CHostFixture fixture;
+    std::string error;
+    ASSERT_TRUE(fixture.Load(file.substr(0, file.rfind("/tests/hostsim/")) + "/hostsim/fixtures/demo", error))
+        << error;
+    const CHostForum& forum = *fixture.FindForum("PCTALK");
+    ASSERT_EQ(forum.libraries.size(), 1u);
+    ASSERT_EQ(forum.libraries[0].data.size(), 1u);
+    EXPECT_EQ(CLibraryHost::ListLine(forum.libraries[0].data[0]),
+              "   1  QVX00002 26/12/18      46    3 T CLOCK.TXT");
+    EXPECT_EQ(forum.announcements.size(), 2u);
+}
+
 TEST(LibraryHostNames, AnUploadsFileNameStaysInTheUploadFolder)
 {
     const struct {
