@@ -8,6 +8,7 @@
 #include "editor/LibUploadDlg.h"
 #include "platform/base/CTime.h"
 #include "platform/win/CDC.h"
+#include "platform/win/CView.h"
 #include "platform/win/RecordingDC.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/WindowHarness.h"
@@ -93,6 +94,14 @@ protected:
     WORD m_savedKept = 0;
 };
 
+// Counts the document's calls to redraw its views.
+class CCountingView : public CView {
+public:
+    void OnUpdate(CView*, LPARAM, CObject*) override { ++updates; }
+    void OnDraw(CDC*) override {}
+    int updates = 0;
+};
+
 std::string Title()
 {
     return "/)$TITLE(" + std::string(kStamp);
@@ -126,9 +135,16 @@ TEST_F(LibDocTest, TitleListInNumberOrderShownNewestFirst)
     EXPECT_EQ(m_folder.Read("FORUMX/L01.TXT"), text);
     EXPECT_EQ(m_folder.Read("FORUMX/L01.LIX"), index);
 
-    // Number order: the same positions name the records themselves.
+    // Number order: the same positions name the records themselves. Only a changed order redraws.
+    CCountingView view;
+    doc.m_bAutoDelete = FALSE; // the document lives on the stack
+    doc.AddView(&view);
+    doc.OnBrowserOptionsChanged();
+    EXPECT_EQ(view.updates, 0);
     m_app.LibOrder = 1;
     doc.OnBrowserOptionsChanged();
+    EXPECT_EQ(view.updates, 1);
+    doc.RemoveView(&view);
     EXPECT_EQ(doc.MapIndex(0), 0);
     EXPECT_EQ(Text(doc, 0).substr(0, 4), "   3");
     m_app.LibOrder = 0;
