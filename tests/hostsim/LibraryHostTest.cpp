@@ -39,6 +39,73 @@ std::string FailurePacket()
            body + char(sum.GetValue() & 0xFF);
 }
 
+// One packet of the client's, framed with the opening's checksum (quoted when it must be).
+std::string ClientPacket(const std::string& body)
+{
+    const std::string checked = body + "\x03";
+    CChecksum8 sum;
+    sum.Compute(reinterpret_cast<const BYTE*>(checked.data()), int(checked.size()));
+    const char check = char(sum.GetValue() & 0xFF);
+    const std::string quoted = std::string("\x03\x05\x10\x11\x13\x15", 6);
+    return "\x10"
+           "B" +
+           checked +
+           (quoted.find(check) != std::string::npos ? std::string{'\x10', char(check + 0x40)}
+                                                    : std::string(1, check));
+}
+
+// The client's side of one whole B Plus transfer by hand: it answers the opening, offers window 1
+// and the checksum, acknowledges every packet of the host's and, for an upload, sends the data in
+// one packet and then the end. Returns everything the host sent until the text came.
+class CHandBPlus {
+public:
+    explicit CHandBPlus(CHostClient& client) : m_client(client) {}
+
+    std::string Run(const std::string& upload, const std::string& until)
+    {
+        m_client.Send("\x10++\x10\x30"); // DLE + + DLE 0: the client speaks B Plus
+        std::string got;
+        size_t at = 0;
+        const long giveUp = CHostClient::NowMs() + 3000;
+        while (CHostClient::NowMs() < giveUp && got.find(until, m_nAfterLast) == std::string::npos) {
+            got += m_client.ReadFor(5);
+            while (TakePacket(got, at, upload)) {
+            }
+        }
+        return got;
+    }
+    std::string request; // the data of the host's "TD" or "TU"
+
+private:
+    // FALSE when no whole packet stands at the position.
+    bool TakePacket(const std::string& got, size_t& at, const std::string& upload)
+    {
+        while (at + 1 < got.size() && !(got[at] == '\x10' && got[at + 1] == 'B'))
+            ++at;
+        const size_t end = got.find('\x03', at);
+        if (at + 1 >= got.size() || end == std::string::npos || end + 1 >= got.size() ||
+            (got[end + 1] == '\x10' && end + 2 >= got.size()))
+            return false;
+        const char seq = got[at + 2];
+        const std::string data = got.substr(at + 3, end - at - 3);
+        at = m_nAfterLast = end + (got[end + 1] == '\x10' ? 3 : 2);
+        m_client.Send(std::string{'\x10', seq});
+        const char next = char('0' + (seq - '0' + 1) % 10);
+        if (data[0] == '+') // window 1, block 512, the checksum, nothing quoted, no resume
+            m_client.Send(ClientPacket(std::string{next, '+', 0, 0, 4} + std::string(14, '\0')));
+        if (data.compare(0, 2, "TD") == 0 || data.compare(0, 2, "TU") == 0)
+            request = data;
+        if (data.compare(0, 2, "TU") == 0) {
+            m_client.Send(ClientPacket(std::string{next, 'N'} + upload));
+            m_client.Send(ClientPacket(std::string{char('0' + (next - '0' + 1) % 10), 'T', 'C'}));
+        }
+        return true;
+    }
+
+    CHostClient& m_client;
+    size_t m_nAfterLast = 0;
+};
+
 struct Exchange {
     std::string send;
     std::string answer;
@@ -172,6 +239,69 @@ TEST_F(LibraryHostTest, DescribesAnEntryAndStartsItsDownloadUntilTheClientFails)
     // The line is the session's again, and the failed entry counts no fetch.
     Play({{"DOW 4 PROT:BPL", "DOW 4 PROT:BPL\r\n－該当するデータはありません－\r\nLIB>"}});
     EXPECT_EQ(m_fixture.FindForum("LIBS")->FindLibrary(1)->Find(7)->count, 0u);
+}
+
+TEST_F(LibraryHostTest, DownloadsAndUploadsWholeFilesUnderTheirNames)
+{
+    const std::string uploads = m_folder.Path("uploads");
+    m_folder.MakeFolder("uploads");
+    CTavixOptions options;
+    options.uploadFolder = uploads;
+    Enter("LIBS", options);
+    m_client->Exchange("LX 1", "LIB>");
+    m_client->Exchange("DOW 5 PROT:BPL", "：");
+    m_client->Exchange("1", "：");
+    Play({{"DOWNLOAD\\README.TXT", "DOWNLOAD\\README.TXT\r\n\x05"}});
+    CHandBPlus download(*m_client);
+    const std::string got = download.Run("", "LIB>");
+    EXPECT_EQ(download.request, "TDBDOWNLOAD\\README.TXT");
+    EXPECT_NE(got.find("hello\r\n"), std::string::npos);
+    EXPECT_EQ(got.substr(got.size() - 26), "－ダウンロード終了－\r\nLIB>");
+    EXPECT_EQ(m_fixture.FindForum("LIBS")->FindLibrary(1)->Find(5)->count, 1u);
+
+    m_client->Exchange("UPL TYPE:TXT PROT:BPL", "：");
+    m_client->Exchange("../UP.TXT", "：");
+    m_client->Exchange("1", "：");
+    m_client->Exchange("k", "：");
+    m_client->Exchange("1", "：");
+    m_client->Exchange("", "（/POST:登録  /E:中止）\r\n");
+    m_client->Exchange("/POST", "：");
+    m_client->Exchange("1", "：");
+    Play({{"C:\\UP.TXT", "C:\\UP.TXT\r\n\x05"}});
+    CHandBPlus upload(*m_client);
+    const std::string answer = upload.Run("uploaded", "LIB>");
+    EXPECT_EQ(upload.request, "TUBC:\\UP.TXT");
+    EXPECT_NE(
+        answer.find("ファイルを受信しました\r\n－アップロード終了－\r\nデータ番号 8 で登録しました\r\nLIB>"),
+        std::string::npos);
+    EXPECT_EQ(m_folder.Read("uploads/_._UP.TXT"), "uploaded");
+    const CLibraryData& entry = *m_fixture.FindForum("LIBS")->FindLibrary(1)->Find(8);
+    EXPECT_EQ(entry.name, "../UP.TXT");
+    EXPECT_EQ(entry.content, "uploaded");
+    EXPECT_EQ(entry.type, 'T');
+    EXPECT_EQ(entry.id, "QVX00001");
+}
+
+TEST_F(LibraryHostTest, AnotherNameInTheRequestAndAnotherUploadEndLineAsTheFixtureSays)
+{
+    Enter("LIBS");
+    m_client->Exchange("LX 3", "LIB>");
+    m_client->Exchange("UPL TYPE:BIN PROT:BPL", "：");
+    m_client->Exchange("X.BIN", "：");
+    m_client->Exchange("1", "：");
+    m_client->Exchange("k", "：");
+    m_client->Exchange("1", "：");
+    m_client->Exchange("", "（/POST:登録  /E:中止）\r\n");
+    m_client->Exchange("/POST", "：");
+    m_client->Exchange("1", "：");
+    Play({{"X.BIN", "X.BIN\r\n\x05"}});
+    CHandBPlus upload(*m_client);
+    const std::string answer = upload.Run("x", "LIB>");
+    EXPECT_EQ(upload.request, "TUBTU.NAM");
+    EXPECT_NE(
+        answer.find("ファイルを受信しました\r\n－アップロード中止－\r\nデータ番号 1 で登録しました\r\nLIB>"),
+        std::string::npos)
+        << answer;
 }
 
 TEST_F(LibraryHostTest, AsksAnUploadsNameKeywordsDescriptionAndFileOrRefusesAFullLibrary)
