@@ -153,10 +153,10 @@ TEST_F(MarkListRecoveryTest, YesImportsCapturesAndRegistersTheUnreadRooms)
     WriteSettings([](CQuilvexApp& writer) { writer.MaxWindows = 1; });
     std::filesystem::remove(m_data + "/UNREAD.DAT");
     WriteForum("FORUMX");
-    // Rooms with captures only; a library capture, whose kind has no document, is left alone.
+    // Rooms with captures only; a board capture, whose kind has no document yet, is left alone.
     m_folder.Write("data/FORUMX/ROOM03.ME$", RoomCapture(3));
     m_folder.Write("data/FORUMX/ROOM04.ME$", RoomCapture(4));
-    m_folder.Write("data/FORUMX/L01.NE$", "library capture\r\n");
+    m_folder.Write("data/FORUMX/BUL.NE$", "board capture\r\n");
     CMessageBoxResponder boxes;
     boxes.OnMessage(IDS_10143, IDYES);
     NewTemplateApp();
@@ -170,8 +170,8 @@ TEST_F(MarkListRecoveryTest, YesImportsCapturesAndRegistersTheUnreadRooms)
     EXPECT_EQ(boxes.UnusedRules(), 0);
     EXPECT_TRUE(m_folder.Exists("data/FORUMX/ROOM03.IDX"));
     EXPECT_FALSE(m_folder.Exists("data/FORUMX/ROOM03.ME$"));
-    EXPECT_TRUE(m_folder.Exists("data/FORUMX/L01.NE$"));
-    EXPECT_FALSE(m_folder.Exists("data/FORUMX/L01.LIX"));
+    EXPECT_TRUE(m_folder.Exists("data/FORUMX/BUL.NE$"));
+    EXPECT_FALSE(m_folder.Exists("data/FORUMX/BUL.UIX"));
 }
 
 } // namespace
