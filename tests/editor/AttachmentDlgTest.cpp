@@ -1,5 +1,5 @@
 // Dialog 369 driven as a person would: the files of a text mail added, ordered and removed, the
-// encoding and fragment size chosen, the estimate shown, and the specification written back into
+// encoding and fragment size chosen, the estimate shown, and the attachment list written back into
 // the reservation on OK only, after building the whole mail when the caller asks for that check.
 #include "editor/AttachmentDlg.h"
 
@@ -140,7 +140,7 @@ TEST_F(AttachmentDlgTest, TheEncodingChangesTheEstimateAndTheSplitControls)
 {
     const CString a = File("a.bin", 45);
     m_item.m_strParam[3] = "uuencode \"" + a + "\",\"" + Path("gone.bin") + "\"";
-    m_app.MimeMailFragment = 1; // a uuencode specification never splits
+    m_app.MimeMailFragment = 1; // a uuencoded attachment list never splits
     Run(FALSE, [&](HWND dialog) {
         EXPECT_TRUE(Checked(dialog, kUuencode));
         EXPECT_FALSE(Checked(dialog, kSplit));
