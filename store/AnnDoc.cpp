@@ -129,17 +129,8 @@ void CAnnDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZ
         return;
     for (int i = 0; i < count && first + i < GetRecordCount(); ++i) {
         const AIdxRecord* record = m_Table.GetRecord(first + i);
-        const int y = origin.y + i * cell.cy;
-        const BOOL selected = (record->wFlags & kSelected) != 0;
-        if (selected && pSelectionBrush) {
-            const RECT band{origin.x, y, origin.x + width, y + cell.cy};
-            pDC->FillRect(&band, pSelectionBrush);
-        }
-        pDC->SetTextColor(selected ? selectedTextColor : textColor);
-        if (pPainter) {
-            const CTime time(record->lTime);
-            pPainter->DrawMarks(pDC, this, origin.x, y, 5 * cell.cx, cell.cy, record->wFlags, &time, 0);
-        }
+        const int y = BeginTitleRow(pDC, pPainter, origin, cell, i, width, record->wFlags, record->lTime, 5,
+                                    textColor, selectedTextColor, pSelectionBrush);
         // The first line of the text, from its seventh character on. An empty text has no title
         // line: what follows its offset belongs to the next record.
         CString line;

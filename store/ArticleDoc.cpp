@@ -1,6 +1,7 @@
 #include "store/ArticleDoc.h"
 
 #include "app/QuilvexApp.h"
+#include "browser/MarkPainter.h"
 #include "comm/TerminalView.h"
 #include "core/AreaCodes.h"
 #include "core/BigDWordArray.h"
@@ -315,6 +316,24 @@ BOOL CArticleDoc::HasRecordSeparators(LPCTSTR path)
 }
 
 // ---- Texts ----
+
+int CArticleDoc::BeginTitleRow(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int row, int width,
+                               WORD flags, LONG time, int markCells, COLORREF textColor,
+                               COLORREF selectedTextColor, CBrush* pSelectionBrush)
+{
+    const int y = origin.y + row * cell.cy;
+    const BOOL selected = (flags & kSelected) != 0;
+    if (selected && pSelectionBrush) {
+        const RECT band{origin.x, y, origin.x + width, y + cell.cy};
+        pDC->FillRect(&band, pSelectionBrush);
+    }
+    pDC->SetTextColor(selected ? selectedTextColor : textColor);
+    if (pPainter) {
+        const CTime stamp(time);
+        pPainter->DrawMarks(pDC, this, origin.x, y, markCells * cell.cx, cell.cy, flags, &stamp, 0);
+    }
+    return y;
+}
 
 CString& CArticleDoc::ReadArticleText(CString& text, int order, int index)
 {

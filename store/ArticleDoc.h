@@ -164,6 +164,11 @@ protected:
     void SerializeIndex(CArchive& ar, CObject& table);
     // The record's text, read within the text file's bounds: empty when the extent lies outside it.
     CString& ReadArticleText(CString& text, int order, int index);
+    // The start of a title row of the one-line documents: the selection band, the text colour and
+    // the marks in the first markCells cells. Answers the row's y.
+    int BeginTitleRow(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int row, int width,
+                      WORD flags, LONG time, int markCells, COLORREF textColor, COLORREF selectedTextColor,
+                      CBrush* pSelectionBrush);
     // Replaces the text file by the compacted copy in one step; FALSE leaves both files.
     virtual BOOL ReplaceTextFile(const CString& compacted, const CString& textFile);
 

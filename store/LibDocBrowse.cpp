@@ -139,17 +139,9 @@ void CLibDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZ
     for (int i = 0; i < count && first + i < GetRecordCount(); ++i) {
         const BYTE* record = DisplayedRecord(first + i);
         const WORD flags = ReadRecordWord(record, kFlagsOffset);
-        const int y = origin.y + i * cell.cy;
-        const BOOL selected = (flags & kSelected) != 0;
-        if (selected && pSelectionBrush) {
-            const RECT band{origin.x, y, origin.x + width, y + cell.cy};
-            pDC->FillRect(&band, pSelectionBrush);
-        }
-        pDC->SetTextColor(selected ? selectedTextColor : textColor);
-        if (pPainter) {
-            const CTime time(LONG(ReadRecordDWord(record, kTimeOffset)));
-            pPainter->DrawMarks(pDC, this, origin.x, y, kMarkCells * cell.cx, cell.cy, flags, &time, 0);
-        }
+        const int y = BeginTitleRow(pDC, pPainter, origin, cell, i, width, flags,
+                                    LONG(ReadRecordDWord(record, kTimeOffset)), kMarkCells, textColor,
+                                    selectedTextColor, pSelectionBrush);
         const DWORD offset = ReadRecordDWord(record, kTextOffsetOffset);
         CString line;
         if (ReadRecordWord(record, kTextLengthOffset) == 0 || offset > size)

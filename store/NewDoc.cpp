@@ -258,17 +258,9 @@ void CNewDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZ
     for (int i = 0; i < count && first + i < GetRecordCount(); ++i) {
         const void* record = m_Table.GetAt(first + i);
         const WORD flags = ReadRecordWord(record, kFlagsOffset);
-        const int y = origin.y + i * cell.cy;
-        const BOOL selected = (flags & kSelected) != 0;
-        if (selected && pSelectionBrush) {
-            const RECT band{origin.x, y, origin.x + width, y + cell.cy};
-            pDC->FillRect(&band, pSelectionBrush);
-        }
-        pDC->SetTextColor(selected ? selectedTextColor : textColor);
-        if (pPainter) {
-            const CTime time(LONG(ReadRecordDWord(record, kTimeOffset)));
-            pPainter->DrawMarks(pDC, this, origin.x, y, 5 * cell.cx, cell.cy, flags, &time, 0);
-        }
+        const int y = BeginTitleRow(pDC, pPainter, origin, cell, i, width, flags,
+                                    LONG(ReadRecordDWord(record, kTimeOffset)), 5, textColor,
+                                    selectedTextColor, pSelectionBrush);
         // An empty text has no line: what follows its offset belongs to the next record.
         if (ReadRecordDWord(record, kLengthOffset) == 0)
             continue;
