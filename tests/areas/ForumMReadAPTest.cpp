@@ -11,7 +11,6 @@
 #include "tests/areas/ForumReadSession.h"
 
 #include <filesystem>
-#include <regex>
 
 using namespace forumread;
 
@@ -47,14 +46,9 @@ MakeAP MultiRead(std::vector<WORD> rooms)
 }
 
 // " \b", then "/)$MESDLM(" and 14 digits, each with CR LF: the opening of every message record.
-const std::regex kRecordStart(" \b\r\n/\\)\\$MESDLM\\(\\d{14}\r\n");
-
 std::vector<std::string> Records(const std::string& capture)
 {
-    std::vector<std::string> out;
-    for (std::sregex_iterator it(capture.begin(), capture.end(), kRecordStart), end; it != end; ++it)
-        out.push_back(it->str());
-    return out;
+    return RecordStarts(capture, " \b\r\n/)$MESDLM(");
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "store/RoomNameList.h"
 #include "tests/areas/ForumReadSession.h"
 
-#include <regex>
 
 using namespace forumread;
 
@@ -46,12 +45,12 @@ MakeAP Pointer(const char* room, const char* argument)
     return [r, a] { return new CForumRCAP("PCTALK", r, a); };
 }
 
-const std::regex kMessageRecord(" \b\r\n/\\)\\$MESDLM\\(\\d{14}\r\n");
-const std::regex kTitleRecord("/\\)\\$TITLE\\(\\d{14}\r\n");
+const char kMessageRecord[] = " \b\r\n/)$MESDLM(";
+const char kTitleRecord[] = "/)$TITLE(";
 
-size_t Matches(const std::string& text, const std::regex& pattern)
+size_t Matches(const std::string& text, const char* prefix)
 {
-    return size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+    return RecordStarts(text, prefix).size();
 }
 
 } // namespace

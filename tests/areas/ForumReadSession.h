@@ -87,6 +87,25 @@ protected:
     }
 };
 
+// The record openings of a capture, each as it stands: prefix, 14 digits, CR LF.
+inline std::vector<std::string> RecordStarts(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const size_t digits = at + prefix.size();
+        if (text.size() < digits + 16 || text.compare(digits + 14, 2, "\r\n") != 0)
+            continue;
+        bool stamp = true;
+        for (size_t i = digits; i < digits + 14; ++i)
+            stamp = stamp && text[i] >= '0' && text[i] <= '9';
+        if (stamp) {
+            found.push_back(text.substr(at, prefix.size() + 16));
+            at = digits + 15;
+        }
+    }
+    return found;
+}
+
 inline MakeAP EnterForum(const char* forum)
 {
     const CString name = forum;
