@@ -417,3 +417,8 @@
 #include "wizardsettings_ids.h"
 #include "upwizard_ids.h"
 #include "newread_ids.h"
+#include "libdownload_ids.h"
+#include "forumoptions_ids.h"
+#include "selector_ids.h"
+#include "iconwindow_ids.h"
+#include "mail_ids.h"

@@ -1,0 +1,2 @@
+// Resource ids of the announcement download dialog (156) and the handle dialogs (287, 288).
+// Included by resource.h; only #defines.

@@ -1,0 +1,2 @@
+// Resource ids of the mail dialogs.
+// Included by resource.h; only #defines.

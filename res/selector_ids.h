@@ -1,0 +1,2 @@
+// Resource ids of the forum selector: its form and dialogs.
+// Included by resource.h; only #defines.
