@@ -6,13 +6,28 @@
 #include "res/resource.h"
 #include "store/ArticleDoc.h"
 
+#include <cstring>
+
 CCaptureImport::CCaptureImport(CArticleDoc* pDoc) : m_pDoc(pDoc) {}
+
+namespace {
+
+constexpr size_t kTextWriteSize = 256 * 1024;
+
+} // namespace
 
 CCaptureImport::~CCaptureImport()
 {
     m_Reader.Close();
-    if (m_TextFile.IsOpen())
+    if (m_TextFile.IsOpen()) {
+        // Broken off by an error: what was appended still goes out, as it did line by line; a
+        // write failing here too is the same fault as the one being unwound.
+        try {
+            FlushText();
+        } catch (CException&) {
+        }
         m_TextFile.Abort();
+    }
     if (m_bStatusSaved && AfxGetApp())
         GetQuilvexApp()->SetStatusPaneText(m_strSavedStatus);
 }
@@ -30,7 +45,8 @@ BOOL CCaptureImport::Open(const char* capturePath)
         AfxMessageBox(IDS_10018, MB_OKCANCEL | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    m_TextFile.SeekToEnd();
+    m_dwTextEnd = DWORD(m_TextFile.SeekToEnd());
+    m_strPendingText.clear();
     if (AfxGetApp()) {
         m_strSavedStatus = GetQuilvexApp()->GetStatusPaneText();
         m_bStatusSaved = TRUE;
@@ -40,13 +56,35 @@ BOOL CCaptureImport::Open(const char* capturePath)
 
 DWORD CCaptureImport::AppendText(const CString& text, DWORD& offset)
 {
-    CString stored = text;
-    stored.Replace("\n", "\r\n");
-    offset = m_TextFile.GetPosition();
-    m_TextFile.Write((const char*)stored, UINT(stored.GetLength()));
+    offset = m_dwTextEnd + DWORD(m_strPendingText.size());
+    const size_t before = m_strPendingText.size();
+    const char* p = text.GetString();
+    const char* const end = p + text.GetLength();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) {
+            m_strPendingText.append(p, end);
+            break;
+        }
+        m_strPendingText.append(p, lf);
+        m_strPendingText.append("\r\n", 2);
+        p = lf + 1;
+    }
+    const DWORD length = DWORD(m_strPendingText.size() - before);
     if (m_pDoc->UsesRecordSeparators())
-        m_TextFile.Write(CArticleDoc::RecordSeparator, CArticleDoc::kRecordSeparatorLength);
-    return DWORD(stored.GetLength());
+        m_strPendingText.append(CArticleDoc::RecordSeparator, CArticleDoc::kRecordSeparatorLength);
+    if (m_strPendingText.size() >= kTextWriteSize)
+        FlushText();
+    return length;
+}
+
+void CCaptureImport::FlushText()
+{
+    if (m_strPendingText.empty())
+        return;
+    m_TextFile.Write(m_strPendingText.data(), UINT(m_strPendingText.size()));
+    m_dwTextEnd += DWORD(m_strPendingText.size());
+    m_strPendingText.clear();
 }
 
 void CCaptureImport::CountUnit()
@@ -61,6 +99,7 @@ void CCaptureImport::CountUnit()
 
 void CCaptureImport::Finish()
 {
+    FlushText();
     m_TextFile.Close();
     m_Reader.Close();
     m_pDoc->UpdateAllViews(nullptr);

@@ -7,6 +7,8 @@
 #include "platform/base/Types.h"
 #include "store/CaptureLineReader.h"
 
+#include <string>
+
 class CArticleDoc;
 
 class CCaptureImport {
@@ -34,7 +36,7 @@ public:
     // One unit of the reader's count; every 10 show in the status pane.
     void CountUnit();
 
-    // After the last article: every view redrawn, the document modified and saved when SaveOnUpdate
+    // After the last article (the text written out first): every view redrawn, the document modified and saved when SaveOnUpdate
     // is on.
     void Finish();
 
@@ -49,8 +51,14 @@ public:
     static constexpr WORD kTextPresent = 0x01;
 
 private:
+    // The appended texts go out in large writes: one per line made the import a write and a seek
+    // per line.
+    void FlushText();
+
     CArticleDoc* m_pDoc;
     CShareFile m_TextFile;
+    std::string m_strPendingText;
+    DWORD m_dwTextEnd = 0; // the file's length before m_strPendingText
     CCaptureLineReader m_Reader;
     CString m_strSavedStatus;
     BOOL m_bStatusSaved = FALSE;

@@ -46,9 +46,35 @@ int CCaptureLineReader::PeekByte()
     return BYTE(m_buffer[m_position]);
 }
 
+bool CCaptureLineReader::TakeWholeLine(CString& line)
+{
+    if (!m_carry.empty() || m_position >= m_buffer.size())
+        return false;
+    const char* start = m_buffer.data() + m_position;
+    const size_t available = m_buffer.size() - m_position;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+    if (!lf)
+        return false;
+    size_t length = size_t(lf - start);
+    if (std::memchr(start, kEofMark, length))
+        return false;
+    const size_t taken = length + 1;
+    if (length > 0 && start[length - 1] == '\r')
+        --length;
+    if (length > size_t(kMaxLineLength))
+        return false;
+    line.Empty();
+    line.Append(start, int(length));
+    line.Append("\n", 1);
+    m_position += taken;
+    return true;
+}
+
 BOOL CCaptureLineReader::ReadLine(CString& line)
 {
     m_bMarker = FALSE;
+    if (TakeWholeLine(line))
+        return FinishLine(line);
     std::string text;
     bool ended = false;
     for (;;) {
@@ -79,10 +105,15 @@ BOOL CCaptureLineReader::ReadLine(CString& line)
     // The end of the file, or nothing but end marks after the last line.
     if (!ended && text.empty())
         return FALSE;
-    const BOOL continuation = m_bContinuation;
-    m_bContinuation = !m_carry.empty();
     line = CString(std::move(text));
     line += "\n";
+    return FinishLine(line);
+}
+
+BOOL CCaptureLineReader::FinishLine(CString& line)
+{
+    const BOOL continuation = m_bContinuation;
+    m_bContinuation = !m_carry.empty();
     if (continuation)
         return TRUE;
     if (BeginsWith(line, kCaptureEscape))

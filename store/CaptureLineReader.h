@@ -34,6 +34,12 @@ public:
     BOOL IsMarkerLine() const { return m_bMarker; }
 
 private:
+    // A whole line within the buffer, with no ^Z and within the limit, taken in one copy: FALSE
+    // leaves the line to the byte-by-byte reading.
+    // line keeps its buffer from one line to the next.
+    bool TakeWholeLine(CString& line);
+    // The escape taken off, the marker noted; line holds the line with its "\n".
+    BOOL FinishLine(CString& line);
     int NextByte();
     int PeekByte();
 

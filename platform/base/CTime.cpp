@@ -4,15 +4,30 @@
 
 #include "platform/base/CArchive.h"
 #include "platform/os/Clock.h"
+#include <cstdlib>
 #include <ctime>
 #include <locale.h>
 #include <vector>
 
 namespace {
 
+// With TZ unset the C library looks at /etc/localtime again (a stat) on every conversion, which
+// made the time stamps of a large capture import a third of its cost. Naming that same file in TZ
+// keeps its zone and lets the library skip the look; a TZ the user set is left alone.
+void NameDefaultZone()
+{
+    static const bool named = [] {
+        if (!std::getenv("TZ"))
+            setenv("TZ", ":/etc/localtime", 0);
+        return true;
+    }();
+    (void)named;
+}
+
 bool LocalFields(std::int64_t time, std::tm& fields)
 {
     const std::time_t t = std::time_t(time);
+    NameDefaultZone();
     tzset(); // localtime_r need not notice a changed TZ by itself; mktime does
     return localtime_r(&t, &fields) != nullptr;
 }
@@ -58,6 +73,7 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
     fields.tm_sec = second;
     fields.tm_isdst = dst;
     fields.tm_wday = -1; // mktime sets it on success only: -1 is also a valid time
+    NameDefaultZone();
     const std::time_t t = std::mktime(&fields);
     m_time = (t == std::time_t(-1) && fields.tm_wday == -1) ? 0 : std::int64_t(t);
 }

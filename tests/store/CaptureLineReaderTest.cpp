@@ -37,6 +37,7 @@ TEST(CaptureLineReaderTest, ReadsDamagedCapturesWithoutLosingText)
          "/)$TITLE(2024\r\n日本\x93",
          {"M /)$TITLE(2024\n", "- 日本\x93\n"}},
         {"LF alone and a lone CR", "a\nb\rc\r\n", {"- a\n", "- b\rc\n"}},
+        {"a ^Z between CR and LF keeps the CR", "a\r\x1A\nb\r\n", {"- a\r\n", "- b\n"}},
         {"an escaped line loses one escape", "/)!/)!x\r\n/)!\r\n", {"- /)!x\n", "- \n"}},
         {"a marker needs all three characters at the start",
          " /)$T(\r\n/)T(\r\n",
@@ -61,6 +62,29 @@ TEST(CaptureLineReaderTest, LongLinesComeInPieces)
     lines = ReadAll(folder, kanji);
     EXPECT_EQ(lines,
               (std::vector<std::string>{"- " + std::string(size_t(max - 1), 'y') + "↓\n", "- 日本\n"}));
+}
+
+TEST(CaptureLineReaderTest, LinesAcrossReadsKeepTheirEnds)
+{
+    // The reader takes the file in reads of 64 KB: a CR LF split between two reads, and a marker
+    // line that begins in one read and ends in the next, read as within one.
+    CTestFolder folder;
+    const std::string filler = std::string(1000, 'x') + "\r\n";
+    std::string bytes;
+    for (int i = 0; i < 65; ++i)
+        bytes += filler;
+    const std::string split(65535 - bytes.size(), 's');
+    bytes += split + "\r\n";
+    while (bytes.size() < 2 * 65536 - 3)
+        bytes += "y\r\n";
+    bytes += "/)$T(12345\r\nz\r\n";
+    const std::vector<std::string> lines = ReadAll(folder, bytes);
+    ASSERT_GE(lines.size(), 68u);
+    EXPECT_EQ(lines[64], "- " + filler.substr(0, 1000) + "\n");
+    EXPECT_EQ(lines[65], "- " + split + "\n");
+    EXPECT_EQ(lines[66], "- y\n");
+    EXPECT_EQ(lines[lines.size() - 2], "M /)$T(12345\n");
+    EXPECT_EQ(lines.back(), "- z\n");
 }
 
 TEST(CaptureLineReaderTest, TheCaptureIsHeldWhileItIsRead)
