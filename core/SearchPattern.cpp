@@ -362,7 +362,50 @@ BOOL CSearchPattern::Compile(const char* text, BOOL caseSensitive, BOOL widthSen
         m_nPositionCount = 0;
         return FALSE;
     }
+    NoteFirstBytes();
     return m_nPositionCount > 0;
+}
+
+void CSearchPattern::NoteFirstBytes()
+{
+    std::fill(std::begin(m_firstBytes), std::end(m_firstBytes), false);
+    m_nFirstByteCount = 0;
+    if (m_nPositionCount == 0)
+        return;
+    const Position& first = m_positions[0];
+    for (int slot = 0; slot < 4 && first.mask[slot] != 0; ++slot) {
+        const BYTE c = BYTE(first.value[slot] & 0xFF);
+        if (!m_firstBytes[c]) {
+            m_firstBytes[c] = true;
+            m_firstByte = c;
+            ++m_nFirstByteCount;
+        }
+    }
+}
+
+const BYTE* CSearchPattern::SkipToCandidate(const BYTE* p, const BYTE* end) const
+{
+    for (;;) {
+        const BYTE* q = p;
+        if (m_nFirstByteCount == 1) {
+            q = static_cast<const BYTE*>(std::memchr(p, m_firstByte, size_t(end - p)));
+            if (!q)
+                return end;
+        } else {
+            while (q < end && !m_firstBytes[*q])
+                ++q;
+            if (q == end)
+                return end;
+        }
+        // p is a character start, and so is the byte after any byte that cannot lead: from there
+        // the lead-range bytes before q pair up, so q starts a character when they are even.
+        const BYTE* run = q;
+        while (run > p && _ismbblead(run[-1]))
+            --run;
+        if (((q - run) & 1) == 0)
+            return q;
+        p = q + 1;
+    }
 }
 
 BOOL CSearchPattern::Match(const char* text) const
@@ -370,9 +413,15 @@ BOOL CSearchPattern::Match(const char* text) const
     if (m_nPositionCount == 0)
         return FALSE;
     const BYTE* p = reinterpret_cast<const BYTE*>(text);
+    const BYTE* const end = p + std::strlen(text);
     const BYTE* restart = p;
     int matched = 0;
     while (*p) {
+        if (matched == 0) {
+            p = SkipToCandidate(p, end);
+            if (p == end)
+                return FALSE;
+        }
         const Position& position = m_positions[matched];
         const WORD word = WordAt(p);
         int slot = 0;

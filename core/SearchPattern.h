@@ -46,7 +46,15 @@ public:
     const Position& GetPosition(int index) const { return m_positions[index]; }
 
 private:
+    // The first character of a match lies at a character start whose byte begins one of the first
+    // position's alternatives: the text between is passed over without comparing it.
+    void NoteFirstBytes();
+    const BYTE* SkipToCandidate(const BYTE* p, const BYTE* end) const;
+
     Position m_positions[kMaxPositions] = {};
+    bool m_firstBytes[256] = {};
+    int m_nFirstByteCount = 0;
+    BYTE m_firstByte = 0; // the one first byte when there is one
     int m_nPositionCount = 0;
     std::unique_ptr<BYTE[]> m_pChunkBuffer; // taken at the first file search
     BOOL m_bIgnoreBlanks = FALSE;

@@ -7,6 +7,7 @@
 #include "core/BigDWordArray.h"
 #include "core/CopyBuffer.h"
 #include "core/PathUtils.h"
+#include "core/SearchFileWindow.h"
 #include "core/SearchPattern.h"
 #include "core/ShareFile.h"
 #include "platform/base/CTime.h"
@@ -905,6 +906,7 @@ void CArticleDoc::SearchText(CSearchPattern* pattern, int mode, ISearchProgress*
     }
 
     int found = 0, removed = 0;
+    CSearchFileWindow window(&file);
     for (int i = 0; i < GetRecordCount(); ++i) {
         // One pending message a record keeps the progress box's Cancel button alive.
         MSG msg;
@@ -919,7 +921,7 @@ void CArticleDoc::SearchText(CSearchPattern* pattern, int mode, ISearchProgress*
             continue;
         DWORD offset = 0, length = 0;
         GetTextExtent(0, i, offset, length);
-        const BOOL match = pattern->SearchFileRange(&file, offset, length);
+        const BOOL match = window.Search(*pattern, offset, length);
         BOOL counted = FALSE;
         if (match && mode != 3) {
             *flags |= kFound;

@@ -161,6 +161,13 @@ TEST(SearchPatternTest, MatchFollowsTheOptions)
         {"@", TRUE, TRUE, FALSE, "　", FALSE},
         {"\\", TRUE, TRUE, FALSE, "表ソ", FALSE},
         {"\\", TRUE, TRUE, FALSE, "表\\", TRUE},
+        // The scan jumps to the bytes that can begin a match: lead bytes before them pair up.
+        {"@", TRUE, TRUE, FALSE, "\x83\x83@", TRUE},
+        {"@", TRUE, TRUE, FALSE, "\x83\x83\x83@", FALSE},
+        {"@", TRUE, TRUE, FALSE, "a\x83@@", TRUE},
+        {"ﾏ", FALSE, FALSE, FALSE, "\x83\x83\x7d", FALSE},
+        {"ﾏ", FALSE, FALSE, FALSE, "\x83\x83\x83\x7d", TRUE},
+        {"ﾏ", FALSE, FALSE, FALSE, "xｰﾏ", TRUE},
         {"a", FALSE, FALSE, FALSE, "", FALSE},
         {"x", FALSE, FALSE, FALSE, "abc", FALSE},
     };
