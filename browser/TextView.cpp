@@ -2,7 +2,7 @@
 
 #include "app/QuilvexApp.h"
 #include "browser/OneKeyData.h"
-#include "comm/TerminalView.h"
+#include "browser/ContextMenuBuilder.h"
 #include "core/InternalNotification.h"
 #include "platform/base/Mbcs.h"
 #include "platform/win/CMDIFrameWnd.h"

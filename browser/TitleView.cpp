@@ -7,7 +7,7 @@
 #include "browser/ExportOrderDlg.h"
 #include "browser/MarkPainter.h"
 #include "browser/TitleFrame.h"
-#include "comm/TerminalView.h"
+#include "browser/ContextMenuBuilder.h"
 #include "core/InternalNotification.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CDC.h"

@@ -2,6 +2,7 @@
 
 #include "core/InternalNotification.h"
 #include "app/QuilvexApp.h"
+#include "browser/ContextMenuBuilder.h"
 #include "core/TextUtils.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalFrame.h"
@@ -55,50 +56,7 @@ int ClampColumn(const CString& text, int col)
     return CharStartAtOrBefore(text, std::clamp(col, 0, text.GetLength()));
 }
 
-// A menu text without its parenthesised parts (the mnemonic) and its accelerator after the TAB.
-CString MenuCaption(const CString& text)
-{
-    CString caption;
-    int depth = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char c = text[i];
-        if (c == '\t')
-            break;
-        if (_ismbblead(BYTE(c)) && i + 1 < text.GetLength()) {
-            if (depth == 0)
-                caption += text.Mid(i, 2);
-            ++i;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && depth > 0) {
-            --depth;
-        } else if (depth == 0) {
-            caption += c;
-        }
-    }
-    return caption;
-}
-
 } // namespace
-
-BOOL BuildContextMenu(CMenu* menu, const UINT* ids, int count)
-{
-    if (!menu->CreatePopupMenu())
-        return FALSE;
-    CWnd* main = AfxGetMainWnd();
-    HMENU mainMenu = main ? ::GetMenu(main->m_hWnd) : nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (ids[i] == 0) {
-            menu->AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        char text[256] = "";
-        if (mainMenu)
-            ::GetMenuString(mainMenu, ids[i], text, sizeof text, MF_BYCOMMAND);
-        menu->AppendMenu(MF_STRING, ids[i], MenuCaption(text));
-    }
-    return TRUE;
-}
 
 IMPLEMENT_DYNCREATE(CTerminalView, CView)
 

@@ -118,7 +118,3 @@ private:
     BOOL m_bDragging = FALSE;
     CMenu m_contextMenu;
 };
-
-// A popup menu in menu of one item per id (0 a separator), each with the text of the same command
-// in the main window's menu without its parenthesised parts and without what follows a TAB.
-BOOL BuildContextMenu(CMenu* menu, const UINT* ids, int count);

@@ -1,6 +1,6 @@
 #include "editor/MesEditView.h"
 
-#include "comm/TerminalView.h"
+#include "browser/ContextMenuBuilder.h"
 #include "core/InternalNotification.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CMDIFrameWnd.h"

@@ -2,6 +2,7 @@
 // selection and copy, scrolling, and the pump driven by the view's timer on the manual clock.
 #include "comm/TerminalView.h"
 
+#include "browser/ContextMenuBuilder.h"
 #include "core/InternalNotification.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/win/CFrameWnd.h"
