@@ -68,6 +68,29 @@ void CFormView::OnInitialUpdate()
     CScrollView::OnInitialUpdate();
 }
 
+BOOL CFormView::SaveFocusControl()
+{
+    const HWND focus = ::GetFocus();
+    if (!m_hWnd || !focus || !::IsChild(m_hWnd, focus))
+        return FALSE;
+    m_hWndFocus = focus;
+    return TRUE;
+}
+
+void CFormView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate && m_hWndFocus && ::IsWindow(m_hWndFocus) && ::IsChild(m_hWnd, m_hWndFocus)) {
+        ::SetFocus(m_hWndFocus);
+        return;
+    }
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CFormView::OnScrolledBy(int dx, int dy)
+{
+    ScrollWindow(-dx, -dy);
+}
+
 BEGIN_MESSAGE_MAP(CFormView, CScrollView)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()

@@ -20,12 +20,19 @@ public:
     void OnDraw(CDC*) override {}
     // The scrollable size is the form's size as created.
     void OnInitialUpdate() override;
+    // Remembers the control of the form that has the focus, which gets it back when the view is
+    // activated again; FALSE when the focus is not on one of its controls.
+    BOOL SaveFocusControl();
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
 protected:
+    // The controls move with the form as it scrolls.
+    void OnScrolledBy(int dx, int dy) override;
     // The dialogs' background of SetDialogBkColor, as a dialog has it.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
     LPCTSTR m_lpszTemplateName = nullptr;
     const DLGTEMPLATE* m_lpTemplate = nullptr;
+    HWND m_hWndFocus = nullptr; // the control SaveFocusControl remembered
 };

@@ -255,9 +255,36 @@ void CScrollView::ScrollToPosition(POINT pt)
     CPoint next = ClampScroll(pt);
     if (next == m_ptScroll)
         return;
+    const CPoint old = m_ptScroll;
     m_ptScroll = next;
     if (m_hWnd)
-        Invalidate(TRUE);
+        OnScrolledBy(next.x - old.x, next.y - old.y);
+}
+
+void CScrollView::OnScrolledBy(int, int)
+{
+    Invalidate(TRUE);
+}
+
+void CScrollView::ResizeParentToFit(BOOL bShrinkOnly)
+{
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame || !m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    int dx = int(m_totalDev.cx) - client.Width();
+    int dy = int(m_totalDev.cy) - client.Height();
+    if (bShrinkOnly) {
+        dx = std::min(dx, 0);
+        dy = std::min(dy, 0);
+    }
+    if (!dx && !dy)
+        return;
+    CRect frameRect;
+    frame->GetWindowRect(&frameRect);
+    frame->SetWindowPos(nullptr, 0, 0, frameRect.Width() + dx, frameRect.Height() + dy,
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CScrollView::ScrollBy(int dx, int dy)

@@ -80,6 +80,9 @@ public:
     CPoint GetDeviceScrollPosition() const { return m_ptScroll; }
     // Clamped to 0 .. total - client size; the window repaints when it moved.
     void ScrollToPosition(POINT pt);
+    // Sizes the parent frame so that the client area is the total size; with bShrinkOnly it only
+    // grows smaller in either direction.
+    void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
 
 protected:
@@ -89,6 +92,8 @@ protected:
 
     CPoint ClampScroll(POINT pt) const;
     void ScrollBy(int dx, int dy);
+    // The position moved by dx, dy: the default repaints the window.
+    virtual void OnScrolledBy(int dx, int dy);
 
     int m_nMapMode = 0;
     SIZE m_totalDev{0, 0};

@@ -281,4 +281,59 @@ TEST_F(FrameTest, FormViewIsMadeFromItsDialogTemplate)
     UnregisterClass("QvxFormItem", nullptr);
 }
 
+// A form's controls move with its scrolling; ResizeParentToFit gives the frame the client area the
+// form needs; SaveFocusControl's control gets the focus back when the view is activated again.
+TEST_F(FrameTest, FormViewScrollsItsControlsFitsItsFrameAndKeepsTheSavedFocus)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "QvxFormItem";
+    RegisterClass(&wc);
+    CFtFrame* frame = MakeFrame(WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, RUNTIME_CLASS(CFtForm));
+    ASSERT_NE(frame, nullptr);
+    auto* form = dynamic_cast<CFtForm*>(frame->GetDlgItem(int(AFX_IDW_PANE_FIRST)));
+    ASSERT_NE(form, nullptr);
+    frame->InitialUpdateFrame(&m_doc, TRUE);
+    const CSize total = form->GetTotalSize();
+
+    frame->MoveWindow(0, 0, 600, 500);
+    form->ResizeParentToFit(TRUE); // larger than the form: shrinks to it
+    CRect client;
+    form->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), total);
+    frame->MoveWindow(0, 0, 20, 20);
+    form->ResizeParentToFit(TRUE); // smaller: stays
+    form->GetClientRect(&client);
+    EXPECT_LT(client.Height(), total.cy);
+    form->ResizeParentToFit(FALSE);
+    form->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), total);
+
+    CWnd* item = form->GetDlgItem(100);
+    ASSERT_NE(item, nullptr);
+    auto itemTop = [&] {
+        CRect r;
+        item->GetWindowRect(&r);
+        form->ScreenToClient(&r);
+        return r.top;
+    };
+    const int top = itemTop();
+    frame->MoveWindow(0, 0, 200, 60);
+    form->ScrollToPosition(CPoint(0, 5));
+    const int scrolled = form->GetScrollPosition().y;
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(itemTop(), top - scrolled);
+    form->ScrollToPosition(CPoint(0, 0));
+    EXPECT_EQ(itemTop(), top);
+
+    EXPECT_FALSE(form->SaveFocusControl()); // the focus is on no control of the form
+    item->SetFocus();
+    EXPECT_TRUE(form->SaveFocusControl());
+    frame->SetFocus();
+    form->OnActivateView(TRUE, form, form);
+    EXPECT_EQ(::GetFocus(), item->m_hWnd);
+    frame->DestroyWindow();
+    UnregisterClass("QvxFormItem", nullptr);
+}
+
 } // namespace
