@@ -62,8 +62,22 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
     return TRUE;
 }
 
+void CFormView::DoDataExchange(CDataExchange*) {}
+
+BOOL CFormView::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void CFormView::OnInitialUpdate()
 {
+    UpdateData(FALSE);
     SetScrollSizes(MM_TEXT, m_totalDev);
     CScrollView::OnInitialUpdate();
 }

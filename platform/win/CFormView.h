@@ -4,6 +4,7 @@
 #include "platform/win/CView.h"
 
 struct DLGTEMPLATE;
+class CDataExchange;
 
 class CFormView : public CScrollView {
     DECLARE_DYNAMIC(CFormView)
@@ -18,14 +19,17 @@ public:
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
     void OnDraw(CDC*) override {}
-    // The scrollable size is the form's size as created.
+    // The members into the controls, then the scrollable size is the form's size as created.
     void OnInitialUpdate() override;
+    // As a dialog's: FALSE when a control's value failed validation (the user has been told).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     // Remembers the control of the form that has the focus, which gets it back when the view is
     // activated again; FALSE when the focus is not on one of its controls.
     BOOL SaveFocusControl();
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
 protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
     // The controls move with the form as it scrolls.
     void OnScrolledBy(int dx, int dy) override;
     // The dialogs' background of SetDialogBkColor, as a dialog has it.
