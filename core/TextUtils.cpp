@@ -246,7 +246,8 @@ BOOL MatchWildcard(const char* pattern, const char* text)
 
 BOOL IsValidFileNameChar(BYTE ch)
 {
-    return ch == 0 || !std::strchr("\t\n\r \"(*+,/:;<=>?[]|", ch);
+    // "\\" would make a name a path into a subfolder.
+    return ch == 0 || !std::strchr("\t\n\r \"(*+,/:;<=>?[\\]|", ch);
 }
 
 int GetCharClass(BYTE ch)

@@ -177,6 +177,20 @@ void COutputFile::WriteBoth(const void* buffer, UINT length)
         m_JournalFile.Write(buffer, length);
 }
 
+BOOL COutputFile::Flush()
+{
+    if (!m_bOpen)
+        return TRUE;
+    try {
+        m_DataFile.Flush();
+        if (m_bJournalOpen)
+            m_JournalFile.Flush();
+    } catch (CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
 void COutputFile::Close()
 {
     if (!m_bOpen)

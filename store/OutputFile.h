@@ -37,6 +37,9 @@ public:
     // One record marker line, written unescaped: line begins with "/)$"; a missing "\n" is added, and
     // a line end is put before it when the host text so far did not end its line.
     void WriteMarkerLine(LPCTSTR line);
+    // Everything written so far handed to the disk: FALSE when the data file or the journal
+    // could not take it (a full disk), TRUE on a closed object.
+    BOOL Flush();
     // Safe on a closed object.
     void Close();
     BOOL IsOpen() const { return m_bOpen; }

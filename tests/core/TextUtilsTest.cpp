@@ -125,9 +125,9 @@ TEST(TextUtilsTest, WildcardMatchesOneByteAndTheEnd)
 
 TEST(TextUtilsTest, CharacterTables)
 {
-    for (const char* invalid = "\t\n\r \"(*+,/:;<=>?[]|"; *invalid; ++invalid)
+    for (const char* invalid = "\t\n\r \"(*+,/:;<=>?[\\]|"; *invalid; ++invalid)
         EXPECT_FALSE(IsValidFileNameChar(BYTE(*invalid))) << int(*invalid);
-    for (BYTE valid : {BYTE(')'), BYTE('\\'), BYTE('A'), BYTE('.'), BYTE(0x80), BYTE(0xB1), BYTE(0xFF)})
+    for (BYTE valid : {BYTE(')'), BYTE('A'), BYTE('.'), BYTE(0x80), BYTE(0xB1), BYTE(0xFF)})
         EXPECT_TRUE(IsValidFileNameChar(valid)) << int(valid);
 
     std::string tokenBytes;
@@ -226,7 +226,9 @@ TEST(TextUtilsTest, MakeDosFileName)
         {"ABC　.TXT", "ABC.TXT"},
         {"表ソ.TXT", "表ソ.TXT"},
         {"A.B表", "A.B"},
-        {"A)\\.1", "A)\\.1"},
+        {"A).1", "A).1"},
+        {"A\\B.TXT", ""}, // a subfolder's name
+        {"AB.T\\X", "AB.T"},
         {"ABCDEFGH", ""},
         {" ABC.TXT", ""},
         {"ABCDEFGHI.TXT", ""},
