@@ -170,8 +170,12 @@ void CTerminalDoc::Poll()
     // Prompts end without a line break, and the autopilots' timers need a tick: every pump offers
     // the partial line.
     DeliverEvent(EV_PARTIAL, m_strPendingLine);
-    if (received)
+    if (received) {
+        // The lines of this pump go to the file together, not one write each.
+        if (m_sessionLog.IsOpen())
+            m_sessionLog.Flush();
         UpdateAllViews(nullptr, kHintNewText);
+    }
     CheckConnectionLost();
 
     if (!m_pLine || !m_pLine->IsConnected()) {

@@ -42,6 +42,7 @@ public:
     static constexpr LPARAM kHintBusyChanged = 0x10000000;
     static constexpr int kMaxPendingLine = 30000;
     static constexpr DWORD kEnqQuietMs = 3000;
+    static constexpr int kReceiveBlock = 4096;
     static constexpr DWORD kNoCarrierQuietMs = 3000;
     static constexpr DWORD kOfflineFlushMs = 3000;
     static constexpr int kRowColumns = 80;
@@ -182,6 +183,10 @@ private:
     DWORD m_dwConnectTimeTick = 0;
     DWORD m_dwFlushTick = 0;
     DWORD m_dwLogLength = 0;
+    // The log's end while the file stands there: a line is appended without a seek, which would
+    // also push the buffered lines out one by one. A row read moves the file away.
+    DWORD m_dwLogEnd = 0;
+    BOOL m_bLogAtEnd = FALSE;
     DWORD m_dwEnqTick = 0;
     std::unique_ptr<CKanjiConversionFilter> m_pReceiveFilter;
     std::unique_ptr<CKanjiConversionFilter> m_pSendFilter;

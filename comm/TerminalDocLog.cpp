@@ -82,6 +82,7 @@ BOOL CTerminalDoc::OpenSessionLog()
             return FALSE;
     } else {
         m_strSessionLogPath = MakePath(app->m_strDataFolder, "QUILVEX.LOG");
+        m_bLogAtEnd = FALSE;
         if (!m_sessionLog.Open(m_strSessionLogPath, kLogCreateMode))
             return FALSE;
     }
@@ -91,6 +92,7 @@ BOOL CTerminalDoc::OpenSessionLog()
 
 BOOL CTerminalDoc::ReopenSessionLog(CFileException* error)
 {
+    m_bLogAtEnd = FALSE;
     return m_sessionLog.Open(m_strSessionLogPath, kLogOpenMode, error) ||
            m_sessionLog.Open(m_strSessionLogPath, kLogCreateMode, error);
 }
@@ -99,6 +101,7 @@ void CTerminalDoc::FlushSessionLog()
 {
     if (!m_sessionLog.IsOpen() || m_sessionLog.GetLength() == m_dwLogLength)
         return;
+    m_bLogAtEnd = FALSE;
     m_sessionLog.Close();
     CFileException error;
     if (!ReopenSessionLog(&error)) {
@@ -126,9 +129,14 @@ void CTerminalDoc::WriteLogLine(const CString& text)
     // A log that could not be reopened takes nothing until it can.
     if (!m_sessionLog.IsOpen())
         return;
-    const DWORD offset = m_sessionLog.SeekToEnd();
+    if (!m_bLogAtEnd) {
+        m_dwLogEnd = m_sessionLog.SeekToEnd();
+        m_bLogAtEnd = TRUE;
+    }
+    const DWORD offset = m_dwLogEnd;
     m_sessionLog.Write(text.GetString(), UINT(text.GetLength()));
     m_sessionLog.Write("\r\n", 2);
+    m_dwLogEnd += DWORD(text.GetLength()) + 2;
 
     const int length = text.GetLength();
     std::vector<int> rowStarts;
@@ -207,6 +215,7 @@ CString CTerminalDoc::GetLine(int row, BOOL* more)
         if (!m_sessionLog.IsOpen())
             return CString();
         char buffer[kRowReadLimit + 1];
+        m_bLogAtEnd = FALSE;
         m_sessionLog.Seek(LONG(m_rowIndex.ElementAt(row)), CFile::begin);
         if (!m_sessionLog.ReadString(buffer, sizeof buffer))
             return CString();

@@ -35,6 +35,23 @@ TEST_F(TerminalDocLogTest, SessionLogHoldsEveryLineAsReceived)
     EXPECT_EQ(m_doc->GetLine(4, nullptr).str(), "ATDT123");
 }
 
+TEST_F(TerminalDocLogTest, RowsReadBetweenLinesLeaveTheNextLineAtTheEnd)
+{
+    // Lines are appended without a seek while the file stands at its end; a row read moves it.
+    CMemoryLine* line = AttachLine();
+    line->Feed("one\r\ntwo\r\n");
+    Pump();
+    EXPECT_EQ(m_doc->GetLine(0, nullptr).str(), "one");
+    line->Feed("three\r\n");
+    Pump();
+    EXPECT_EQ(m_doc->GetLine(1, nullptr).str(), "two");
+    m_doc->ShowLocalText("four");
+    EXPECT_EQ(m_doc->GetLine(2, nullptr).str(), "three");
+    EXPECT_EQ(m_doc->GetLine(3, nullptr).str(), "four");
+    // Each pump's lines are in the file when it ends.
+    EXPECT_EQ(m_folder.Read("QUILVEX.LOG"), "one\r\ntwo\r\nthree\r\nfour\r\n");
+}
+
 TEST_F(TerminalDocLogTest, FixedLogStartsEmptyDailyLogIsAppended)
 {
     m_folder.Write("QUILVEX.LOG", "old\r\n");
