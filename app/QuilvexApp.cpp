@@ -13,6 +13,7 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/BrowserStoreDialogs.h"
+#include "browser/IconArray.h"
 #include "browser/OneKeyData.h"
 #include "comm/CommLine.h"
 #include "core/InternalNotification.h"

@@ -35,6 +35,7 @@ class CFoundList;
 class CFrameWnd;
 class CHelperLink;
 class CHPList;
+class CIconArray;
 class CKiosaList;
 class CMailList;
 class CMultiDocTemplate;
@@ -447,6 +448,8 @@ public:
     std::unique_ptr<CResTitleFormatList> m_pResTitleFormats;
     // The editor's key bindings (EDITKEY.DAT); without them the editor view binds no key.
     std::unique_ptr<CVobiKeyCustomizeList> m_pVobiKeyList;
+    // The icon command window's icons (ICONARRY.DAT), in the window's order.
+    std::unique_ptr<CIconArray> m_pIconArray;
     // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the
     // application object, which only points at them from start-up on.
     CToDoList* m_pReservationList = nullptr;
@@ -536,6 +539,9 @@ private:
     afx_msg void OnMesEditSettings(); // the editor's keys and settings (dialog 133)
     afx_msg void OnExternalToolSettings(); // the external editor (dialog 200)
     afx_msg void OnUpWizardSettings();     // what the upload wizards apply (dialog 342)
+    // The selector windows' commands: the open window brought forward, or a new one.
+    afx_msg void OnSelectorCommand(UINT id);
+    void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     std::unique_ptr<CAppStoreLists> m_storeLists;

@@ -33,6 +33,13 @@ BEGIN_MESSAGE_MAP(CQuilvexApp, CWinApp)
     ON_COMMAND(IDM_EXPRESS_NEXT, OnExpressNext)
     ON_COMMAND(IDM_STOP_AT_PAGE, OnStopAtPage)
     ON_UPDATE_COMMAND_UI(IDM_STOP_AT_PAGE, OnUpdateStopAtPage)
+    // The selector windows, each opened once (app/QuilvexAppSelectors.cpp).
+    ON_COMMAND_RANGE(IDM_FORUM, IDM_FORUM, OnSelectorCommand)
+    ON_COMMAND_RANGE(IDM_HOME_PARTY, IDM_HOME_PARTY, OnSelectorCommand)
+    ON_COMMAND_RANGE(IDM_KIOSA, IDM_KIOSA, OnSelectorCommand)
+    ON_COMMAND_RANGE(IDM_CLIPPING, IDM_CLIPPING, OnSelectorCommand)
+    ON_COMMAND_RANGE(IDM_SELECTOR, IDM_SELECTOR, OnSelectorCommand)
+    ON_COMMAND_RANGE(IDM_BBS, IDM_BBS, OnSelectorCommand)
 END_MESSAGE_MAP()
 
 void CQuilvexApp::ConvertTextFiles()

@@ -7,6 +7,7 @@
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/IconArray.h"
 #include "browser/OneKeyData.h"
 #include "comm/CommLine.h"
 #include "comm/TapiApi.h"
@@ -156,6 +157,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
     IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>();
     if (areaLists)
         areaLists->SaveListsAfterMail(*this);
+    if (m_pIconArray)
+        SaveListStep("ICONARRY.DAT", IDS_10184, [this] { m_pIconArray->LoadSave(TRUE); });
     if (m_pUnReadList)
         SaveListStep("UNREAD.DAT", IDS_10180, [this] { m_pUnReadList->LoadSave(TRUE); });
     if (m_pCheckedList)
@@ -224,6 +227,7 @@ void CQuilvexApp::DeleteObjects()
     m_pOneKeyData.reset();
     m_pResTitleFormats.reset();
     m_pVobiKeyList.reset();
+    m_pIconArray.reset();
     m_pAccessMethods.reset();
     m_pAccessPoints.reset();
     if (IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>())

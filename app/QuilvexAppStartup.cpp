@@ -18,6 +18,9 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/BrowserStoreDialogs.h"
+#include "browser/IconArray.h"
+#include "browser/IconCommandFrame.h"
+#include "browser/IconCommandView.h"
 #include "browser/OneKeyData.h"
 #include "browser/TitleFrame.h"
 #include "browser/TitleView.h"
@@ -57,6 +60,7 @@
 #include "store/KiosaList.h"
 #include "store/LibDoc.h"
 #include "store/MarkListRebuild.h"
+#include "store/NullDocument.h"
 #include "store/NewDoc.h"
 #include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
@@ -309,6 +313,8 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10098, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10099, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10135, RUNTIME_CLASS(CNewDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10138, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CIconCommandFrame),
+         RUNTIME_CLASS(CIconCommandView)},
     };
     for (const TemplateRow& row : rows) {
         // The application owns its templates from here on.
@@ -428,6 +434,8 @@ void CQuilvexApp::LoadLists()
     IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>();
     if (areaLists)
         areaLists->LoadListsBeforeWorkspace(*this);
+    m_pIconArray = std::make_unique<CIconArray>();
+    LoadListStep("ICONARRY.DAT", [this] { m_pIconArray->LoadSave(FALSE); });
     m_pWorkspaceList = std::make_unique<CWSList>();
     LoadListStep("WORKSPC.DAT", [this] { m_pWorkspaceList->LoadSave(FALSE); });
     m_pUnReadList = std::make_unique<CUnReadList>();
@@ -506,8 +514,7 @@ void CQuilvexApp::RestoreWorkspace()
     for (auto it = reopen.rbegin(); it != reopen.rend(); ++it)
         (*it)->Reopen();
     if (reopen.empty())
-        if (IIconCommandWindow* icons = GetPlugPoint<IIconCommandWindow>())
-            icons->OpenWindow(*this);
+        OnSelectorCommand(IDM_SELECTOR);
     m_bRestoringWorkspace = FALSE;
 }
 

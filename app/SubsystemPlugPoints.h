@@ -11,7 +11,7 @@ class CQuilvexApp;
 class CToDoItem;
 
 // The lists of the area subsystems that have no class yet, in their places around the lists that
-// have one: clipping, BBS, icon array (after the mail list, before the workspace list); Who's Who
+// have one: clipping, BBS (after the mail list, before the icon array); Who's Who
 // (after the automatic-deletion list, the one-key data, the reply-title formats and the editor keys).
 class IAreaListStore {
 public:
@@ -52,13 +52,6 @@ public:
     virtual ~IMailStartup() = default;
     virtual void OfferMimeAtStart(CQuilvexApp& app) = 0;
     virtual void ChooseMailSystem(CQuilvexApp& app) = 0;
-};
-
-// The icon command window, opened when no window of the last run is reopened.
-class IIconCommandWindow {
-public:
-    virtual ~IIconCommandWindow() = default;
-    virtual void OpenWindow(CQuilvexApp& app) = 0;
 };
 
 // The rich edit library, loaded once at start-up and kept until the exit.

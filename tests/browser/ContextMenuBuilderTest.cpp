@@ -34,7 +34,9 @@ protected:
         ASSERT_TRUE(popup.CreatePopupMenu());
         for (size_t i = 0; i < texts.size(); ++i)
             popup.AppendMenu(MF_STRING, UINT(1000 + i), texts[i].c_str());
-        bar.AppendMenu(MF_POPUP, UINT_PTR(popup.Detach()), "編集(\x1e" "E)");
+        bar.AppendMenu(MF_POPUP, UINT_PTR(popup.Detach()),
+                       "編集(\x1e"
+                       "E)");
         ::SetMenu(m_main->m_hWnd, bar.Detach());
     }
     static std::string TextAt(CMenu& menu, UINT position)
@@ -54,15 +56,18 @@ TEST_F(ContextMenuBuilderTest, LabelsAreCutFromTheMainMenusTexts)
         const char* menuText;
         const char* label;
     } cases[] = {
-        {"削除(\x1e" "D\x1f" "ｻ)\tDel", "削除"},
+        {"削除(\x1e"
+         "D\x1f"
+         "ｻ)\tDel",
+         "削除"},
         {"ab(x)cd", "abcd"},
-        {"ab)cd", "abcd"},                 // an unmatched ")" is dropped, copying goes on
-        {"a(b(c)d)e", "ade"},              // no nesting: the first ")" resumes copying
+        {"ab)cd", "abcd"},    // an unmatched ")" is dropped, copying goes on
+        {"a(b(c)d)e", "ade"}, // no nesting: the first ")" resumes copying
         {"ab(cd", "ab"},
-        {"（全角）", "（全角）"},          // full-width parentheses are characters like any other
-        {"\x81(x", "\x81(x"},              // a second byte that reads as "(" is not one
+        {"（全角）", "（全角）"}, // full-width parentheses are characters like any other
+        {"\x81(x", "\x81(x"},     // a second byte that reads as "(" is not one
         {"\x81)(y)z", "\x81)z"},
-        {"\x81\tq", "\x81\tq"},            // nor does a second byte of TAB end the label
+        {"\x81\tq", "\x81\tq"}, // nor does a second byte of TAB end the label
         {"開く\tEnter", "開く"},
         {"\tCtrl+C", ""},
         {"", ""},
@@ -86,7 +91,8 @@ TEST_F(ContextMenuBuilderTest, LabelsAreCutFromTheMainMenusTexts)
 
 TEST_F(ContextMenuBuilderTest, SeparatorsAndCommandsTheMainMenuLacks)
 {
-    SetMainMenu({"コピー(\x1e" "C)\tCtrl+C"});
+    SetMainMenu({"コピー(\x1e"
+                 "C)\tCtrl+C"});
     const UINT ids[] = {0, 1000, 0, 4242};
     CMenu menu;
     ASSERT_TRUE(BuildContextMenu(&menu, ids, int(std::size(ids))));

@@ -28,8 +28,8 @@ struct Icon {
 
 std::ostream& operator<<(std::ostream& out, const Icon& i)
 {
-    return out << "{" << (i.fixed ? "fixed " : "document ") << i.iconId << " " << i.commandId << " " << i.caption
-               << " " << i.area << " " << i.room << "}";
+    return out << "{" << (i.fixed ? "fixed " : "document ") << i.iconId << " " << i.commandId << " "
+               << i.caption << " " << i.area << " " << i.room << "}";
 }
 
 Icon Fixed(UINT icon, UINT command, const char* caption)
@@ -55,10 +55,14 @@ std::vector<Icon> IconsOf(const CIconArray& array)
 }
 
 const std::vector<Icon> kDefaults = {
-    Fixed(10135, 32839, "今週のお知らせ"), Fixed(10332, 32887, "掲示板"),
-    Fixed(10010, 32781, "フォーラム"),     Fixed(10076, 32814, "ホームパーティ"),
-    Fixed(10090, 32815, "キオサ"),         Fixed(10122, 32831, "料金情報"),
-    Fixed(10141, 32840, "クリッピングサービス"), Fixed(10003, 32782, "ターミナル"),
+    Fixed(10135, 32839, "今週のお知らせ"),
+    Fixed(10332, 32887, "掲示板"),
+    Fixed(10010, 32781, "フォーラム"),
+    Fixed(10076, 32814, "ホームパーティ"),
+    Fixed(10090, 32815, "キオサ"),
+    Fixed(10122, 32831, "料金情報"),
+    Fixed(10141, 32840, "クリッピングサービス"),
+    Fixed(10003, 32782, "ターミナル"),
     Fixed(10348, 32886, "プロフィール"),
 };
 
@@ -81,13 +85,13 @@ Bytes DocumentBytes(UINT icon, const std::string& area, const std::string& room)
 
 // Four icons: the first class record takes index 1 and its object 2, the second class 3.
 const Bytes kFourIcons = W(4) + NewClass("CFixedIconData") + FixedBytes(10010, 32781, "フォーラム") +
-                         NewClass("CDocumentIconData") + DocumentBytes(10368, "BBS", "BBS0001") + ClassRef(1) +
-                         FixedBytes(10003, 32782, "ターミナル") + ClassRef(3) +
+                         NewClass("CDocumentIconData") + DocumentBytes(10368, "BBS", "BBS0001") +
+                         ClassRef(1) + FixedBytes(10003, 32782, "ターミナル") + ClassRef(3) +
                          DocumentBytes(10146, "CLIP", "ABC12345_01") + W(0);
 
-const std::vector<Icon> kFourIconsRead = {Fixed(10010, 32781, "フォーラム"), Document(10368, "BBS", "BBS0001"),
-                                          Fixed(10003, 32782, "ターミナル"),
-                                          Document(10146, "CLIP", "ABC12345_01")};
+const std::vector<Icon> kFourIconsRead = {
+    Fixed(10010, 32781, "フォーラム"), Document(10368, "BBS", "BBS0001"), Fixed(10003, 32782, "ターミナル"),
+    Document(10146, "CLIP", "ABC12345_01")};
 
 class IconArrayTest : public AccessFileTest {};
 
@@ -141,8 +145,8 @@ TEST_F(IconArrayTest, AReorderedFileKeepsItsOrderAndGetsFreshCaptions)
     m_app.m_bHomePartyEnabled = FALSE;
     const Bytes bytes = W(4) + NewClass("CFixedIconData") + FixedBytes(10003, 32782, "ターミナル") +
                         NewClass("CDocumentIconData") + DocumentBytes(10368, "BBS", "BBS0002") + ClassRef(1) +
-                        FixedBytes(1, 32781, "古い名前") + ClassRef(1) + FixedBytes(10076, 32814, "ホームパーティ") +
-                        W(0);
+                        FixedBytes(1, 32781, "古い名前") + ClassRef(1) +
+                        FixedBytes(10076, 32814, "ホームパーティ") + W(0);
     CIconArray array;
     Load(array, bytes);
     array.MergeDefaults();
@@ -170,17 +174,20 @@ TEST_F(IconArrayTest, AReorderedFileKeepsItsOrderAndGetsFreshCaptions)
 TEST_F(IconArrayTest, TheOldMailIconBecomesTheOldIdsMailAreaOrGoes)
 {
     // Two old mail icons: only the first is converted.
-    const Bytes bytes = W(4) + NewClass("CFixedIconData") + FixedBytes(10010, 32781, "フォーラム") + ClassRef(1) +
-                        FixedBytes(10029, 32780, "メール") + ClassRef(1) + FixedBytes(10003, 32782, "ターミナル") +
-                        ClassRef(1) + FixedBytes(10029, 32780, "メール") + W(0);
+    const Bytes bytes = W(4) + NewClass("CFixedIconData") + FixedBytes(10010, 32781, "フォーラム") +
+                        ClassRef(1) + FixedBytes(10029, 32780, "メール") + ClassRef(1) +
+                        FixedBytes(10003, 32782, "ターミナル") + ClassRef(1) +
+                        FixedBytes(10029, 32780, "メール") + W(0);
     struct Case {
         const char* oldId;
         std::vector<Icon> front;
     } cases[] = {
         {"ABC12345",
-         {Fixed(10010, 32781, "フォーラム"), Document(10029, "MAIL", "ABC12345"), Fixed(10003, 32782, "ターミナル"),
+         {Fixed(10010, 32781, "フォーラム"), Document(10029, "MAIL", "ABC12345"),
+          Fixed(10003, 32782, "ターミナル"), Fixed(10029, 32780, "メール")}},
+        {"",
+         {Fixed(10010, 32781, "フォーラム"), Fixed(10003, 32782, "ターミナル"),
           Fixed(10029, 32780, "メール")}},
-        {"", {Fixed(10010, 32781, "フォーラム"), Fixed(10003, 32782, "ターミナル"), Fixed(10029, 32780, "メール")}},
     };
     for (const Case& c : cases) {
         m_app.OldTavixID = c.oldId;
@@ -207,11 +214,12 @@ TEST_F(IconArrayTest, ADamagedFileIsRefusedAndKept)
         {"truncated in the last icon", Bytes(kFourIcons.begin(), kFourIcons.end() - 6), IDS_10115},
         {"without the list's version word", Bytes(kFourIcons.begin(), kFourIcons.end() - 2), IDS_10115},
         {"truncated after the first icon", first, IDS_10115},
-        {"a null element", W(2) + W(0) + NewClass("CFixedIconData") + FixedBytes(1, 2, "x") + W(0), IDS_10115},
+        {"a null element", W(2) + W(0) + NewClass("CFixedIconData") + FixedBytes(1, 2, "x") + W(0),
+         IDS_10115},
         {"an element of another class", W(1) + NewClass("CWSData") + W(0) + W(0), IDS_10115},
         {"an icon named twice", first + W(2) + W(0), IDS_10115},
-        {"a count beyond the file", W(0xFFFF) + D(0x7FFFFFFF) + NewClass("CFixedIconData") + FixedBytes(1, 2, "x"),
-         IDS_10115},
+        {"a count beyond the file",
+         W(0xFFFF) + D(0x7FFFFFFF) + NewClass("CFixedIconData") + FixedBytes(1, 2, "x"), IDS_10115},
         {"empty", {}, IDS_10187},
     };
     for (const auto& c : cases) {
