@@ -385,10 +385,10 @@ void CSearchPattern::NoteFirstBytes()
 
 const BYTE* CSearchPattern::SkipToCandidate(const BYTE* p, const BYTE* end) const
 {
-    for (;;) {
-        const BYTE* q = p;
+    const Position& first = m_positions[0];
+    for (const BYTE* q = p;; ++q) {
         if (m_nFirstByteCount == 1) {
-            q = static_cast<const BYTE*>(std::memchr(p, m_firstByte, size_t(end - p)));
+            q = static_cast<const BYTE*>(std::memchr(q, m_firstByte, size_t(end - q)));
             if (!q)
                 return end;
         } else {
@@ -397,6 +397,12 @@ const BYTE* CSearchPattern::SkipToCandidate(const BYTE* p, const BYTE* end) cons
             if (q == end)
                 return end;
         }
+        const WORD word = WordAt(q);
+        int slot = 0;
+        while (slot < 4 && first.mask[slot] != 0 && (word & first.mask[slot]) != first.value[slot])
+            ++slot;
+        if (slot == 4 || first.mask[slot] == 0)
+            continue;
         // p is a character start, and so is the byte after any byte that cannot lead: from there
         // the lead-range bytes before q pair up, so q starts a character when they are even.
         const BYTE* run = q;
@@ -404,7 +410,7 @@ const BYTE* CSearchPattern::SkipToCandidate(const BYTE* p, const BYTE* end) cons
             --run;
         if (((q - run) & 1) == 0)
             return q;
-        p = q + 1;
+        p = q + 1; // q is a trail byte: the next byte starts a character
     }
 }
 
