@@ -1,5 +1,7 @@
 #include "autopilot/ToDoDispatch.h"
 
+#include "areas/AnnReadAP.h"
+#include "areas/ChangeHandleAP.h"
 #include "areas/ForumMReadAP.h"
 #include "areas/ForumRCAP.h"
 #include "areas/ForumRTNAP.h"
@@ -27,7 +29,7 @@ ToDoBranch GetToDoBranch(const CString& area)
     return kBranchForum;
 }
 
-ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun)
+ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun, BOOL newMember)
 {
     const CString& area = item.m_strArea;
     const CString& room = item.m_strSubArea;
@@ -54,6 +56,16 @@ ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun)
         return {new CMesListAP(area, nullptr), kOutcomeDoneWhenOK};
     case kToDoLibraryList:
         return {new CLibListAP(area), kOutcomeDoneWhenOK};
+    case kToDoAnnouncementsNew:
+        return {new CAnnReadAP(area, "", item.m_strParam[0]), kOutcomeDone};
+    case kToDoAnnouncementsGiven:
+        return {new CAnnReadAP(area, item.m_strParam[0], ""), kOutcomeDone};
+    case kToDoHandleChange:
+        // The handle given while joining in this access stands: the reserved one for a new member is
+        // not sent again.
+        if (item.m_strParam[1] == "新規" && newMember)
+            return {};
+        return {new CChangeHandleAP(area, item.m_strParam[0]), kOutcomeDone};
     default:
         return {};
     }
@@ -70,9 +82,6 @@ BOOL IsForumItemWithoutAutopilot(const CToDoItem& item)
     case kToDoLibraryDescriptions:
     case kToDoDownload:
     case kToDoUpload:
-    case kToDoAnnouncementsNew:
-    case kToDoAnnouncementsGiven:
-    case kToDoHandleChange:
     case kToDoBoardPost:
     case kToDoBoardTitles:
     case kToDoBoardRead:

@@ -36,10 +36,11 @@ struct ToDoOperation {
 };
 
 // The forum row of the item's op code, with the host already in the item's place. lastOfRun: no
-// item of the same ID, area, sub-area and code follows (the single-article reader's last flag).
-ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun);
+// item of the same ID, area, sub-area and code follows (the single-article reader's last flag);
+// newMember: the forum was joined during this access.
+ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun, BOOL newMember);
 
 // A forum item whose work this build has no autopilot for (mail to a sysop, library title reads,
-// downloads, uploads, announcements, handle changes, the board): it stays in the run list untouched,
+// downloads, uploads, the board): it stays in the run list untouched,
 // and its forum is not entered for it.
 BOOL IsForumItemWithoutAutopilot(const CToDoItem& item);

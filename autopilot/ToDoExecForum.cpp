@@ -197,7 +197,7 @@ BOOL CToDoAP::IsLastOfRun() const
 
 AutoPilotResult CToDoAP::ForumOperationStep()
 {
-    const ToDoOperation operation = MakeForumOperation(*m_pCurrentItem, IsLastOfRun());
+    const ToDoOperation operation = MakeForumOperation(*m_pCurrentItem, IsLastOfRun(), m_bNewMember);
     if (!operation.child)
         return ItemDoneStep();
     if (operation.outcome == kOutcomeDone)

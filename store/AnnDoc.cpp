@@ -1,5 +1,6 @@
 #include "store/AnnDoc.h"
 
+#include "areas/AnnDownloadDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
@@ -14,6 +15,10 @@
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CAnnDoc, CArticleDoc)
+
+BEGIN_MESSAGE_MAP(CAnnDoc, CArticleDoc)
+    ON_COMMAND(kCmdReserveDownload, OnReserveDownload)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -190,4 +195,18 @@ void CAnnDoc::Serialize(CArchive& ar)
 void CAnnDoc::DeleteContents()
 {
     m_Table.RemoveAll();
+}
+
+void CAnnDoc::OnReserveDownload()
+{
+    CString forum;
+    GetAreaFolder(forum);
+    CAnnDownloadDlg dialog;
+    dialog.SetForum(forum);
+    RunDownloadDialog(dialog);
+}
+
+INT_PTR CAnnDoc::RunDownloadDialog(CAnnDownloadDlg& dialog)
+{
+    return dialog.DoModal();
 }

@@ -4,11 +4,14 @@
 #include "store/AIdxRecordTable.h"
 #include "store/ArticleDoc.h"
 
+class CAnnDownloadDlg;
+
 class CAnnDoc : public CArticleDoc {
     DECLARE_DYNCREATE(CAnnDoc)
 public:
     // The longest text that the 16-bit length field holds.
     static constexpr DWORD kMaxTextLength = 0xFFFF;
+    static constexpr UINT kCmdReserveDownload = 32790;
 
     CAnnDoc() = default;
 
@@ -34,6 +37,12 @@ public:
     // Takes in a capture of "/)$ANN(" blocks; FALSE when the text file or the capture could not be
     // opened (nothing is taken in then).
     BOOL ReadContents(const char* capturePath, WORD baseFlags);
+
+protected:
+    // Dialog 156 for the document's forum, which makes the reservation; a test looks at it instead.
+    virtual INT_PTR RunDownloadDialog(CAnnDownloadDlg& dialog);
+    afx_msg void OnReserveDownload();
+    DECLARE_MESSAGE_MAP()
 
 private:
     CAIdxRecordTable m_Table;

@@ -172,9 +172,7 @@ TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
 {
     Add("FA", "L01", kToDoDownload, "FILE.LZH");
     Add("FA", "L01", kToDoLibraryScanNew, "260101");
-    Add("FA", "ANN", kToDoAnnouncementsNew, "260101");
     Add("FA", "BUL", kToDoBoardPost);
-    Add("FA", "", kToDoHandleChange, "新しい名");
     Add("FA", "", kToDoSysopMail);
     Add("NEW", "", 0x7777);
     Add("", "", 0x7778);
@@ -182,8 +180,8 @@ TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin().find("host: GO"), std::string::npos) << CommandsAfterLogin();
-    EXPECT_EQ(Left(), (std::vector<std::string>{"FA L01 e00", "FA L01 b01", "FA ANN f00", "FA BUL 1060", "FA  300",
-                                                "FA  380", "NEW  7777"}));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"FA L01 e00", "FA L01 b01", "FA BUL 1060", "FA  380",
+                                                "NEW  7777"}));
     EXPECT_EQ(Logged(), std::vector<std::string>{"実行できません。"}) << ErrorLogText();
 }
 
