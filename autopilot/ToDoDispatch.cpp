@@ -2,9 +2,13 @@
 
 #include "areas/AnnReadAP.h"
 #include "areas/ChangeHandleAP.h"
+#include "areas/ForumDownLoadAP.h"
 #include "areas/ForumMReadAP.h"
 #include "areas/ForumRCAP.h"
 #include "areas/ForumRTNAP.h"
+#include "areas/ForumScaAP.h"
+#include "areas/ForumSeaAP.h"
+#include "areas/ForumUpLoadAP.h"
 #include "areas/ForumReadAP.h"
 #include "areas/LibListAP.h"
 #include "areas/MesListAP.h"
@@ -56,6 +60,18 @@ ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun, BOOL new
         return {new CMesListAP(area, nullptr), kOutcomeDoneWhenOK};
     case kToDoLibraryList:
         return {new CLibListAP(area), kOutcomeDoneWhenOK};
+    case kToDoLibrarySearchNew:
+        return {new CForumSeaAP(area, room, item.m_strParam[0]), kOutcomeDone};
+    case kToDoLibraryScanNew:
+        return {new CForumScaAP(area, room, item.m_strParam[0]), kOutcomeDone};
+    case kToDoLibraryDescriptions:
+        return {new CForumDownLoadAP(area, room, item.m_strParam[0]), kOutcomeDone};
+    case kToDoDownload:
+        return {new CForumDownLoadAP(area, room, item.m_strParam[0], item.m_strParam[1]), kOutcomeDone};
+    case kToDoUpload:
+        return {new CForumUpLoadAP(area, room, item.m_strParam[0], item.m_strParam[1], item.m_strParam[2],
+                                   item.m_strParam[3], item.m_strParam[4]),
+                kOutcomeDone};
     case kToDoAnnouncementsNew:
         return {new CAnnReadAP(area, "", item.m_strParam[0]), kOutcomeDone};
     case kToDoAnnouncementsGiven:
@@ -77,11 +93,6 @@ BOOL IsForumItemWithoutAutopilot(const CToDoItem& item)
         return TRUE;
     switch (item.m_nOpCode) {
     case kToDoSysopMail:
-    case kToDoLibrarySearchNew:
-    case kToDoLibraryScanNew:
-    case kToDoLibraryDescriptions:
-    case kToDoDownload:
-    case kToDoUpload:
     case kToDoBoardPost:
     case kToDoBoardTitles:
     case kToDoBoardRead:

@@ -1,5 +1,6 @@
 #include "autopilot/WalkList.h"
 #include "app/QuilvexApp.h"
+#include "areas/LibraryTitleLine.h"
 #include "autopilot/AccessRestriction.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkSources.h"
@@ -238,9 +239,8 @@ void CForumWalkData::ExtractDueItems(CWalkItemSink* out, CTime now) const
                 item.nCode = useSca ? 0xb01 : 0xb00;
                 item.strKey2 = useSca ? key : CString("L0");
                 item.strSubArea = key;
-                const CTimeSpan gap(app ? LONG(app->DaysLibGap) : 0, 0, 0, 0);
                 const CTime newest = sources.GetLibraryDate(m_strName, key);
-                item.strParam1 = FormatDate6(newest >= EarliestData() + gap ? newest - gap : EarliestData());
+                item.strParam1 = FormatDate6(LibraryStartDate(newest, app ? app->DaysLibGap : 0));
                 make = TRUE;
             } else if (key == "ANN" && mode == kWalkContents) {
                 item.nCode = 0xf00;

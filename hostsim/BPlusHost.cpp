@@ -232,8 +232,7 @@ void CBPlusHost::SendNextData()
         if (Silent())
             return;
         if (m_nFailAfter >= 0 && m_nDataPackets >= m_nFailAfter) {
-            SendPacket("FAAborted by host");
-            Finish(hostFailed);
+            Fail();
             return;
         }
         if (m_nNextOffset >= m_content.size()) {
@@ -445,10 +444,8 @@ void CBPlusHost::OnPacket(const std::vector<BYTE>& packet)
         ++m_nDataPackets;
         SendAck();
         CheckSilence();
-        if (m_nFailAfter >= 0 && m_nDataPackets >= m_nFailAfter) {
-            SendPacket("FAAborted by host");
-            Finish(hostFailed);
-        }
+        if (m_nFailAfter >= 0 && m_nDataPackets >= m_nFailAfter)
+            Fail();
         return;
     }
     if (type == 'T' && length >= 1) {
@@ -520,6 +517,14 @@ void CBPlusHost::OnAck(BYTE digit)
         SendNextData();
 }
 
+// The line goes back to text only once the client has acknowledged the failure: its answer would
+// otherwise arrive as the start of the next command line.
+void CBPlusHost::Fail()
+{
+    SendPacket("FAAborted by host");
+    m_phase = pFailing;
+}
+
 void CBPlusHost::OnAllAcknowledged()
 {
     switch (m_phase) {
@@ -537,6 +542,9 @@ void CBPlusHost::OnAllAcknowledged()
         break;
     case pComplete:
         Finish(completed);
+        break;
+    case pFailing:
+        Finish(hostFailed);
         break;
     default:
         break;

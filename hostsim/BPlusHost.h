@@ -89,6 +89,7 @@ private:
         pResumeFailure,
         pSending,
         pComplete,
+        pFailing, // the host's failure packet waits for its acknowledgement
         pReceiving,
         pDone
     };
@@ -106,6 +107,7 @@ private:
     void OnPacket(const std::vector<BYTE>& packet);
     void OnAck(BYTE digit);
     void OnAllAcknowledged();
+    void Fail();
     void SendPacket(const std::string& typeAndData, int dataIndex = 0);
     void Transmit(const Pending& packet, BOOL first);
     void StartSending(size_t offset);

@@ -170,8 +170,6 @@ TEST_F(ToDoExecForumTest, AFailedEntrySkipsWhatDependsOnIt)
 // without host work.
 TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
 {
-    Add("FA", "L01", kToDoDownload, "FILE.LZH");
-    Add("FA", "L01", kToDoLibraryScanNew, "260101");
     Add("FA", "BUL", kToDoBoardPost);
     Add("FA", "", kToDoSysopMail);
     Add("NEW", "", 0x7777);
@@ -180,8 +178,7 @@ TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin().find("host: GO"), std::string::npos) << CommandsAfterLogin();
-    EXPECT_EQ(Left(), (std::vector<std::string>{"FA L01 e00", "FA L01 b01", "FA BUL 1060", "FA  380",
-                                                "NEW  7777"}));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"FA BUL 1060", "FA  380", "NEW  7777"}));
     EXPECT_EQ(Logged(), std::vector<std::string>{"実行できません。"}) << ErrorLogText();
 }
 

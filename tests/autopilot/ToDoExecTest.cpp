@@ -152,7 +152,7 @@ TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
     Add("AAA00001", "CLIP", "", kToDoClipList);
     Add("AAA00001", "PROFILE", "", kToDoProfileRead, "BBB00002");
     Add("AAA00001", "zzzzzzzzz", "", kToDoOtherIdMailCheck, "BBB00002");
-    Add("", "FCOMPU", "L01", kToDoDownload, "FILE.LZH");
+    Add("", "FCOMPU", "BUL", kToDoBoardPost, "FILE.LZH");
     Add("AAA00001", "NEW", "", 0x7777);
     const std::vector<std::string> before = Snapshot();
 
