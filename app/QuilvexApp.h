@@ -24,8 +24,10 @@ class CRichEditLibrary;
 class CAppWalkSources;
 class CAPSet;
 class CAutoDeleteList;
+class CBBSList;
 class CBillList;
 class CCheckedList;
+class CClipList;
 class CDateList;
 class CDocument;
 class CDoneList;
@@ -458,6 +460,9 @@ public:
     std::unique_ptr<CWalkList> m_pWalkList;
     std::unique_ptr<CDateList> m_pDateList;
     std::unique_ptr<CMailList> m_pMailList;
+    // The clipping service's holders (CLIP.DAT) and the BBS menus and themes (BBSDB.DAT).
+    std::unique_ptr<CClipList> m_pClipList;
+    std::unique_ptr<CBBSList> m_pBBSList;
 
     // ---- Fonts made at start-up ----
     std::unique_ptr<CFont> m_pTitleFont;
@@ -521,6 +526,7 @@ private:
     void ReleasePlugPoints();
     // The menu commands the application handles.
     afx_msg void OnUpdateNotBusy(CCmdUI* pCmdUI); // enabled while not busy
+    afx_msg void OnImportJournal();               // the second machine replays the first's journal
     afx_msg void OnUserInfo();
     afx_msg void OnFileOptions();
     afx_msg void OnSounds();

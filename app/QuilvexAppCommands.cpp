@@ -6,10 +6,14 @@
 #include "comm/TextConvertDlg.h"
 #include "comm/TextFileConversion.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Resources.h"
 #include "platform/win/CFileDialog.h"
 #include "res/resource.h"
+#include "store/TwoMachineJournalImport.h"
 
 BEGIN_MESSAGE_MAP(CQuilvexApp, CWinApp)
+    ON_COMMAND(IDM_IMPORT_JOURNAL, OnImportJournal)
+    ON_UPDATE_COMMAND_UI(IDM_IMPORT_JOURNAL, OnUpdateNotBusy)
     ON_COMMAND(IDM_CONVERT_TEXT_FILES, ConvertTextFiles)
     ON_UPDATE_COMMAND_UI(IDM_CONVERT_TEXT_FILES, OnUpdateNotBusy)
     ON_COMMAND(IDM_USER_INFO, OnUserInfo)
@@ -41,6 +45,18 @@ BEGIN_MESSAGE_MAP(CQuilvexApp, CWinApp)
     ON_COMMAND_RANGE(IDM_SELECTOR, IDM_SELECTOR, OnSelectorCommand)
     ON_COMMAND_RANGE(IDM_BBS, IDM_BBS, OnSelectorCommand)
 END_MESSAGE_MAP()
+
+void CQuilvexApp::OnImportJournal()
+{
+    CFileDialog fileDialog(TRUE, nullptr, "*.*", OFN_HIDEREADONLY | OFN_NOCHANGEDIR, "すべてのﾌｧｲﾙ (*.*)|*.*||",
+                           m_pMainWnd);
+    const CString title = LoadStringResource(IDS_10070);
+    fileDialog.m_ofn.lpstrTitle = title;
+    if (fileDialog.DoModal() != IDOK)
+        return;
+    CWaitCursor wait;
+    ImportTwoMachineJournal(fileDialog.GetPathName());
+}
 
 void CQuilvexApp::ConvertTextFiles()
 {

@@ -25,7 +25,9 @@
 #include "platform/win/CWnd.h"
 #include "res/resource.h"
 #include "store/AutoDeleteList.h"
+#include "store/BBSList.h"
 #include "store/BillList.h"
+#include "store/ClipList.h"
 #include "store/DateList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
@@ -157,6 +159,10 @@ void CQuilvexApp::SaveAll(BOOL bExit)
     IAreaListStore* areaLists = GetPlugPoint<IAreaListStore>();
     if (areaLists)
         areaLists->SaveListsAfterMail(*this);
+    if (m_pClipList)
+        SaveListStep("CLIP.DAT", 0, [this] { m_pClipList->LoadSave(TRUE); });
+    if (m_pBBSList)
+        SaveListStep("BBSDB.DAT", 0, [this] { m_pBBSList->LoadSave(TRUE); });
     if (m_pIconArray)
         SaveListStep("ICONARRY.DAT", IDS_10184, [this] { m_pIconArray->LoadSave(TRUE); });
     if (m_pUnReadList)
@@ -227,6 +233,8 @@ void CQuilvexApp::DeleteObjects()
     m_pOneKeyData.reset();
     m_pResTitleFormats.reset();
     m_pVobiKeyList.reset();
+    m_pClipList.reset();
+    m_pBBSList.reset();
     m_pIconArray.reset();
     m_pAccessMethods.reset();
     m_pAccessPoints.reset();

@@ -5,6 +5,7 @@
 #include "app/QuilvexApp.h"
 #include "core/ShareFile.h"
 #include "mail/MailDB.h"
+#include "store/BBSDir.h"
 #include "store/LastRoomData.h"
 #include <initializer_list>
 
@@ -13,13 +14,24 @@ namespace {
 constexpr char kRecordMark = 0x05;
 constexpr char kFieldEnd = '\\';
 
-// Through a CTextFile, so that an output file holding the journal open keeps it busy. Every field is
-// ended by "\"; a last field ended by 0x05 instead comes as lastField.
-void WriteRecord(char letter, std::initializer_list<CString> fields, const char* lastField = nullptr)
+// Through a CTextFile, so that an output file holding the journal open keeps it busy.
+void WriteBytes(const CString& record)
 {
     const CQuilvexApp* app = GetQuilvexApp();
     if (!app || !app->WhatsNew)
         return;
+    CTextFile file;
+    if (!file.Open(MakePath(app->m_strDataFolder, "WHATSNEW.OUT"),
+                   CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
+        return;
+    file.SeekToEnd();
+    file.WriteString(record);
+    file.Close();
+}
+
+// Every field is ended by "\"; a last field ended by 0x05 instead comes as lastField.
+void WriteRecord(char letter, std::initializer_list<CString> fields, const char* lastField = nullptr)
+{
     CString record;
     record += kRecordMark;
     record += letter;
@@ -31,13 +43,7 @@ void WriteRecord(char letter, std::initializer_list<CString> fields, const char*
         record += lastField;
         record += kRecordMark;
     }
-    CTextFile file;
-    if (!file.Open(MakePath(app->m_strDataFolder, "WHATSNEW.OUT"),
-                   CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeText))
-        return;
-    file.SeekToEnd();
-    file.WriteString(record);
-    file.Close();
+    WriteBytes(record);
 }
 
 } // namespace
@@ -81,6 +87,22 @@ void JournalWriteDoneItem(LPCSTR area, LPCSTR item)
 void JournalWriteClipHolder(LPCSTR id, LPCSTR fileName, LPCSTR holderName)
 {
     WriteRecord('H', {id, fileName, holderName});
+}
+
+void JournalWriteBBSMenu(const CBBSDir* menu)
+{
+    // One write, so that the record is whole or missing; the entries each end in a TAB.
+    CString record;
+    record += kRecordMark;
+    record += 'B';
+    record += menu->m_strPath;
+    record += kRecordMark;
+    for (POSITION pos = menu->GetHeadPosition(); pos;) {
+        record += menu->GetNext(pos);
+        record += '\t';
+    }
+    record += kFieldEnd;
+    WriteBytes(record);
 }
 
 void JournalWriteBBSItem(LPCSTR logFileName, LPCSTR title)

@@ -5,6 +5,7 @@
 #include "platform/base/CTime.h"
 #include "platform/base/Types.h"
 
+class CBBSDir;
 class CLastRoomData;
 
 // W: the login of an access cleared the done list at time.
@@ -19,6 +20,8 @@ void JournalWriteMailEntry(CTime since);
 void JournalWriteDoneItem(LPCSTR area, LPCSTR item);
 // H: the clipping-service autopilots work on a holder kept here under fileName.
 void JournalWriteClipHolder(LPCSTR id, LPCSTR fileName, LPCSTR holderName);
+// B: a BBS menu was added or replaced: its path and its entries in list order.
+void JournalWriteBBSMenu(const CBBSDir* menu);
 // S: a BBS theme's log file was settled.
 void JournalWriteBBSItem(LPCSTR logFileName, LPCSTR title);
 // X: a room's last-read line was saved.

@@ -86,6 +86,31 @@ TEST_F(AppCommandsTest, ConvertTextFilesAsksChoosesAndConverts)
     }
 }
 
+// The journal of the other machine is chosen in the file dialog and replayed into the data folder.
+TEST_F(AppCommandsTest, ImportJournalChoosesTheFileAndReplaysIt)
+{
+    m_folder.Write("OTHER.OUT", std::string("\x05" "FCIMPORTED.TXT\x05" "data"));
+    for (bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        CCommonDialogResponder files;
+        if (chosen)
+            files.ChooseFile(CommonDialogKind::FileOpen, "ファイルの取り込み", m_folder.Path("OTHER.OUT").c_str());
+        else
+            files.Cancel(CommonDialogKind::FileOpen, "ファイルの取り込み");
+        CMessageBoxResponder boxes;
+        if (chosen)
+            boxes.OnMessage(IDS_10287, IDNO);
+        RunWhileStarted([](CStartupTestApp& app) { app.m_pMainWnd->SendMessage(WM_COMMAND, IDM_IMPORT_JOURNAL); });
+        EXPECT_EQ(files.UnusedRules(), 0);
+        EXPECT_EQ(boxes.UnusedRules(), 0);
+        ASSERT_EQ(files.Shown().size(), 1u);
+        EXPECT_EQ(files.Shown()[0].path, "*.*");
+        EXPECT_TRUE(files.Shown()[0].flags & OFN_HIDEREADONLY);
+        EXPECT_TRUE(files.Shown()[0].flags & OFN_NOCHANGEDIR);
+        EXPECT_EQ(m_folder.Read("data/IMPORTED.TXT"), chosen ? "data" : "");
+    }
+}
+
 TEST_F(AppCommandsTest, SettingsCommandsOpenTheirDialogs)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "app/QuilvexApp.h"
 #include "core/ShareFile.h"
 #include "mail/MailDB.h"
+#include "store/BBSDir.h"
 #include "store/LastRoomData.h"
 #include "tests/support/TestFolder.h"
 #include <functional>
@@ -26,6 +27,10 @@ TEST_F(TwoMachineJournalTest, RecordsInTheirLayout)
     CLastRoomData room("FORUMX", "ROOM03");
     room.m_wLastRead = 120;
     room.m_strRoomListLine = "ROOM03 line";
+    CBBSDir menu("\tA");
+    menu.AddTail("1\tC");
+    menu.AddTail("2\tD");
+    const CBBSDir top;
     struct Case {
         std::function<void()> write;
         std::string bytes;
@@ -37,6 +42,8 @@ TEST_F(TwoMachineJournalTest, RecordsInTheirLayout)
         {[&] { JournalWriteDoneListReset(time); }, "\x05W20240305102030\\"},
         {[&] { JournalWriteClipHolder("H01", "CLIP0003", "写真"); }, "\x05HH01\\CLIP0003\\写真\\"},
         {[&] { JournalWriteBBSItem("BBS00012", "テーマ"); }, "\x05SBBS00012\\テーマ\x05"},
+        {[&] { JournalWriteBBSMenu(&menu); }, "\x05" "B\tA\x05" "1\tC\t2\tD\t\\"},
+        {[&] { JournalWriteBBSMenu(&top); }, "\x05" "B\x05\\"},
         {[&] { JournalWriteRoomDBLine(&room); }, "\x05XFORUMX\\ROOM03\\" + room.Format().str() + "\x05"},
     };
     m_app.WhatsNew = TRUE;
@@ -76,6 +83,8 @@ TEST_F(TwoMachineJournalTest, JournalOffWritesNothing)
     JournalWriteDoneListReset(CTime(2024, 3, 5, 10, 20, 30));
     JournalWriteClipHolder("H01", "CLIP0003", "x");
     JournalWriteBBSItem("BBS00012", "x");
+    const CBBSDir menu;
+    JournalWriteBBSMenu(&menu);
     const CLastRoomData room("FORUMX", "ROOM03");
     JournalWriteRoomDBLine(&room);
     EXPECT_FALSE(m_folder.Exists("WHATSNEW.OUT"));
