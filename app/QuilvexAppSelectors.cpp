@@ -2,6 +2,7 @@
 // brings the open window forward (restored when minimised) or opens a new one through the
 // selector's document template.
 #include "app/QuilvexApp.h"
+#include "browser/ForumSelectFrame.h"
 #include "browser/IconCommandFrame.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
@@ -22,7 +23,7 @@ CDocTemplate* FindTemplate(const CQuilvexApp& app, UINT resourceId)
 
 // The frame of the template's open document. The selectors whose frames do not register with the
 // application yet are found this way; a template not registered yet has none, and its command
-// opens nothing (the forum, home-party, KIOSA, clipping and BBS selectors).
+// opens nothing (the home-party, KIOSA, clipping and BBS selectors).
 CFrameWnd* OpenFrameOf(const CQuilvexApp& app, UINT templateId)
 {
     CDocTemplate* docTemplate = FindTemplate(app, templateId);
@@ -42,7 +43,7 @@ void CQuilvexApp::OnSelectorCommand(UINT id)
         ShowOrOpenSelector(m_pIconCommandFrame, IDS_10138);
         break;
     case IDM_FORUM:
-        ShowOrOpenSelector(OpenFrameOf(*this, IDS_10010), IDS_10010);
+        ShowOrOpenSelector(m_pForumSelectFrame, IDS_10010);
         break;
     case IDM_HOME_PARTY:
         ShowOrOpenSelector(OpenFrameOf(*this, IDS_10076), IDS_10076);

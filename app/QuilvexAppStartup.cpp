@@ -18,6 +18,9 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/BrowserStoreDialogs.h"
+#include "browser/ForumSelectDoc.h"
+#include "browser/ForumSelectFrame.h"
+#include "browser/ForumSelectView.h"
 #include "browser/IconArray.h"
 #include "browser/IconCommandFrame.h"
 #include "browser/IconCommandView.h"
@@ -307,6 +310,7 @@ void CQuilvexApp::RegisterDocTemplates()
     // null document.
     const TemplateRow rows[] = {
         {IDS_10003, RUNTIME_CLASS(CTerminalDoc), RUNTIME_CLASS(CTerminalFrame), RUNTIME_CLASS(CTerminalView)},
+        {IDS_10010, RUNTIME_CLASS(CForumSelectDoc), RUNTIME_CLASS(CForumSelectFrame), RUNTIME_CLASS(CForumSelectView)},
         {IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10027, RUNTIME_CLASS(CLibDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
@@ -553,7 +557,9 @@ void CQuilvexApp::OpenTerminalWindow(int)
 
 void CQuilvexApp::UpdateSelectorWindows()
 {
-    // The selector frames join the registry with their classes; until then none is open.
+    // The home-party, KIOSA, clipping and BBS selectors join here with their frames.
+    if (m_pForumSelectFrame)
+        m_pForumSelectFrame->UpdateActiveDocument();
 }
 
 void CQuilvexApp::SetTerminalView(CTerminalView* view)

@@ -1,6 +1,7 @@
 #include "browser/ForumSelectDoc.h"
 
 #include "app/QuilvexApp.h"
+#include "areas/AnnDownloadDlg.h"
 #include "areas/KiosaDownloadDlg.h"
 #include "core/PathUtils.h"
 #include "editor/BoardUpWizardDlg.h"
@@ -123,8 +124,12 @@ void CForumSelectDoc::OnDownloadReservation()
         CKiosaDownloadDlg download;
         download.SetTarget(m_strCurrentForum, m_strCurrentArea, "");
         download.DoModal();
+    } else if (m_strCurrentArea == "ANN") {
+        CAnnDownloadDlg download;
+        download.SetForum(m_strCurrentForum);
+        download.DoModal();
     }
-    // The library, announcement and board reading dialogs join here as they come.
+    // The library and board reading dialogs join here as they come.
 }
 
 void CForumSelectDoc::OnUpdateDownloadReservation(CCmdUI* pCmdUI)

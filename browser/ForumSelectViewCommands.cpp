@@ -1,11 +1,14 @@
 // The forum selector's commands that change something: forums, closed rooms, reservations and the
 // icon window.
 #include "app/QuilvexApp.h"
+#include "areas/IdHandlesDlg.h"
 #include "autopilot/AddForumDlg.h"
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/DeleteForumDlg.h"
+#include "browser/DocumentIconData.h"
+#include "browser/IconArray.h"
 #include "browser/ForumSelectDoc.h"
 #include "browser/ForumSelectView.h"
 #include "browser/ListReadDlg.h"
@@ -85,6 +88,11 @@ BOOL ReadClosedRoomList(const char* forum, CStringList& lines)
     while (file.ReadLine(line, CForumSelectView::kListLineBytes))
         lines.AddTail(line);
     return TRUE;
+}
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 } // namespace
@@ -255,7 +263,15 @@ void CForumSelectView::OnDeleteForum()
 
 void CForumSelectView::OnIdHandles()
 {
-    // The ID and handle dialog joins here once it is built.
+    CForumData* forum = GetSelectedItem();
+    if (!forum)
+        return;
+    CIdHandlesDlg dialog;
+    if (!dialog.Fill(forum->m_strName, "", forum->m_strID1, forum->m_strHandle1, forum->m_strID2,
+                     forum->m_strHandle2, forum->m_strID3, forum->m_strHandle3))
+        return;
+    dialog.DoModal();
+    LoadForum();
 }
 
 void CForumSelectView::OnListReadReservation()
@@ -421,7 +437,26 @@ void CForumSelectView::OnSysopMail()
 
 void CForumSelectView::OnAddToSelector()
 {
-    // The icon command window's icons join here once they are built.
+    const CForumSelectDoc* doc = GetDocument();
+    const CString& area = doc->m_strCurrentArea;
+    CQuilvexApp* app = GetQuilvexApp();
+    if (doc->m_strCurrentForum.IsEmpty() || area.IsEmpty() || !app->m_pIconArray)
+        return;
+    UINT icon = 0;
+    if (StartsWith(area, "ROOM"))
+        icon = IDS_10015;
+    else if (StartsWith(area, "OR"))
+        icon = IDS_10040;
+    else if (StartsWith(area, "L"))
+        icon = IDS_10027;
+    else if (area == "ANN")
+        icon = IDS_10041;
+    else if (area == "BUL")
+        icon = IDS_10278;
+    else
+        return;
+    app->m_pIconArray->Add(new CDocumentIconData(icon, doc->m_strCurrentForum, area));
+    app->PostNotification(kNotifyAllChildren, g_nInternalNotification, kNotifyIconArray, 0);
 }
 
 void CForumSelectView::OnStringSearch()

@@ -2,6 +2,8 @@
 // deleting closed rooms, adding and deleting forums, with the files they leave byte for byte, the
 // notifications they send and the reservations they make.
 #include "autopilot/ToDoItem.h"
+#include "browser/DocumentIconData.h"
+#include "browser/IconArray.h"
 #include "platform/base/SafeSave.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "tests/browser/ForumSelectorFixture.h"
@@ -316,6 +318,75 @@ TEST_F(ForumSelectCommandsTest, DeletingAStoredRefusedNameTouchesNoFile)
     EXPECT_TRUE(std::filesystem::exists(m_folder.Path("FORUMA/ROOM03.IDX")));
     EXPECT_EQ(m_app.m_pForumList->Find(".."), nullptr);
     EXPECT_EQ(m_app.m_pForumList->GetCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class CStateUI : public CCmdUI {
+public:
+    void Enable(BOOL on) override { m_bOn = on; }
+    BOOL m_bOn = TRUE;
+};
+
+TEST_F(ForumSelectCommandsTest, TheReservationCommandsAreEnabledByTheCurrentAreaAsATable)
+{
+    struct Case {
+        const char* area;
+        BOOL upload, download;
+    };
+    const Case cases[] = {{"", FALSE, FALSE},        {"ROOM03", TRUE, TRUE}, {"L01", TRUE, TRUE},
+                          {"ANN", FALSE, TRUE},      {"BUL", TRUE, TRUE},    {"OR000001", FALSE, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        m_doc->m_strCurrentArea = c.area;
+        for (UINT id : {UINT(IDM_UPLOAD_RESERVE), UINT(IDM_DOWNLOAD_RESERVE)}) {
+            CStateUI state;
+            state.m_nID = id;
+            state.DoUpdate(m_doc, FALSE);
+            EXPECT_EQ(state.m_bOn, id == IDM_UPLOAD_RESERVE ? c.upload : c.download) << id;
+        }
+    }
+}
+
+TEST_F(ForumSelectCommandsTest, AddingToTheSelectorAppendsTheAreasIconAndQueuesCode15)
+{
+    m_app.m_pIconArray = std::make_unique<CIconArray>();
+    struct Case {
+        int kind, line;
+        const char* area;
+        UINT icon;
+    };
+    const Case cases[] = {{2, 2, "ROOM03", IDS_10015}, {1, 0, "ANN", IDS_10041}, {1, 1, "BUL", IDS_10278},
+                          {4, 1, "OR000002", IDS_10040}};
+    for (const Case& c : cases) {
+        SelectKind(c.kind);
+        SelectLine(c.line);
+        Press(IDC_FSEL_ADDTOSELECTOR);
+    }
+    ASSERT_EQ(m_app.m_pIconArray->GetSize(), INT_PTR(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto* icon = dynamic_cast<CDocumentIconData*>(m_app.m_pIconArray->GetIcon(i));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(std::string(icon->m_strArea), "FORUMA");
+        EXPECT_EQ(std::string(icon->m_strRoom), cases[i].area);
+        EXPECT_EQ(icon->m_nIconId, cases[i].icon);
+    }
+    m_app.DeliverNotifications();
+    int fifteen = 0;
+    for (const auto& note : m_notes->m_notes)
+        fifteen += note.first == kNotifyIconArray;
+    EXPECT_EQ(fifteen, int(std::size(cases)));
+    m_app.m_pIconArray.reset();
+}
+
+TEST_F(ForumSelectCommandsTest, IdsAndHandlesAreEditedInTheForumRecord)
+{
+    m_dialogs.OnHelpId(IDD_IDHANDLES, [&](HWND dialog) { ClickNow(dialog, IDCANCEL); });
+    Press(IDC_FSEL_IDHANDLES);
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+    EXPECT_EQ(ControlText(Form(), IDC_FSEL_READINGID), "ABC01234");
 }
 
 } // namespace
