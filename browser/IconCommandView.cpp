@@ -253,9 +253,11 @@ void CIconCommandView::Select(int index, BOOL ensureVisible)
 {
     if (index < 0 || index >= IconCount())
         return;
-    if (m_nSelection >= 0 && m_nSelection < IconCount())
-        RepaintRect(CaptionRect(m_nSelection));
+    // The old caption is repainted once it is no longer the selection, or it would keep its mark.
+    const int previous = m_nSelection;
     m_nSelection = index;
+    if (previous >= 0 && previous < IconCount() && previous != index)
+        RepaintRect(CaptionRect(previous));
     if (ensureVisible) {
         const int first = m_nTopRow * m_nColumns;
         const int end = first + std::min(m_nRows, m_nVisibleRows) * m_nColumns;
