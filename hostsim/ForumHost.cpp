@@ -390,7 +390,7 @@ bool CForumHost::TakeLine(const std::string& line)
     }
     std::string verb;
     Words(line, verb);
-    if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM")) {
+    if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL")) {
         m_pForum = m_pSplit = nullptr;
         m_pRoom = nullptr;
         m_shown.clear();

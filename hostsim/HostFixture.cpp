@@ -41,7 +41,8 @@ bool CHostFixture::Load(const std::string& folder, std::string& error)
     *this = CHostFixture();
     const bool loaded = LoadUsers(folder + "/users.txt", error) && LoadNews(folder + "/news.txt", error) &&
                         LoadMyForumFile(folder + "/myforum.txt", myForums, error) &&
-                        LoadForums(folder + "/forums", error);
+                        LoadForums(folder + "/forums", error) &&
+                        LoadMailboxes(folder + "/mail", mailboxes, error);
     if (!loaded)
         *this = CHostFixture();
     return loaded;
@@ -52,6 +53,14 @@ const CHostUser* CHostFixture::FindUser(const std::string& id) const
     for (const CHostUser& user : users)
         if (user.id == id)
             return &user;
+    return nullptr;
+}
+
+CHostMailbox* CHostFixture::FindMailbox(const std::string& id) const
+{
+    for (CHostMailbox& mailbox : mailboxes)
+        if (mailbox.id == id)
+            return &mailbox;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // folder of plain UTF-8 text files (hostsim/README.md describes them). Texts are held in CP932, as
 // they go on the line.
 #include "hostsim/ForumFixture.h"
+#include "hostsim/MailFixture.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     const CHostUser* FindUser(const std::string& id) const;
     // The forum of that name (ASCII letters in either case), or none.
     CHostForum* FindForum(const std::string& name) const;
+    // The user's mailbox (mail/<ID>/), or none.
+    CHostMailbox* FindMailbox(const std::string& id) const;
 
     std::vector<CHostUser> users;
     std::vector<CNewsDocument> news;
@@ -40,6 +43,8 @@ public:
     // Sessions read, post and join here, one after another: each leaves its changes to the next.
     mutable std::vector<CHostForum> forums;
     std::vector<CMyForumLine> myForums;
+    // Read and deleted mail stays so for the sessions after.
+    mutable std::vector<CHostMailbox> mailboxes;
 
 private:
     bool LoadUsers(const std::string& path, std::string& error);

@@ -43,7 +43,7 @@ bool CTavixHost::IsPromptName(const std::string& name)
 }
 
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
-    : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this)
+    : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this), m_mail(fixture, *this)
 {
     Prompt("connection", kConnectionPrompt);
 }
@@ -185,6 +185,13 @@ void CTavixHost::TakeLine(const std::string& line)
     case sNewsArea:
         TakeCommand(line);
         break;
+    case sMail:
+        if (!m_mail.TakeLine(line)) {
+            m_state = sMain;
+            TakeCommand(line);
+        } else if (!m_mail.IsInside())
+            m_state = sMain;
+        break;
     case sForum:
         if (!m_forum.TakeLine(line)) {
             m_state = sMain;
@@ -198,7 +205,7 @@ void CTavixHost::TakeLine(const std::string& line)
 bool CTavixHost::TakesCommands() const
 {
     return m_state != sConnection && m_state != sUser && m_state != sPassword &&
-           (m_state != sForum || m_forum.TakesCommands());
+           (m_state != sForum || m_forum.TakesCommands()) && (m_state != sMail || m_mail.TakesCommands());
 }
 
 // The command itself or followed by anything but a letter: "MRE" is "MRE ROOM:1-3", not "MREX".
@@ -275,9 +282,13 @@ void CTavixHost::TakePassword(const std::string& line)
 
 void CTavixHost::Notices(const CHostUser& user)
 {
-    if (user.bUnreadMail)
+    // A user with a mailbox hears what it holds.
+    const CHostMailbox* mailbox = m_fixture.FindMailbox(user.id);
+    const bool unread = mailbox ? mailbox->HasUnread() : user.bUnreadMail;
+    const bool read = mailbox ? !mailbox->mails.empty() : user.bReadMail;
+    if (unread)
         Line("－－メールが届いています－－");
-    else if (user.bReadMail)
+    else if (read)
         Line("－メールボックスにメールがあります－");
     if (user.bAbsence)
         Line("－現在，不在通知が登録されています－");
@@ -318,6 +329,8 @@ void CTavixHost::TakeCommand(const std::string& line)
         Set(at == std::string::npos ? std::string() : line.substr(at));
     } else if (verb == "SEND") {
         Set(line);
+    } else if (verb == "MAIL" || (verb == "GO" && argument == "NEWMAIL")) {
+        m_state = m_mail.Enter(verb == "GO") ? sMail : sMain;
     } else if (verb == "MYFORUM") {
         m_state = sMain;
         m_forum.MyForum();

@@ -8,6 +8,7 @@
 #include "hostsim/ForumHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostSide.h"
+#include "hostsim/MailHost.h"
 
 #include <deque>
 #include <functional>
@@ -33,7 +34,7 @@ class CTavixHost : public CHostSide {
 public:
     // The prompts, as the misbehaviour options name them.
     static constexpr const char* kPromptNames[] = {"connection", "user",  "password", "main",
-                                                   "news-page",  "forum", "room",     "number"};
+                                                   "news-page",  "forum", "room",     "number", "mail"};
     static bool IsPromptName(const std::string& name);
     // Titles a page of the log-in news, and text lines a page of a document.
     static constexpr size_t kPageLines = 10;
@@ -61,6 +62,8 @@ public:
     void StartTransfer(std::unique_ptr<CBPlusHost> transfer, std::function<void(CBPlusHost&)> done);
     const CTavixOptions& Options() const { return m_options; }
     CHostRecord* Record() const { return m_pRecord; }
+    // The line drops: the host closes the connection now.
+    void Drop() { Close(); }
 
 private:
     enum State {
@@ -72,7 +75,8 @@ private:
         sNewsArea,
         sLoginNewsPage,
         sDocumentPage,
-        sForum // in CForumHost's hands
+        sForum, // in CForumHost's hands
+        sMail   // in CMailHost's hands
     };
 
     void TakeLine(const std::string& line);
@@ -113,6 +117,7 @@ private:
     std::deque<const CNewsDocument*> m_documents; // still to show, the first one under way
     size_t m_nNextLine = 0;
     CForumHost m_forum;
+    CMailHost m_mail;
     std::unique_ptr<CBPlusHost> m_pTransfer;
     std::function<void(CBPlusHost&)> m_transferDone;
 };

@@ -40,7 +40,7 @@ const char kUsage[] =
     "                [--double-login] [--congestion] [--congestion-at COMMAND]\n"
     "                [--silent-after PROMPT] [--drop-after PROMPT]\n"
     "                [--pty FOLDER [--dialect 0|1|2|3|7] [--pad-busy N] [--dial-result TEXT]]\n"
-    "PROMPT is one of: connection user password main news-page forum room number\n";
+    "PROMPT is one of: connection user password main news-page forum room number mail\n";
 
 bool ParseNumber(const char* text, long low, long high, long& value)
 {

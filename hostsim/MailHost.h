@@ -1,0 +1,50 @@
+#pragma once
+// The service's mail, as the session plays it: "MAIL" or "GO NEWMAIL" enters the user's mailbox at
+// "MAIL>", where "LIST" lists the waiting mail (in two lines a mail, or in one by the mailbox's
+// flag), "REA" shows a mail (paged by "SET LINE"/"SET PAGE") up to "action:", "DOW"/"DOWN" send
+// a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. The mailbox's
+// and the mails' flags make the host misbehave as hostsim/README.md lists.
+#include <string>
+
+class CBPlusHost;
+class CHostFixture;
+class CTavixHost;
+struct CHostMail;
+struct CHostMailbox;
+
+class CMailHost {
+public:
+    CMailHost(const CHostFixture& fixture, CTavixHost& session);
+
+    // At the service's prompt; FALSE when the session stays there (the new mail system refused).
+    bool Enter(bool newMail);
+    // A line while in mail; FALSE when it is no mail command: the session leaves mail and takes it.
+    bool TakeLine(const std::string& line);
+    bool IsInside() const { return m_step != sOutside; }
+    // At "MAIL>", where a line is a command.
+    bool TakesCommands() const { return m_step == sPrompt; }
+
+private:
+    enum Step { sOutside, sPrompt, sMenu, sMore, sAction, sQuestion, sFileName, sTransfer, sDelete };
+
+    CHostMailbox* Mailbox() const;
+    CHostMail* FindMail(const std::string& key) const;
+    void MailPrompt();
+    void Command(const std::string& line);
+    void List();
+    void TwoLineEntry(int number, const CHostMail& mail);
+    void OneLineEntry(int number, const CHostMail& mail);
+    void Read(const std::string& key);
+    void ShowPage();
+    void Action(const std::string& answer);
+    void Download(const std::string& key, bool binary);
+    void StartDownload(const std::string& name);
+    void DownloadDone(CBPlusHost& transfer);
+    void Delete(const std::string& key);
+
+    const CHostFixture& m_fixture;
+    CTavixHost& m_session;
+    Step m_step = sOutside;
+    std::string m_strKey; // the mail being read or downloaded
+    size_t m_nNextLine = 0;
+};
