@@ -481,11 +481,14 @@ protected:
     }
     void TearDown() override { std::filesystem::current_path(m_oldCwd); }
     // Starts, lets check look at the running program, and ends the run.
-    void StartAndStop(const std::function<void(CIconStartupApp&, CMDIFrameWnd&)>& check)
+    void StartAndStop(const std::function<void(CIconStartupApp&, CMDIFrameWnd&)>& check,
+                      UINT expectedMessage = 0)
     {
         CIconStartupApp app;
         app.m_strCmdLine = m_data.c_str();
         CMessageBoxResponder boxes;
+        if (expectedMessage)
+            boxes.OnMessage(expectedMessage, IDOK);
         ASSERT_TRUE(app.InitInstance());
         auto* main = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
         ASSERT_NE(main, nullptr);
@@ -523,6 +526,22 @@ TEST_F(IconStartupTest, WithNothingToReopenTheIconWindowOpensWithTheBuiltInIcons
     });
     // The exit wrote the icons.
     EXPECT_TRUE(m_folder.Exists("data/ICONARRY.DAT"));
+}
+
+TEST_F(IconStartupTest, ADamagedIconFileGivesTheBuiltInIconsAndIsKeptAtTheExit)
+{
+    // One icon, then a null element.
+    const std::string damaged = std::string("\x02\x00\xFF\xFF\x00\x00\x0E\x00", 8) + "CFixedIconData" +
+                                std::string("\x00\x00\x1A\x27\x00\x00\x0D\x80\x01x\x00\x00", 13);
+    m_folder.Write("data/ICONARRY.DAT", damaged);
+    StartAndStop(
+        [](CIconStartupApp& app, CMDIFrameWnd&) {
+            ASSERT_NE(app.m_pIconArray, nullptr);
+            EXPECT_EQ(app.m_pIconArray->GetSize(), 8);
+        },
+        IDS_10115);
+    EXPECT_EQ(m_folder.Read("data/ICONARRY.DAT"), damaged);
+    EXPECT_FALSE(m_folder.Exists("data/ICONARRY.OLD"));
 }
 
 TEST_F(IconStartupTest, AWindowToReopenKeepsTheIconWindowClosed)
