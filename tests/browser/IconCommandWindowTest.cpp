@@ -10,6 +10,7 @@
 #include "browser/IconArray.h"
 #include "browser/SelectorWSData.h"
 #include "core/InternalNotification.h"
+#include "platform/base/Resources.h"
 #include "platform/os/Clock.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
@@ -293,6 +294,46 @@ TEST_F(IconCommandWindowTest, ArrowKeysStopAtTheEndsAndEnterRunsTheIcon)
     view->SendMessage(WM_KEYDOWN, VK_RETURN, 0); // the icon window's own command: it stays the one
     PumpPending();
     EXPECT_EQ(m_app.m_pIconCommandFrame->GetActiveView(), view);
+}
+
+// An icon that counts its runs.
+class CCountingIcon : public CIconData {
+public:
+    void Execute() override { ++m_nRuns; }
+    int m_nRuns = 0;
+};
+
+TEST_F(IconCommandWindowTest, ADoubleClickOrTheOpenCommandRunsTheIcon)
+{
+    FillIcons(2);
+    auto* icon = new CCountingIcon;
+    m_app.m_pIconArray->Add(icon);
+    CIconCommandView* view = Open();
+    ASSERT_NE(view, nullptr);
+    SizeGrid(view, 3, 1);
+    const CSize c = view->GetCellSize();
+    Click(view->m_hWnd, {2 * c.cx + c.cx / 2, c.cy / 2});
+    Click(view->m_hWnd, {2 * c.cx + c.cx / 2, c.cy / 2});
+    PumpPending();
+    EXPECT_EQ(icon->m_nRuns, 1);
+    EXPECT_EQ(view->GetSelection(), 2);
+    view->SendMessage(WM_COMMAND, 57601);
+    EXPECT_EQ(icon->m_nRuns, 2);
+    // A double click on no icon runs nothing.
+    SizeGrid(view, 4, 1);
+    Click(view->m_hWnd, {3 * c.cx + 4, 4});
+    Click(view->m_hWnd, {3 * c.cx + 4, 4});
+    PumpPending();
+    EXPECT_EQ(icon->m_nRuns, 2);
+}
+
+TEST(IconResourcesTest, TheWindowsCursorsAndEveryAreasIconAreResourcesOfTheProgram)
+{
+    EXPECT_NE(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_ICON_DRAG)), nullptr);
+    EXPECT_NE(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_ICON_NO_DROP)), nullptr);
+    for (WORD id : {10002, 10003, 10010, 10029, 10076, 10087, 10090, 10122, 10135, 10138, 10141, 10146, 10332,
+                    10348, 10368})
+        EXPECT_NE(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id)), nullptr) << id;
 }
 
 TEST_F(IconCommandWindowTest, DeletingAsksAndRefusesFixedIcons)
