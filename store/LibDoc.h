@@ -46,7 +46,12 @@ public:
     // forum is not in the forum database.
     void OnUploadReservation();
 
+    // The library download dialog for this library, with the selected numbers and the first
+    // selected entry's list line.
+    void OnDownloadReservation();
+
     static constexpr UINT kCmdUploadReservation = 32789;
+    static constexpr UINT kCmdDownloadReservation = 32790;
 
     BOOL OnNewDocument() override;
     int GetRecordCount() override { return int(m_Table.GetCount()); }

@@ -11,6 +11,7 @@
 #include "platform/base/CTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CDC.h"
+#include "areas/LibDownloadDlg.h"
 #include "editor/LibUploadDlg.h"
 #include "res/resource.h"
 #include "store/ForumList.h"
@@ -29,6 +30,7 @@ constexpr int kIdLength = 8;
 
 BEGIN_MESSAGE_MAP(CLibDoc, CArticleDoc)
     ON_COMMAND(kCmdUploadReservation, OnUploadReservation)
+    ON_COMMAND(kCmdDownloadReservation, OnDownloadReservation)
 END_MESSAGE_MAP()
 
 BYTE* CLibDoc::RecordAt(int position) const
@@ -222,6 +224,17 @@ void CLibDoc::OnUploadReservation()
         return;
     CLibUploadDlg dialog;
     dialog.SetTarget(area, base, forum->m_strID1);
+    dialog.DoModal();
+}
+
+void CLibDoc::OnDownloadReservation()
+{
+    CString area, base, numbers, sample;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    CollectDownloadNumbers(numbers, sample);
+    CLibDownloadDlg dialog;
+    dialog.SetTarget(area, base, numbers, sample);
     dialog.DoModal();
 }
 

@@ -3,6 +3,7 @@
 // display orders, the list line's limits, and damaged input.
 #include "store/LibDoc.h"
 
+#include "areas/LibDownloadDlg.h"
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
 #include "editor/LibUploadDlg.h"
@@ -420,6 +421,30 @@ TEST_F(LibDocTest, ReservationsTakeTheSelectionAndTheForum)
     doc.OnUploadReservation();
     EXPECT_EQ(shown, 1);
     m_app.m_pForumList.reset();
+}
+
+// The download command (32790) opens dialog 148 on the library with the selected numbers; one
+// entry proposes its data name as the file in DOWNLOAD.
+TEST_F(LibDocTest, TheDownloadCommandOpensTheDialogWithTheSelection)
+{
+    CLibDoc doc;
+    Open(doc);
+    Import(doc, {{Title(), std::string(kLine3) + kLine5}});
+    LONG position = 0;
+    ASSERT_TRUE(doc.GetTable().BinarySearch(WORD(3), position));
+    *doc.GetRecordFlags(0, doc.MapIndex(int(position))) |= CArticleDoc::kSelected;
+    CDialogResponder dialogs;
+    int shown = 0;
+    dialogs.OnHelpId(CLibDownloadDlg::IDD, [&](HWND dialog) {
+        ++shown;
+        EXPECT_EQ(ControlText(dialog, 233), "FORUMX ﾗｲﾌﾞﾗﾘ#1");
+        EXPECT_EQ(ControlText(dialog, 244), "3");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 280), UINT(BST_CHECKED));
+        EXPECT_EQ(ControlText(dialog, 102), m_folder.Path("DOWNLOAD/PICTURE.LZH"));
+        ClickNow(dialog, IDCANCEL);
+    });
+    EXPECT_TRUE(doc.OnCmdMsg(CLibDoc::kCmdDownloadReservation, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace
