@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CGrayFormView, CFormView)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -119,6 +120,18 @@ HBRUSH CGrayFormView::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
         return m_hGrayBrush;
     }
     return CFormView::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+BOOL CGrayFormView::OnEraseBkgnd(CDC* pDC)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (!app || !app->m_bGrayDialogs || !m_hGrayBrush)
+        return CFormView::OnEraseBkgnd(pDC);
+    HBRUSH brush = OnCtlColor(pDC, this, CTLCOLOR_DLG);
+    CRect client;
+    GetClientRect(&client);
+    ::FillRect(pDC->GetSafeHdc(), &client, brush);
+    return TRUE;
 }
 
 int CGrayFormView::OnCreate(LPCREATESTRUCT lpcs)
