@@ -11,8 +11,8 @@ class CQuilvexApp;
 class CToDoItem;
 
 // The lists of the area subsystems that have no class yet, in their places around the lists that
-// have one: clipping, BBS (after the mail list, before the icon array); Who's Who
-// (after the automatic-deletion list, the one-key data, the reply-title formats and the editor keys).
+// have one: before the clipping, BBS and icon lists (after the mail list); Who's Who (after the
+// automatic-deletion list, the one-key data, the reply-title formats and the editor keys).
 class IAreaListStore {
 public:
     virtual ~IAreaListStore() = default;
