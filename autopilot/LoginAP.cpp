@@ -162,11 +162,8 @@ AutoPilotResult CLoginAP::ByeStep()
 
 AutoPilotResult CLoginAP::AccessStep()
 {
-    if (CQuilvexApp* app = GetQuilvexApp()) {
-        app->m_nMimeHostSettings = 0;
-        app->m_nHostLineCount = 0;
+    if (CQuilvexApp* app = GetQuilvexApp())
         app->m_nCurrentGroup = m_nGroupInUse;
-    }
     return RunChild(new CAccessAP(m_nGroupInUse, m_strID, m_strPassword), &CLoginAP::AccessDoneStep);
 }
 
@@ -227,6 +224,9 @@ void CLoginAP::LoginBookkeeping()
     app->m_bMexpSent = FALSE;
     app->m_bMailSentThisLogin = FALSE;
     app->m_bSendOffSent = FALSE;
+    // A new log-in, dialled or by "LOG", starts with the host's own line count and page mode.
+    app->m_nMimeHostSettings = 0;
+    app->m_nHostLineCount = 0;
     if (CMailData* mail = MailRecord(m_strID))
         mail->m_nAbsenceNotice = kAbsenceNotRegistered;
     if (m_bClearMarks && app->m_pDoneList) {

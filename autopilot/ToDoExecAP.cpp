@@ -73,6 +73,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return ForumStep();
     case kBranchOptions:
         return OptionsStep();
+    case kBranchMail:
+        return MailStep();
     case kBranchHomeParty:
         // Home-party items are never carried out.
         return GoNext();

@@ -54,6 +54,14 @@ protected:
     AutoPilotResult RoomEnteredStep();
     AutoPilotResult ForumOperationStep();
     AutoPilotResult OptionsStep();
+    AutoPilotResult MailStep();
+    AutoPilotResult MailEnteredStep();
+    AutoPilotResult MailOperationStep();
+    AutoPilotResult MailReceivedStep();
+    AutoPilotResult MailCleanedStep();
+    // After a receive: the host's MIME paging stands and the next item is of the ID but receives
+    // no MIME mail.
+    BOOL NeedsMimeCleanup() const;
     // After a child whose result does not decide the item's fate.
     AutoPilotResult NextAfterChildStep();
     // FALSE when the item after the current one is of the same ID, area, sub-area and code.

@@ -256,9 +256,14 @@ TEST_F(LoginAPTest, ReloginOnTheOpenConnectionSendsLog)
     StartHost();
     LogInByHand();
     m_app.m_pDoneList->InsertSorted(CDoneItem("FQVX", "ROOM01"));
+    // The previous ID's MIME receiving left the host paged: the new log-in starts unpaged.
+    m_app.m_nMimeHostSettings = 1;
+    m_app.m_nHostLineCount = 9;
 
     ASSERT_EQ(Run(new CLoginAP("QVX00002", -1, TRUE, FALSE, nullptr, nullptr)), AP_DONE) << Record();
 
+    EXPECT_EQ(m_app.m_nMimeHostSettings, 0);
+    EXPECT_EQ(m_app.m_nHostLineCount, 0);
     EXPECT_EQ(m_host->LoggedInId(), "QVX00002");
     EXPECT_EQ(m_app.m_strCurrentID, CString("QVX00002"));
     EXPECT_EQ(m_app.m_pDoneList->GetCount(), 1);

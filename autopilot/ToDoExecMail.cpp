@@ -1,0 +1,93 @@
+// The executor's mail branch: the host is taken to "MAIL>" once for a run of mail items, then the
+// item's receiving autopilot runs; after a receive the host's paging that MIME receiving set is
+// undone unless the next item of the ID receives a MIME mail again.
+#include "app/QuilvexApp.h"
+#include "autopilot/ToDoExecAP.h"
+#include "mail/EnterMailAP.h"
+#include "mail/MailWalkAP.h"
+#include "mail/MimeCleanupAP.h"
+#include "mail/ReceiveMailAP.h"
+
+namespace {
+
+// Mail work whose autopilots this build lacks: the item stays, untouched.
+BOOL IsMailItemWithoutAutopilot(int code)
+{
+    switch (code) {
+    case kToDoAbsenceCancel:
+    case kToDoAbsenceRegister:
+    case kToDoMimeOption:
+    case kToDoMailDelete:
+    case kToDoTextMailSend:
+    case kToDoBinaryMailSend:
+    case kToDoSendBookGet:
+        return TRUE;
+    default:
+        return code >= kToDoAddressDelete && code <= 0xdf;
+    }
+}
+
+} // namespace
+
+AutoPilotResult CToDoAP::MailStep()
+{
+    const int code = m_pCurrentItem->m_nOpCode;
+    const CQuilvexApp* app = GetQuilvexApp();
+    // The log-in saw no new mail: nothing to fetch.
+    if (code == kToDoNewMailReceive && (!app || !app->m_bNewMail))
+        return ItemDoneStep();
+    if (IsMailItemWithoutAutopilot(code))
+        return GoNext();
+    if (m_strCurrentArea == "MAIL")
+        return MailOperationStep();
+    MoveFinishedToDoneList();
+    return RunChild(new CEnterMailAP, &CToDoAP::MailEnteredStep);
+}
+
+AutoPilotResult CToDoAP::MailEnteredStep()
+{
+    // An entry that did not reach "MAIL>" aborted the run; the result is not looked at otherwise.
+    const CQuilvexApp* app = GetQuilvexApp();
+    m_strCurrentArea = "MAIL";
+    m_strCurrentSubArea = app ? app->m_strCurrentID : CString();
+    return MailOperationStep();
+}
+
+AutoPilotResult CToDoAP::MailOperationStep()
+{
+    const CToDoItem& item = *m_pCurrentItem;
+    switch (item.m_nOpCode) {
+    case kToDoNewMailReceive:
+        return RunChild(new CMailWalkAP, &CToDoAP::MailReceivedStep);
+    case kToDoMailReceive:
+        return RunChild(new CReceiveMailAP(item.m_strParam[0], item.m_strParam[1], item.m_strParam[2]),
+                        &CToDoAP::MailReceivedStep);
+    default:
+        return ItemDoneStep();
+    }
+}
+
+BOOL CToDoAP::NeedsMimeCleanup() const
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (!app || app->m_nMimeHostSettings != 1 || !m_posNext)
+        return FALSE;
+    POSITION pos = m_posNext;
+    const CToDoItem* next = static_cast<const CToDoItem*>(m_pRunList->GetNext(pos));
+    if (next->m_strUserID != app->m_strCurrentID)
+        return FALSE;
+    return !(next->m_nOpCode == kToDoMailReceive && next->m_strArea == "MAIL" && IsMimeMailListLine(next->m_strParam[0]));
+}
+
+AutoPilotResult CToDoAP::MailReceivedStep()
+{
+    m_bSavedChildResult = m_bChildOK;
+    if (NeedsMimeCleanup())
+        return RunChild(new CMimeCleanupAP, &CToDoAP::MailCleanedStep);
+    return MailCleanedStep();
+}
+
+AutoPilotResult CToDoAP::MailCleanedStep()
+{
+    return m_bSavedChildResult ? ItemDoneStep() : GoNext();
+}
