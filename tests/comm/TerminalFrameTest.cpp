@@ -12,6 +12,7 @@
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
 #include "platform/win/testing/WindowHarness.h"
+#include "res/resource.h"
 #include "tests/support/MemoryLine.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/TestFolder.h"
@@ -23,6 +24,13 @@
 namespace {
 
 constexpr UINT kTemplateId = 29102;
+
+// A menu item's update as the menu asks it, keeping whether it was enabled.
+class CEnableRecorder : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    BOOL m_bEnabled = -1;
+};
 
 class TerminalFrameTest : public ::testing::Test {
 protected:
@@ -61,6 +69,25 @@ protected:
     CMDIFrameWnd* m_main = nullptr;
     CTerminalDoc* m_doc = nullptr;
 };
+
+// The File menu's two tools, the journal import and the code conversion, are greyed while the
+// terminal is busy.
+TEST_F(TerminalFrameTest, FileToolsAreGreyedWhileTheTerminalIsBusy)
+{
+    for (UINT id : {UINT(IDM_IMPORT_JOURNAL), UINT(IDM_CONVERT_TEXT_FILES)}) {
+        SCOPED_TRACE(id);
+        for (bool busy : {false, true}) {
+            if (busy)
+                m_doc->BeginBusy();
+            CEnableRecorder ui;
+            ui.m_nID = id;
+            ui.DoUpdate(m_main, FALSE);
+            EXPECT_EQ(ui.m_bEnabled, busy ? FALSE : TRUE);
+            if (busy)
+                m_doc->EndBusy();
+        }
+    }
+}
 
 TEST_F(TerminalFrameTest, TheWindowRegistersItselfAndCarriesTheDocumentsBars)
 {
