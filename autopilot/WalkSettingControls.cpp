@@ -269,7 +269,7 @@ void CWalkSettingControls::OnRestrictionSettings()
     dialog.m_strPatternName = passed;
     dialog.DoModal();
     FillRestrictionCombo();
-    if (!combo->IsWindowEnabled())
+    if (m_Items.IsEmpty()) // the list is enabled only over items
         return;
     const CString returned = dialog.m_strPatternName;
     const int index = combo->FindStringExact(-1, returned);
