@@ -88,7 +88,7 @@ BOOL IsPlainText(const CString& text, BOOL tabAllowed)
 BOOL IsAreaName(const CString& name)
 {
     CString message;
-    return CheckAreaName(name, message) && IsPlainText(name, FALSE);
+    return CheckAreaName(name, message);
 }
 
 // A 14-digit stamp that names a real time (the 1987 fallback of ParseTimeStamp14 is no time).
@@ -504,7 +504,7 @@ BOOL CJournalImport::ReplayRoomDBLine()
         !TakeField(bytes, pos, kRecordMark, line))
         return MalformedRecord();
     // The forum and the room name files; the line becomes a line of ROOMDB.DAT.
-    if (!IsAreaName(forum) || !IsAreaName(room) || !IsPlainText(line, TRUE))
+    if (!IsAreaName(forum) || !IsAreaName(room) || !IsPlainText(room, FALSE) || !IsPlainText(line, TRUE))
         return MalformedRecord();
     m_offset += 2 + DWORD(pos);
     CLastRoomData data(forum, room);
@@ -538,5 +538,10 @@ void CJournalImport::Finish()
 
 void ImportTwoMachineJournal(LPCSTR path)
 {
-    CJournalImport(*GetQuilvexApp(), path).Run();
+    try {
+        CJournalImport(*GetQuilvexApp(), path).Run();
+    } catch (CFileException&) {
+        // The journal could not be read on: what was replayed stays, the file is kept.
+        AfxMessageBox(IDS_10123, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
