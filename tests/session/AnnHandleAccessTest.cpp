@@ -144,6 +144,34 @@ TEST_F(AnnHandleAccessTest, AnnouncementsByDateAndByNumber)
     });
 }
 
+// A due walk entry of the board reads it from its last walk on: never walked, every announcement.
+TEST_F(AnnHandleAccessTest, ADueWalkOfTheBoardReadsItFromItsLastWalk)
+{
+    Forum("ANNF", kBoard);
+    ASSERT_TRUE(PrepareForums({"ANNF:デモ太郎"}));
+    InDataFolder([&](CQuilvexApp&) {
+        CWalkList walk;
+        walk.LoadSave(FALSE);
+        CRoomWalkData* entry = walk.FindOrAddRoom("ANNF", "ANN");
+        entry->m_wWalkMode = kWalkContents;
+        entry->m_nInterval = 0;
+        EXPECT_TRUE(walk.LoadSave(TRUE));
+    });
+
+    EXPECT_EQ(RunAccess(), 0) << m_output;
+
+    const std::string record = Unix(Record());
+    EXPECT_TRUE(InOrder(record, {"host: GO ANNF\n", "host: ANN\n", "host: 1-3,5\n", "host: E\n", "host: BYE\n"}))
+        << record;
+    EXPECT_EQ(Logged(), std::vector<std::string>{}) << Data("ERRORLOG.TXT");
+    InDataFolder([&](CQuilvexApp&) {
+        CWalkList walk;
+        walk.LoadSave(FALSE);
+        const CRoomWalkData* board = walk.FindForum("ANNF")->Find("ANN");
+        EXPECT_NE(board->m_LastWalkTime, CRoomWalkData::NeverWalked());
+    });
+}
+
 // A reserved handle goes to the host and into FORUMDB.DAT; an empty one reads the host's into the
 // other forum's record; the reserved handle of a forum joined in this very access is not sent again.
 TEST_F(AnnHandleAccessTest, AHandleChangedAndRead)
