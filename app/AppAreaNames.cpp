@@ -1,6 +1,7 @@
 #include "app/AppAreaNames.h"
 
 #include "app/QuilvexApp.h"
+#include "browser/ForumSelectView.h"
 #include "core/TextUtils.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
@@ -12,9 +13,9 @@ constexpr int kKiosaNameOffset = 28;
 
 } // namespace
 
-CString CAppAreaNames::GetRoomTitle(const CString&, const CString&)
+CString CAppAreaNames::GetRoomTitle(const CString& forum, const CString& subArea)
 {
-    return CString();
+    return GetAreaTitle(forum, subArea);
 }
 
 CString CAppAreaNames::GetHomePartyName(const CString& key)

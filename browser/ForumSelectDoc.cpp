@@ -3,6 +3,7 @@
 #include "app/QuilvexApp.h"
 #include "areas/AnnDownloadDlg.h"
 #include "areas/KiosaDownloadDlg.h"
+#include "areas/LibDownloadDlg.h"
 #include "core/PathUtils.h"
 #include "editor/BoardUpWizardDlg.h"
 #include "editor/LibUploadDlg.h"
@@ -124,12 +125,16 @@ void CForumSelectDoc::OnDownloadReservation()
         CKiosaDownloadDlg download;
         download.SetTarget(m_strCurrentForum, m_strCurrentArea, "");
         download.DoModal();
+    } else if (StartsWith(m_strCurrentArea, "L")) {
+        CLibDownloadDlg download;
+        download.SetTarget(m_strCurrentForum, m_strCurrentArea, "", "");
+        download.DoModal();
     } else if (m_strCurrentArea == "ANN") {
         CAnnDownloadDlg download;
         download.SetForum(m_strCurrentForum);
         download.DoModal();
     }
-    // The library and board reading dialogs join here as they come.
+    // The board reading dialog joins here once it is built.
 }
 
 void CForumSelectDoc::OnUpdateDownloadReservation(CCmdUI* pCmdUI)

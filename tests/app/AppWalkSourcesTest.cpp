@@ -218,7 +218,8 @@ TEST_F(AppWalkSourcesTest, HomePartiesAndGroupForumsNameTheirAreas)
     EXPECT_EQ(m_names.GetKiosaName("K02"), "");
     EXPECT_EQ(m_names.GetKiosaName("K03"), "");
     EXPECT_EQ(m_names.GetKiosaName("旧K04"), "昔の会");
-    // Room titles, BBS themes and clipping holders have no list yet.
+    // A room title comes from the forum's list files, which FCOOK lacks; BBS themes and clipping
+    // holders have no list yet.
     EXPECT_EQ(m_names.GetRoomTitle("FCOOK", "ROOM03"), "");
     EXPECT_EQ(m_names.GetBBSThemeTitle("B0001"), "");
     EXPECT_EQ(m_names.GetClipHolderName("C0001"), "");
