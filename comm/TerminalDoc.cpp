@@ -20,6 +20,8 @@
 #include "platform/win/CWinThread.h"
 #include "platform/win/CWnd.h"
 #include "res/resource.h"
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -47,6 +49,23 @@ static_assert(sizeof(kLoginBanner) - 1 == kLoginBannerLength);
 unsigned long long SecondsToMs(UINT seconds)
 {
     return static_cast<unsigned long long>(seconds) * 1000;
+}
+
+// The first byte below 0x20 in bytes, or count: eight bytes at a time, as most text has none.
+int FindControlByte(const BYTE* bytes, int count)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        // Nonzero exactly when some byte is below 0x20.
+        if ((word - kOnes * 0x20) & ~word & (kOnes * 0x80))
+            break;
+    }
+    while (i < count && bytes[i] >= 0x20)
+        ++i;
+    return i;
 }
 
 BOOL IsControlByteDropped(BYTE c)
@@ -149,22 +168,37 @@ void CTerminalDoc::Poll()
         return;
     }
 
-    // One byte at a time: once a transfer starts, the bytes after its ENQ belong to the engine.
+    // A transfer starts only at the top of a pump, so every byte the line holds now is the
+    // terminal's: it is read in blocks. Runs of plain text through the pass-through filter are
+    // appended whole; any other byte is taken alone, as a step on a line may change the kanji
+    // code or close the line.
     BOOL received = FALSE;
     int completeLines = 0;
-    BYTE b = 0;
-    while (m_pLine && !m_bBPlusRunning && m_pLine->Read(&b, 1) == 1) {
-        WatchEnq(b, now);
-        BYTE* out = nullptr;
-        int n = 0;
-        m_pReceiveFilter->Convert(&out, &n, &b, 1);
-        if (n <= 0)
-            continue;
-        received = TRUE;
-        // A step may change the kanji code, and with it the filter whose buffer out points into.
-        const CString converted(reinterpret_cast<const char*>(out), n);
-        for (int i = 0; i < converted.GetLength(); ++i)
-            HandleReceivedByte(BYTE(converted[i]), completeLines);
+    BYTE block[kReceiveBlock];
+    int got = 0;
+    while (m_pLine && !m_bBPlusRunning && (got = m_pLine->Read(block, kReceiveBlock)) > 0) {
+        for (int k = 0; k < got && m_pLine;) {
+            if (m_bReceiveThrough) {
+                if (const int run = TakePlainRun(block + k, got - k)) {
+                    m_bEnqSeen = FALSE;
+                    received = TRUE;
+                    k += run;
+                    continue;
+                }
+            }
+            const BYTE b = block[k++];
+            WatchEnq(b, now);
+            BYTE* out = nullptr;
+            int n = 0;
+            m_pReceiveFilter->Convert(&out, &n, &b, 1);
+            if (n <= 0)
+                continue;
+            received = TRUE;
+            // A step may change the kanji code, and with it the filter whose buffer out points into.
+            const CString converted(reinterpret_cast<const char*>(out), n);
+            for (int i = 0; i < converted.GetLength(); ++i)
+                HandleReceivedByte(BYTE(converted[i]), completeLines);
+        }
     }
 
     // Prompts end without a line break, and the autopilots' timers need a tick: every pump offers
@@ -303,6 +337,27 @@ void CTerminalDoc::HandleReceivedByte(BYTE c, int& completeLines)
     }
     // (g)
     WatchLoginBanner();
+}
+
+int CTerminalDoc::TakePlainRun(const BYTE* bytes, int count)
+{
+    // A held lead byte pairs with whatever comes; the logoff watch looks at every byte.
+    if (m_nHeldLeadByte || (m_nLogoffWatch && !m_pAutoPilot))
+        return 0;
+    const int limit = std::min(count, kMaxPendingLine - m_strPendingLine.GetLength());
+    int end = FindControlByte(bytes, limit);
+    // The run starts at a character: the lead-range bytes before its end pair up from the last
+    // byte that cannot lead, and an odd one out is a lead byte whose trail is not in the run.
+    int leads = 0;
+    while (leads < end && IsSjisLeadByte(bytes[end - 1 - leads]))
+        ++leads;
+    if (leads % 2 == 1)
+        --end;
+    if (end <= 0)
+        return 0;
+    m_bNoCarrierSeen = FALSE;
+    m_strPendingLine.Append(reinterpret_cast<const char*>(bytes), end);
+    return end;
 }
 
 void CTerminalDoc::DeliverFullPendingLine()
@@ -557,6 +612,7 @@ void CTerminalDoc::SetKanjiCode(LPCSTR name)
         m_pReceiveFilter = std::make_unique<CThroughFilter>();
         m_pSendFilter = std::make_unique<CThroughFilter>();
     }
+    m_bReceiveThrough = dynamic_cast<CThroughFilter*>(m_pReceiveFilter.get()) != nullptr;
 }
 
 int CTerminalDoc::ShowMessage(UINT id, UINT type)

@@ -135,6 +135,11 @@ private:
     BOOL StepBPlus(DWORD now);
     void WatchEnq(BYTE b, DWORD now);
     void HandleReceivedByte(BYTE c, int& completeLines);
+    // Appends the run of plain text at the start of bytes (no control byte, whole double-byte
+    // characters, the pending line kept under its limit) as HandleReceivedByte would byte by byte:
+    // such a run raises no event and holds no ENQ. The count taken; 0 when the first byte needs
+    // HandleReceivedByte.
+    int TakePlainRun(const BYTE* bytes, int count);
     void DeliverFullPendingLine();
     void CompleteLine(int& completeLines);
     void WatchLoginBanner();
@@ -189,6 +194,7 @@ private:
     BOOL m_bLogAtEnd = FALSE;
     DWORD m_dwEnqTick = 0;
     std::unique_ptr<CKanjiConversionFilter> m_pReceiveFilter;
+    BOOL m_bReceiveThrough = FALSE; // the receive filter passes the bytes as they are
     std::unique_ptr<CKanjiConversionFilter> m_pSendFilter;
     int m_nModalDepth = 0;
 

@@ -139,6 +139,12 @@ void CTerminalDoc::WriteLogLine(const CString& text)
     m_dwLogEnd += DWORD(text.GetLength()) + 2;
 
     const int length = text.GetLength();
+    // Without tabs and backspaces each byte takes a column, so a line of one row's width fits.
+    if (length <= kRowColumns && !std::memchr(text.GetString(), kTab, size_t(length)) &&
+        !std::memchr(text.GetString(), kBackspace, size_t(length))) {
+        m_rowIndex.Add(offset);
+        return;
+    }
     std::vector<int> rowStarts;
     int column = 0;
     int rowStart = 0;

@@ -5,6 +5,7 @@
 #include "platform/base/Resources.h"
 #include "res/resource.h"
 #include "tests/support/TerminalDocFixture.h"
+#include <random>
 
 IMPLEMENT_DYNAMIC(CRecordingAP, CAutoPilot)
 
@@ -63,6 +64,46 @@ TEST_F(TerminalDocPumpTest, CutsLinesByLineKindInOneOrManyPumps)
             EXPECT_EQ(ap->Lines(), c.lines);
             EXPECT_EQ(m_doc->GetPendingLine().str(), c.pending);
         }
+    }
+}
+
+TEST_F(TerminalDocPumpTest, HowTheBytesArriveChangesNoLine)
+{
+    // Host text of every kind (plain and double-byte runs, lead bytes before control bytes, lone
+    // CR and LF, BS, TAB, ESC, a line past 30000 bytes), taken in one pump and in pieces of random
+    // size: the lines, the pending line and the log are the same.
+    std::mt19937 rng(7);
+    std::string bytes;
+    const std::vector<std::string> pieces = {"abc ", "\x82\xa0", "\x88\x9f\x82", "\r\n", "\n", "\r",
+                                             "\b", "\t", "\x1b[0m", "\x82\r", "\x82\n", "\xb1\xdf",
+                                             "\x7f", "\x82\x0a", std::string(1, '\0')};
+    while (bytes.size() < 60000) {
+        bytes += pieces[rng() % pieces.size()];
+        if (bytes.size() > 20000 && bytes.size() < 20010)
+            bytes += std::string(31000, 'L') + "\x82";
+    }
+    for (BOOL telnet : {FALSE, TRUE}) {
+        std::vector<std::string> lines[2], logs[2], pending[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            NewDoc();
+            CMemoryLine* line = AttachLine(telnet);
+            CRecordingAP* ap = StartRecorder();
+            for (size_t at = 0; at < bytes.size();) {
+                const size_t piece = pass == 0 ? bytes.size() : 1 + rng() % 700;
+                line->Feed(bytes.substr(at, piece));
+                at += piece;
+                Pump();
+            }
+            lines[pass] = ap->Lines();
+            pending[pass] = {m_doc->GetPendingLine().str()};
+            m_doc.reset();
+            logs[pass] = {m_folder.Read("QUILVEX.LOG")};
+        }
+        SCOPED_TRACE(telnet ? "telnet" : "modem");
+        EXPECT_GT(lines[0].size(), 1000u);
+        EXPECT_EQ(lines[0], lines[1]);
+        EXPECT_EQ(pending[0], pending[1]);
+        EXPECT_EQ(logs[0], logs[1]);
     }
 }
 
