@@ -3,6 +3,7 @@
 // rooms, and the watched list file.
 #include "tests/browser/ForumSelectorFixture.h"
 
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -241,6 +242,44 @@ TEST_F(ForumSelectViewTest, OneWindowWhoseNewWindowCommandIsDisabled)
     m_app.m_pForumSelectFrame->SendMessage(WM_CLOSE);
     PumpPending();
     EXPECT_EQ(m_app.m_pForumSelectFrame, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ForumSelectViewTest, HostListLinesParseWithoutOverflowAndLongLinesContinue)
+{
+    AddForum("FORUMA");
+    const std::string longTitle(600, 'T');
+    Write("FORUMA", "ROOMLIST.DAT",
+          "番号\r\n99999999999999999999 (   1)  huge\r\n" + RoomLine(1, 1, longTitle) + "\r\n-5\r\n");
+    Write("FORUMA", "LIBLIST.DAT", "番号\r\n  99999999999999999999    x\r\n 1\r\n");
+    Write("FORUMA", "OLDRLIST.DAT", "99999999999999999999 big\r\n\r\n");
+    ASSERT_NE(Open(), nullptr);
+    SelectKind(CForumSelectView::kRooms);
+    const std::vector<std::string> rooms = AreaLines();
+    ASSERT_GE(rooms.size(), 5u);
+    EXPECT_EQ(rooms[1], "　99999999999999999999 (   1)  huge");
+    // A line past 511 bytes goes on as the next line.
+    EXPECT_EQ(rooms[2].size(), 2u + 511u + 2u) << "the mark, 511 bytes and the continuation mark";
+    EXPECT_EQ(rooms[4 - 1].substr(0, 2), "　");
+    SelectLine(1);
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "");
+    SelectKind(CForumSelectView::kLibraries);
+    EXPECT_EQ(AreaLines().size(), 3u);
+    SelectLine(1);
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "L2147483647");
+    SelectLine(2); // " 1": columns past its end read empty
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "");
+    SelectKind(CForumSelectView::kClosedRooms);
+    SelectLine(1);
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "");
+    EXPECT_EQ(std::string(GetAreaTitle("FORUMA", "ROOM01")), longTitle);
+    EXPECT_EQ(CForumSelectView::ParseNumber("  -99999999999"), INT_MIN);
+    EXPECT_EQ(CForumSelectView::ParseNumber("12ab"), 12);
+    EXPECT_EQ(CForumSelectView::ParseNumber(""), 0);
+    EXPECT_EQ(std::string(CForumSelectView::From("abc", 5)), "");
 }
 
 } // namespace

@@ -127,7 +127,17 @@ protected:
                             reinterpret_cast<LPARAM>(m_view->m_AreaList.m_hWnd));
         PumpPending();
     }
-    std::vector<std::string> AreaLines() const { return ListBoxLines(Form(), IDC_FSEL_AREALIST); }
+    // Read through the list's own text length: a host line may be longer than ListBoxLines takes.
+    std::vector<std::string> AreaLines() const
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < m_view->m_AreaList.GetCount(); ++i) {
+            CString text;
+            m_view->m_AreaList.GetText(i, text);
+            lines.emplace_back(text.GetString());
+        }
+        return lines;
+    }
     bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Form(), id)) != FALSE; }
     void Press(int id) { ClickNow(Form(), id); }
 
