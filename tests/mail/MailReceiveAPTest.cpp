@@ -246,3 +246,21 @@ TEST_F(MailReceiveAPTest, CongestionDuringReadingAbortsAndKeepsTheMail)
     EXPECT_TRUE(Record().Contains("TXT00001"));
     EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
 }
+
+// The line drops while a mail is shown: the run ends, the mail stays on the host and in the
+// waiting mails, and what was captured stays in the capture.
+TEST_F(MailReceiveAPTest, DroppedLineMidMailKeepsTheMail)
+{
+    Box("01.txt", Mail("key: TXT00001\nsender: QVX00002\nsubject: 途中\nfaults: drop-mid-mail\n", "一行目\n二行目\n"));
+    Record().m_nDeleteAfterReading = 1;
+    StartHost();
+
+    const auto results = Run("QVX00001", {Walk()}, 20000);
+
+    ASSERT_FALSE(results.empty());
+    EXPECT_NE(results.back(), CSequenceAP::kDone) << Record_();
+    EXPECT_EQ(HostBox().mails.size(), 1u);
+    EXPECT_TRUE(Record().Contains("TXT00001"));
+    EXPECT_EQ(CountOf(Record_(), "host: DEL"), 0u);
+    EXPECT_NE(Capture().find("途中"), std::string::npos) << "the list's record";
+}
