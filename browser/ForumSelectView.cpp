@@ -295,6 +295,9 @@ void CForumSelectView::LoadForum()
     m_ListDate.SetWindowText(date);
 
     bool listed[kLastHostClosedRoom + 1] = {};
+    CStringList roomDb;
+    if (kind == kRooms)
+        ReadRoomDb(forum->m_strName, roomDb);
     CString line;
     while (list.ReadLine(line, kListLineBytes)) {
         const int n = kind == kLibraries ? (line.GetLength() > 2 ? ParseNumber(From(line, 2)) : 0)
@@ -306,7 +309,7 @@ void CForumSelectView::LoadForum()
                 CString room;
                 room.Format("ROOM%02d", r);
                 CLastRoomData last(forum->m_strName, room);
-                if (last.Load() && last.m_nPointerValid == 0)
+                if (LoadLastRoom(last, roomDb) && last.m_nPointerValid == 0)
                     mark = kUnreadable;
                 else
                     mark = WalkMark(forum->m_strName, room);
@@ -325,11 +328,32 @@ void CForumSelectView::LoadForum()
     if (remembered >= 0 && remembered < m_AreaList.GetCount())
         m_AreaList.SetCurSel(remembered);
     if (kind == kRooms)
-        AddRoomsClosedOnHost(*forum, listed);
+        AddRoomsClosedOnHost(*forum, listed, roomDb);
     OnAreaSelChange();
 }
 
-void CForumSelectView::AddRoomsClosedOnHost(const CForumData& forum, const bool listed[21])
+void CForumSelectView::ReadRoomDb(const char* forum, CStringList& lines)
+{
+    constexpr int kRoomDbLineBytes = 32000; // as the last-read records are read
+    CString path, message;
+    CTextFile file;
+    if (!MakeAreaFilePath(forum, "ROOMDB.DAT", path, message) || !file.Open(path, CFile::modeRead))
+        return;
+    CString line;
+    while (file.ReadLine(line, kRoomDbLineBytes))
+        lines.AddTail(WithoutLastByte(line));
+}
+
+BOOL CForumSelectView::LoadLastRoom(CLastRoomData& record, const CStringList& roomDb)
+{
+    for (POSITION pos = roomDb.GetHeadPosition(); pos;) {
+        if (record.Parse(roomDb.GetNext(pos)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CForumSelectView::AddRoomsClosedOnHost(const CForumData& forum, const bool listed[21], const CStringList& roomDb)
 {
     bool first = true;
     for (int r = 1; r <= kLastHostClosedRoom; ++r) {
@@ -338,7 +362,7 @@ void CForumSelectView::AddRoomsClosedOnHost(const CForumData& forum, const bool 
         CString room;
         room.Format("ROOM%02d", r);
         CLastRoomData last(forum.m_strName, room);
-        const BOOL stored = last.Load();
+        const BOOL stored = LoadLastRoom(last, roomDb);
         if (!(stored && last.m_nPointerValid == 0) && !HasLocalRoomData(forum.m_strName, room))
             continue;
         CString text = stored ? last.m_strRoomListLine : CString();

@@ -9,6 +9,7 @@
 
 class CForumData;
 class CForumSelectDoc;
+class CLastRoomData;
 
 class CForumSelectView : public CGrayFormView {
     DECLARE_DYNCREATE(CForumSelectView)
@@ -72,7 +73,11 @@ private:
     CString AreaOfSelection(BOOL forOpen) const;
     CString SelectedLine() const;
     void SetAreaButtons(BOOL enableOpen, BOOL closeRoom, BOOL closedRoom);
-    void AddRoomsClosedOnHost(const CForumData& forum, const bool listed[21]);
+    void AddRoomsClosedOnHost(const CForumData& forum, const bool listed[21], const CStringList& roomDb);
+    // The forum's ROOMDB.DAT lines, read once for a whole list.
+    static void ReadRoomDb(const char* forum, CStringList& lines);
+    // The room's record as CLastRoomData::Load finds it, from those lines.
+    static BOOL LoadLastRoom(CLastRoomData& record, const CStringList& roomDb);
     // The walk mark of the area, its walk entry made when there is none.
     static CString WalkMark(const char* forum, const char* area);
     // The lowest closed-room number that is free in the forum's folder; 0 when none is.
