@@ -1,10 +1,10 @@
 #include "comm/TelnetSocket.h"
 
-#include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
-#include "core/TextUtils.h"
 #include "comm/SendDataTrace.h"
 #include "comm/TerminalView.h"
+#include "core/PathUtils.h"
+#include "core/TextUtils.h"
 #include "platform/base/NumberParse.h"
 #include "platform/os/Clock.h"
 #include "platform/win/CWinThread.h"
@@ -317,40 +317,70 @@ void CTelnetSocket::OnOutOfBandData(int) {}
 int CTelnetSocket::Filter(const BYTE* in, int n, BYTE* out)
 {
     int produced = 0;
-    for (int i = 0; i < n; ++i) {
-        const BYTE c = in[i];
-        if (!m_bIacSeen) {
-            if (c == IAC) {
-                m_bIacSeen = TRUE;
-                continue;
-            }
-        } else {
-            m_bIacSeen = FALSE;
-            if (c == SE) {
-                m_bInSubnegotiation = FALSE;
-                continue;
-            }
-            if (c >= 0xF1 && c <= 0xF9)
-                continue;
-            if (c == SB)
-                m_bInSubnegotiation = TRUE; // the data step then drops the SB itself
-            else if (c >= WILL && c <= DONT) {
-                m_bPendingCommand = c;
-                continue;
-            }
-        }
-        // The data step.
-        if (m_bInSubnegotiation)
-            continue;
-        if (!m_bPendingCommand) {
-            out[produced++] = c;
-            continue;
-        }
-        const BYTE command = m_bPendingCommand;
-        m_bPendingCommand = 0;
-        Answer(command, c);
+    for (int i = 0; i < n;) {
+        if (!m_bInSubnegotiation && !m_bPendingCommand)
+            i += FilterData(in + i, n - i, out, produced);
+        if (i < n)
+            FilterByte(in[i++], out, produced);
     }
     return produced;
+}
+
+int CTelnetSocket::FilterData(const BYTE* in, int n, BYTE* out, int& produced)
+{
+    // Data with its IACs doubled, without a branch on each byte's value (binary data makes such a
+    // branch a guess): every byte is stored, and the count moves on except for the first IAC of a
+    // pair. Only a command after an IAC ends the run.
+    unsigned seen = m_bIacSeen ? 1u : 0u;
+    int count = produced;
+    int i = 0;
+    for (; i < n; ++i) {
+        const unsigned c = in[i];
+        const unsigned iac = (c + 1u) >> 8; // 1 for 0xFF alone
+        if (seen & (iac ^ 1u))
+            break;
+        out[count] = BYTE(c);
+        const unsigned first = iac & (seen ^ 1u);
+        count += int(first ^ 1u);
+        seen = first;
+    }
+    produced = count;
+    m_bIacSeen = seen != 0;
+    return i;
+}
+
+void CTelnetSocket::FilterByte(BYTE c, BYTE* out, int& produced)
+{
+    if (!m_bIacSeen) {
+        if (c == IAC) {
+            m_bIacSeen = TRUE;
+            return;
+        }
+    } else {
+        m_bIacSeen = FALSE;
+        if (c == SE) {
+            m_bInSubnegotiation = FALSE;
+            return;
+        }
+        if (c >= 0xF1 && c <= 0xF9)
+            return;
+        if (c == SB)
+            m_bInSubnegotiation = TRUE; // the data step then drops the SB itself
+        else if (c >= WILL && c <= DONT) {
+            m_bPendingCommand = c;
+            return;
+        }
+    }
+    // The data step.
+    if (m_bInSubnegotiation)
+        return;
+    if (!m_bPendingCommand) {
+        out[produced++] = c;
+        return;
+    }
+    const BYTE command = m_bPendingCommand;
+    m_bPendingCommand = 0;
+    Answer(command, c);
 }
 
 void CTelnetSocket::Answer(BYTE command, BYTE option)

@@ -57,6 +57,11 @@ protected:
     void OnOutOfBandData(int nErrorCode) override;
 
 private:
+    // The run of plain data at in, as the state machine would take it; the count taken.
+    int FilterData(const BYTE* in, int n, BYTE* out, int& produced);
+    // One byte through the whole state machine: commands, options, subnegotiations.
+    void FilterByte(BYTE c, BYTE* out, int& produced);
+
     void ReadSettings();
     void OpenLog();
     void SendCommand(BYTE command, BYTE option);

@@ -1,7 +1,6 @@
 #include "comm/TerminalDoc.h"
 
 #include "app/QuilvexApp.h"
-#include "core/TextUtils.h"
 #include "autopilot/AutoPilot.h"
 #include "autopilot/ByeAP.h"
 #include "autopilot/ErrorLog.h"
@@ -13,6 +12,7 @@
 #include "comm/kanji/ShiftJIStoEUC.h"
 #include "comm/kanji/ShiftJIStoJIS.h"
 #include "comm/kanji/ThroughFilter.h"
+#include "core/TextUtils.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/os/Clock.h"

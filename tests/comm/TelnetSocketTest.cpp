@@ -5,7 +5,10 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,41 @@ TEST_F(TelnetSocketTest, AnIacCutAtAnyPlaceOfTheStreamMeansTheSame)
         EXPECT_EQ(Bytes({'x', 255, 'y', 'z'}), data) << "cut at " << cut;
         EXPECT_EQ(Bytes({255, 252, 24, 255, 253, 0}), replies) << "cut at " << cut;
     }
+}
+
+TEST_F(TelnetSocketTest, LongBinaryStreamsComeOutWholeInAnyPieces)
+{
+    // Binary data rich in 0xFF, doubled, with commands that ask no answer between (NOP, WONT and
+    // DONT of other options, a subnegotiation), fed to the filter in pieces of random size.
+    std::mt19937 rng(3);
+    std::string stream, data;
+    while (data.size() < 200000) {
+        const unsigned pick = rng() % 100;
+        if (pick < 3) {
+            const std::string commands[] = {Bytes({255, 241}), Bytes({255, 252, 24}), Bytes({255, 254, 31}),
+                                            Bytes({255, 250, 24, 0, 'v', 't', 255, 240})};
+            stream += commands[rng() % 4];
+            continue;
+        }
+        const char c = pick < 30 ? char(0xFF) : char(rng());
+        data += c;
+        stream += c;
+        if (BYTE(c) == 0xFF)
+            stream += c;
+    }
+    CTelnetSocket socket;
+    std::string out;
+    std::vector<BYTE> buffer(stream.size());
+    for (size_t at = 0; at < stream.size();) {
+        const size_t piece = std::min<size_t>(stream.size() - at, 1 + rng() % 3000);
+        const int n =
+            socket.Filter(reinterpret_cast<const BYTE*>(stream.data() + at), int(piece), buffer.data());
+        out.append(reinterpret_cast<const char*>(buffer.data()), size_t(n));
+        at += piece;
+    }
+    EXPECT_TRUE(out == data) << "the data differ from byte "
+                             << std::mismatch(out.begin(), out.end(), data.begin(), data.end()).first -
+                                    out.begin();
 }
 
 TEST_F(TelnetSocketTest, WritesDoubleIacAndPriorityGoesFirst)

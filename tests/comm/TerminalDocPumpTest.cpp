@@ -74,9 +74,10 @@ TEST_F(TerminalDocPumpTest, HowTheBytesArriveChangesNoLine)
     // size: the lines, the pending line and the log are the same.
     std::mt19937 rng(7);
     std::string bytes;
-    const std::vector<std::string> pieces = {"abc ", "\x82\xa0", "\x88\x9f\x82", "\r\n", "\n", "\r",
-                                             "\b", "\t", "\x1b[0m", "\x82\r", "\x82\n", "\xb1\xdf",
-                                             "\x7f", "\x82\x0a", std::string(1, '\0')};
+    const std::vector<std::string> pieces = {
+        "abc ",   "\x82\xa0", "\x88\x9f\x82", "\r\n",     "\n",
+        "\r",     "\b",       "\t",           "\x1b[0m",  "\x82\r",
+        "\x82\n", "\xb1\xdf", "\x7f",         "\x82\x0a", std::string(1, '\0')};
     while (bytes.size() < 60000) {
         bytes += pieces[rng() % pieces.size()];
         if (bytes.size() > 20000 && bytes.size() < 20010)

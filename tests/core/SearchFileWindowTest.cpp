@@ -56,7 +56,7 @@ TEST(SearchFileWindowTest, EdgesOfTheWindowAndOfTheFile)
     std::string text;
     while (text.size() < size_t(size) * 3)
         text += text.size() % 70 == 69 ? '\n' : 'x';
-    text.replace(size - 3, 6, "needle");        // across the first window's end
+    text.replace(size - 3, 6, "needle"); // across the first window's end
     text.replace(size_t(size) * 2 + 10, 1, std::string(1, '\0'));
     text.replace(size_t(size) * 2 + 35000, 6, "needle"); // a chunk after a zero byte
     text.replace(text.size() - 6, 6, "needle");
