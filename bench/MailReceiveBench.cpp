@@ -1,0 +1,228 @@
+// Receiving a MIME mail of ten parts through the whole dialogue (CReceiveMimeMailAP at MAIL>: the
+// host paged, the head shown, the B Plus download, the multipart reader into the capture) against
+// tavixsim's host classes over loopback telnet, beside the bare B Plus download of the same bytes
+// (the same mail received as a binary one) and a plain read and write of them: the shares of the
+// plain copy's rate each keeps. The default size keeps the smoke step short; QVX_MAIL_BENCH_BYTES
+// or --full (3 MB) sets it.
+#include "app/QuilvexApp.h"
+#include "comm/TelnetLine.h"
+#include "comm/TerminalDoc.h"
+#include "hostsim/HostFixture.h"
+#include "hostsim/TavixHost.h"
+#include "hostsim/TelnetHost.h"
+#include "mail/MailDB.h"
+#include "mail/ReceiveBinaryMailAP.h"
+#include "mail/ReceiveMimeMailAP.h"
+#include "platform/base/MessageBox.h"
+#include "platform/os/Clock.h"
+#include "platform/win/testing/WindowHarness.h"
+#include "store/DoneList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr size_t kDefaultBytes = 64 * 1024;
+constexpr size_t kFullBytes = 3 * 1024 * 1024;
+constexpr int kParts = 10;
+constexpr DWORD kLimitMs = 30 * 60 * 1000;
+
+// Runs one receiver and notes when it ended and how.
+class CTimedAP : public CStepAutoPilot<CTimedAP> {
+public:
+    explicit CTimedAP(CAutoPilot* child) : m_pNew(child) {}
+    AutoPilotResult FirstStep() override
+    {
+        m_dwStart = GetTickCount();
+        return RunChild(m_pNew, &CTimedAP::Ended);
+    }
+    DWORD m_dwStart = 0;
+    DWORD m_dwEnd = 0;
+    BOOL m_bOK = FALSE;
+
+private:
+    AutoPilotResult Ended()
+    {
+        m_dwEnd = GetTickCount();
+        m_bOK = m_bChildOK;
+        m_nWaitMode = WAIT_LINE;
+        SetStep(&CTimedAP::Stay);
+        return AP_RUNNING;
+    }
+    AutoPilotResult Stay() { return AP_RUNNING; }
+    CAutoPilot* m_pNew;
+};
+
+size_t BenchBytes(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--full") == 0)
+            return kFullBytes;
+    if (const char* text = std::getenv("QVX_MAIL_BENCH_BYTES"))
+        return size_t(std::strtoull(text, nullptr, 10));
+    return kDefaultBytes;
+}
+
+// A multipart/mixed mail of a text part and nine base64 parts, about size bytes long.
+std::string MimeMail(size_t size)
+{
+    std::string mail = "From: bench@example.jp\nSubject: bench\nMIME-Version: 1.0\n"
+                       "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: text/plain\n\n"
+                       "ten parts\n";
+    const size_t lines = size / 77 / (kParts - 1) + 1;
+    unsigned x = 1;
+    const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int part = 1; part < kParts; ++part) {
+        mail += "--b\nContent-Type: application/octet-stream; name=\"p" + std::to_string(part) +
+                ".bin\"\nContent-Transfer-Encoding: base64\n\n";
+        for (size_t line = 0; line < lines; ++line) {
+            for (int i = 0; i < 76; ++i) {
+                x = x * 1103515245u + 12345u;
+                mail += digits[(x >> 16) & 63];
+            }
+            mail += '\n';
+        }
+    }
+    return mail + "--b--\n";
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+CTelnetLine* Connect(CTelnetHost& telnet, CCommStatistics* statistics)
+{
+    auto* line = new CTelnetLine(statistics);
+    line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
+    int connected = 0;
+    CString message;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
+        PumpPending();
+        telnet.Pump(1);
+        if (line->PollConnect(&connected, &message))
+            break;
+    }
+    if (connected == 1)
+        return line;
+    std::fprintf(stderr, "no connection: %s\n", message.GetString());
+    delete line;
+    return nullptr;
+}
+
+// Seconds the receiver took from its start at the service's prompt; negative when it failed.
+double TimeReceive(const std::string& folder, const std::function<CAutoPilot*()>& make)
+{
+    std::string error;
+    CHostFixture fixture;
+    if (!fixture.Load(folder + "/fixture", error)) {
+        std::fprintf(stderr, "fixture: %s\n", error.c_str());
+        return -1;
+    }
+    CTavixHost host(fixture, CTavixOptions{});
+    for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
+        host.Receive(typed);
+    host.TakeOutput();
+    CTelnetHost telnet;
+    CCommStatistics statistics;
+    auto doc = std::make_unique<CTerminalDoc>();
+    doc->OnNewDocument();
+    CTelnetLine* line = Connect(telnet, &statistics);
+    if (!line)
+        return -1;
+    *doc->GetLineSlot() = line;
+    telnet.SetHost(&host);
+    host.Receive("\r"); // the prompt once more for the new connection
+    auto* timed = new CTimedAP(make());
+    doc->StartAutoPilot(timed, FALSE);
+    for (const DWORD start = GetTickCount(); !timed->m_dwEnd && GetTickCount() - start < kLimitMs;) {
+        PumpPending();
+        telnet.Pump(1);
+        doc->PollGuarded();
+    }
+    const double seconds = (timed->m_dwEnd - timed->m_dwStart) / 1000.0;
+    const bool ok = timed->m_bOK && timed->m_dwEnd;
+    doc->StopAutoPilot();
+    telnet.SetHost(nullptr);
+    return ok ? seconds : -1;
+}
+
+// Seconds a plain read of the file and a write of its bytes take.
+double TimePlainCopy(const std::string& from, const std::string& to)
+{
+    const DWORD start = GetTickCount();
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WriteFile(to, bytes);
+    const DWORD spent = GetTickCount() - start;
+    return spent ? spent / 1000.0 : 0.001;
+}
+
+std::string Title(char kind, const char* key)
+{
+    std::string title = "bench@example.jp";
+    title.resize(21, ' ');
+    title += std::string("  ") + kind + " bench";
+    title.resize(65, ' ');
+    return title + key;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t size = BenchBytes(argc, argv);
+    char folderTemplate[] = "/tmp/qvx-mail-bench-XXXXXX";
+    if (!mkdtemp(folderTemplate)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string folder = folderTemplate;
+    for (const char* sub : {"data", "data/DOWNLOAD", "data/MAIL", "fixture", "fixture/mail", "fixture/mail/QVX00001"})
+        std::filesystem::create_directory(folder + "/" + sub);
+    const std::string mail = MimeMail(size);
+    WriteFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\n");
+    WriteFile(folder + "/fixture/mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: bench@example.jp\n"
+                                                       "subject: bench\n\n" + mail);
+    WriteFile(folder + "/fixture/mail/QVX00001/raw.eml", mail);
+    WriteFile(folder + "/fixture/mail/QVX00001/2.txt", "key: BIN00001\nkind: B\nsender: bench@example.jp\n"
+                                                       "subject: BENCH.EML\nfile: raw.eml\n\n");
+    setenv("QUILVEX_PROFILE", (folder + "/quilvex.ini").c_str(), 1);
+    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    int status = 0;
+    {
+        CQuilvexApp app;
+        app.m_strDataFolder = (folder + "/data").c_str();
+        app.KeepRawLog = FALSE;
+        app.TelnetBinaryMode = 2;
+        app.m_strCurrentID = "QVX00001";
+        app.m_pSessionDoneList = std::make_unique<CDoneList>();
+        app.m_pMailList = std::make_unique<CMailList>();
+        const size_t lineEnds = size_t(std::count(mail.begin(), mail.end(), '\n'));
+        std::printf("a MIME mail of %d parts, %zu bytes with CR LF, over loopback\n", kParts, mail.size() + lineEnds);
+        const double plain = TimePlainCopy(folder + "/fixture/mail/QVX00001/raw.eml", folder + "/copy.eml");
+        const double bare = TimeReceive(folder, [] { return new CReceiveBinaryMailAP(Title('B', "BIN00001").c_str(), "", ""); });
+        const double mime = TimeReceive(folder, [] { return new CReceiveMimeMailAP(Title('M', "MIM00001").c_str()); });
+        if (bare <= 0 || mime <= 0) {
+            std::fprintf(stderr, "the %s failed\n", bare <= 0 ? "binary download" : "MIME receive");
+            status = 1;
+        } else {
+            std::printf("%-22s %10s %10s\n", "", "seconds", "of plain");
+            std::printf("%-22s %10.3f %9.1f%%\n", "plain read and write", plain, 100.0);
+            std::printf("%-22s %10.3f %9.1f%%\n", "bare B Plus download", bare, 100.0 * plain / bare);
+            std::printf("%-22s %10.3f %9.1f%%\n", "MIME mail received", mime, 100.0 * plain / mime);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return status;
+}
