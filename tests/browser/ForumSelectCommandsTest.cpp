@@ -390,3 +390,34 @@ TEST_F(ForumSelectCommandsTest, IdsAndHandlesAreEditedInTheForumRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ForumSelectCommandsTest, TheReservationCommandsOpenTheAreasDialogAsATable)
+{
+    struct Case {
+        UINT command;
+        const char* area;
+        UINT dialog;
+    };
+    const Case cases[] = {
+        {IDM_DOWNLOAD_RESERVE, "ROOM03", 144}, {IDM_DOWNLOAD_RESERVE, "L01", 148},
+        {IDM_DOWNLOAD_RESERVE, "ANN", 156},    {IDM_UPLOAD_RESERVE, "ROOM03", 140},
+        {IDM_UPLOAD_RESERVE, "L01", 199},      {IDM_UPLOAD_RESERVE, "BUL", 336},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " " << c.area);
+        m_doc->m_strCurrentArea = c.area;
+        UINT shown = 0;
+        CDialogResponder dialogs;
+        dialogs.OnHelpId(c.dialog, [&](HWND dialog) {
+            shown = c.dialog;
+            ClickNow(dialog, IDCANCEL);
+        });
+        m_doc->OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+        PumpPending();
+        EXPECT_EQ(shown, c.dialog);
+    }
+}
+
+} // namespace
