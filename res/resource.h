@@ -422,3 +422,7 @@
 #include "selector_ids.h"
 #include "iconwindow_ids.h"
 #include "mail_ids.h"
+#include "areaselectors_ids.h"
+#include "boards_ids.h"
+#include "homeparty_ids.h"
+#include "accesssetup_ids.h"

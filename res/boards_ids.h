@@ -1,0 +1,2 @@
+// Resource ids of the bulletin boards, the BBS themes and the clipping service: their dialogs.
+// Included by resource.h; only #defines.

@@ -1,0 +1,2 @@
+// Resource ids of home parties, bills, profiles and group forums: their dialogs.
+// Included by resource.h; only #defines.
