@@ -1,0 +1,235 @@
+// A library download through the whole dialogue (CForumDownLoadAP at LIB>, the host's description
+// and question, B Plus with window 2) and tavixsim's host classes over a shaped loopback telnet line
+// (115200 bps, 50 ms each way), against a raw copy of the same bytes through the same link: the
+// share of the raw copy's rate the download keeps. The default size keeps the smoke step short;
+// QVX_LIBRARY_BENCH_BYTES or --full (10 MB) sets it.
+#include "app/QuilvexApp.h"
+#include "areas/EnterLibAP.h"
+#include "areas/ForumDownLoadAP.h"
+#include "areas/LibListAP.h"
+#include "comm/TelnetLine.h"
+#include "comm/TerminalDoc.h"
+#include "hostsim/HostFixture.h"
+#include "hostsim/HostSide.h"
+#include "hostsim/TavixHost.h"
+#include "hostsim/TelnetHost.h"
+#include "platform/base/MessageBox.h"
+#include "platform/os/Clock.h"
+#include "platform/win/testing/WindowHarness.h"
+#include "store/DoneList.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kBitsPerSecond = 115200;
+constexpr DWORD kDelayMs = 50;
+constexpr size_t kDefaultBytes = 32 * 1024;
+constexpr size_t kFullBytes = 10 * 1024 * 1024;
+constexpr DWORD kLimitMs = 3 * 60 * 60 * 1000;
+
+// The forum's library list, the library's entry and its download, one after another; the tick the
+// download began and ended.
+class CDownloadChainAP : public CStepAutoPilot<CDownloadChainAP> {
+public:
+    explicit CDownloadChainAP(const CString& path) : m_strPath(path) {}
+    AutoPilotResult FirstStep() override
+    {
+        return RunChild(new CLibListAP("PCTALK"), &CDownloadChainAP::Listed);
+    }
+    DWORD m_dwStart = 0;
+    DWORD m_dwEnd = 0;
+    BOOL m_bOK = FALSE;
+
+private:
+    AutoPilotResult Listed() { return RunChild(new CEnterLibAP("PCTALK", "L01"), &CDownloadChainAP::Entered); }
+    AutoPilotResult Entered()
+    {
+        m_dwStart = GetTickCount();
+        return RunChild(new CForumDownLoadAP("PCTALK", "L01", "1", m_strPath), &CDownloadChainAP::Downloaded);
+    }
+    AutoPilotResult Downloaded()
+    {
+        m_dwEnd = GetTickCount();
+        m_bOK = m_bChildOK;
+        m_nWaitMode = WAIT_LINE;
+        SetStep(&CDownloadChainAP::Stay);
+        return AP_RUNNING;
+    }
+    AutoPilotResult Stay() { return AP_RUNNING; }
+    CString m_strPath;
+};
+
+// The same bytes sent once, as they stand, when the client has connected.
+class CRawHost : public CHostSide {
+public:
+    explicit CRawHost(std::string bytes) : m_bytes(std::move(bytes)) {}
+    void Receive(const std::string&) override {}
+    void Poll() override {}
+    std::string TakeOutput() override { return std::move(m_bytes); }
+
+private:
+    std::string m_bytes;
+};
+
+std::string Pattern(size_t size)
+{
+    std::string bytes(size, '\0');
+    unsigned x = 1;
+    for (size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        bytes[i] = char(x >> 16);
+    }
+    return bytes;
+}
+
+size_t BenchBytes(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--full") == 0)
+            return kFullBytes;
+    if (const char* text = std::getenv("QVX_LIBRARY_BENCH_BYTES"))
+        return size_t(std::strtoull(text, nullptr, 10));
+    return kDefaultBytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A telnet line to the shaped host, connected; null when it did not connect.
+CTelnetLine* Connect(CTelnetHost& telnet, CCommStatistics* statistics)
+{
+    auto* line = new CTelnetLine(statistics);
+    line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
+    int connected = 0;
+    CString message;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
+        PumpPending();
+        telnet.Pump(1);
+        if (line->PollConnect(&connected, &message))
+            break;
+    }
+    if (connected == 1)
+        return line;
+    std::fprintf(stderr, "no connection: %s\n", message.GetString());
+    delete line;
+    return nullptr;
+}
+
+// Seconds the download took inside its dialogue; negative when it failed.
+double TimeDownload(const std::string& folder, const std::string& content)
+{
+    std::string error;
+    CHostFixture fixture;
+    if (!fixture.Load(folder + "/fixture", error)) {
+        std::fprintf(stderr, "fixture: %s\n", error.c_str());
+        return -1;
+    }
+    CTavixHost host(fixture, CTavixOptions{});
+    for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r", "GO PCTALK\r"})
+        host.Receive(typed);
+    // The log-in's text goes out when the link turns: the line sends nothing before the host has.
+    CTelnetHost telnet;
+    telnet.SetShaping(kBitsPerSecond, kDelayMs);
+    CCommStatistics statistics;
+    auto doc = std::make_unique<CTerminalDoc>();
+    doc->OnNewDocument();
+    CTelnetLine* line = Connect(telnet, &statistics);
+    if (!line)
+        return -1;
+    *doc->GetLineSlot() = line;
+    telnet.SetHost(&host);
+    const std::string path = folder + "/data/DOWNLOAD/BIG.BIN";
+    auto* chain = new CDownloadChainAP(path.c_str());
+    doc->StartAutoPilot(chain, FALSE);
+    for (const DWORD start = GetTickCount(); !chain->m_dwEnd && GetTickCount() - start < kLimitMs;) {
+        PumpPending();
+        telnet.Pump(1);
+        doc->PollGuarded();
+    }
+    const double seconds = (chain->m_dwEnd - chain->m_dwStart) / 1000.0;
+    const bool whole = chain->m_bOK && std::filesystem::exists(path) && std::filesystem::file_size(path) == content.size();
+    doc->StopAutoPilot();
+    telnet.SetHost(nullptr);
+    return whole ? seconds : -1;
+}
+
+// Seconds the same bytes take through the same shaped link as they stand.
+double TimeRawCopy(const std::string& content)
+{
+    CTelnetHost telnet;
+    telnet.SetShaping(kBitsPerSecond, kDelayMs);
+    CCommStatistics statistics;
+    std::unique_ptr<CTelnetLine> line(Connect(telnet, &statistics));
+    if (!line)
+        return -1;
+    CRawHost raw(content);
+    std::vector<BYTE> buffer(65536);
+    size_t received = 0;
+    const DWORD start = GetTickCount();
+    telnet.SetHost(&raw);
+    while (received < content.size() && GetTickCount() - start < kLimitMs) {
+        PumpPending();
+        telnet.Pump(1);
+        const int n = line->Read(buffer.data(), int(buffer.size()));
+        if (n > 0)
+            received += size_t(n);
+    }
+    telnet.SetHost(nullptr);
+    return received == content.size() ? (GetTickCount() - start) / 1000.0 : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t size = BenchBytes(argc, argv);
+    char folderTemplate[] = "/tmp/qvx-library-bench-XXXXXX";
+    if (!mkdtemp(folderTemplate)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string folder = folderTemplate;
+    for (const char* sub : {"data", "data/DOWNLOAD", "data/PCTALK", "fixture", "fixture/forums", "fixture/forums/files"})
+        std::filesystem::create_directory(folder + "/" + sub);
+    const std::string content = Pattern(size);
+    WriteFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\n");
+    WriteFile(folder + "/fixture/forums/files/big.bin", content);
+    WriteFile(folder + "/fixture/forums/PCTALK.txt", "member QVX00001 demo\nscreen\n|PCTALK\nlibrary 1 bench\n"
+                                                     "data 1 QVX00002 98/03/01 B files/big.bin BIG.BIN\n");
+    setenv("QUILVEX_PROFILE", (folder + "/quilvex.ini").c_str(), 1);
+    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    int status = 0;
+    {
+        CQuilvexApp app;
+        app.m_strDataFolder = (folder + "/data").c_str();
+        app.KeepRawLog = FALSE;
+        app.TelnetBinaryMode = 2;
+        app.m_pSessionDoneList = std::make_unique<CDoneList>();
+        std::printf("library download of %zu bytes, %lu bps, %lu ms each way, window 2\n", size,
+                    static_cast<unsigned long>(kBitsPerSecond), static_cast<unsigned long>(kDelayMs));
+        const double raw = TimeRawCopy(content);
+        const double download = TimeDownload(folder, content);
+        if (raw <= 0 || download <= 0) {
+            std::fprintf(stderr, "the %s failed\n", raw <= 0 ? "raw copy" : "download");
+            status = 1;
+        } else {
+            std::printf("%-10s %10s %10s\n", "", "seconds", "of raw");
+            std::printf("%-10s %10.2f %9.1f%%\n", "raw copy", raw, 100.0);
+            std::printf("%-10s %10.2f %9.1f%%\n", "download", download, 100.0 * raw / download);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return status;
+}
