@@ -4,8 +4,11 @@
 #include "platform/base/Mbcs.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QStaticText>
+#include <QTransform>
 
 namespace {
 
@@ -56,9 +59,30 @@ bool HasBrush(const LOGBRUSH& brush)
     return brush.lbStyle != BS_NULL;
 }
 
-// The characters of CP932 text, each with the x offset of its first byte's cell.
-void DrawCells(QPainter& painter, const DrawRecord& record, int height)
+// The laid-out glyphs of single characters by font: a screen of text draws the same few hundred
+// characters again and again, and laying one out is most of the cost of drawing it. Bounded: a page
+// of rare characters empties it rather than growing it without end.
+const QStaticText& CellGlyph(const QFont& font, const QString& fontKey, const std::string& piece)
 {
+    static QHash<QString, QStaticText> glyphs;
+    const QString key = fontKey + QChar(0x1F) + QString::fromLatin1(piece.data(), int(piece.size()));
+    auto found = glyphs.constFind(key);
+    if (found != glyphs.constEnd())
+        return *found;
+    if (glyphs.size() >= 8192)
+        glyphs.clear();
+    QStaticText glyph(QString::fromStdString(Cp932ToUtf8(piece)));
+    glyph.setTextFormat(Qt::PlainText);
+    glyph.setPerformanceHint(QStaticText::AggressiveCaching);
+    glyph.prepare(QTransform(), font);
+    return *glyphs.insert(key, glyph);
+}
+
+// The characters of CP932 text, each at the x offset of its first byte's cell.
+void DrawCells(QPainter& painter, const DrawRecord& record)
+{
+    const QFont font = painter.font();
+    const QString fontKey = font.key();
     int x = record.pt.x;
     const std::string& text = record.text;
     for (size_t i = 0; i < text.size();) {
@@ -68,11 +92,8 @@ void DrawCells(QPainter& painter, const DrawRecord& record, int height)
         for (size_t k = i; k < i + length && k < record.advances.size(); ++k)
             width += record.advances[k];
         const std::string piece = text.substr(i, length);
-        if (piece != "\t" && piece != " ") {
-            const QString glyph = QString::fromStdString(Cp932ToUtf8(piece));
-            painter.drawText(QRect(x, record.pt.y, std::max(width, 1), height),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, glyph);
-        }
+        if (piece != "\t" && piece != " ")
+            painter.drawStaticText(QPointF(x, record.pt.y), CellGlyph(font, fontKey, piece));
         x += width;
         i += length;
     }
@@ -81,7 +102,6 @@ void DrawCells(QPainter& painter, const DrawRecord& record, int height)
 void DrawTextRecord(QPainter& painter, const DrawRecord& record)
 {
     const DrawState& state = record.state;
-    const int height = FontPixelHeight(state.font);
     if (record.kind == DrawKind::ExtTextOut && (record.flags & ETO_OPAQUE) && !IsEmpty(record.rect))
         painter.fillRect(RectOf(record.rect), ColorOf(state.bkColor));
     if (record.kind == DrawKind::ExtTextOut && (record.flags & ETO_CLIPPED) && !IsEmpty(record.rect))
@@ -93,7 +113,7 @@ void DrawTextRecord(QPainter& painter, const DrawRecord& record)
     }
     painter.setFont(QtFontOf(state.font));
     painter.setPen(ColorOf(state.textColor));
-    DrawCells(painter, record, height);
+    DrawCells(painter, record);
 }
 
 QImage ImageOf(const BitmapPixels& source)
