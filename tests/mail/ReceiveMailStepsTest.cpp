@@ -5,12 +5,16 @@
 #include "core/Conversions.h"
 #include "core/PathUtils.h"
 #include "mail/BinaryMailPath.h"
+#include "mail/MimeCleanupAP.h"
 #include "mail/ReceiveBinaryMailAP.h"
+#include "mail/ReceiveMailAP.h"
 #include "mail/ReceiveMimeMailAP.h"
 #include "mail/ReceiveTextMailAP.h"
 #include "tests/mail/MailStepsFixture.h"
 #include "tests/support/DiskFaults.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -200,4 +204,71 @@ TEST_F(ReceiveMailStepsTest, SoundCaptureLetsTheMailGo)
     EXPECT_EQ(m_result, AP_DONE);
     EXPECT_FALSE(Record().Contains("KEY00001"));
     EXPECT_EQ(ErrorLogText(), "");
+}
+
+// An address-book mail: every "：" after the action is answered "1"; the host's overflow notice
+// is logged (10264), answered "2", and the receive fails (-1).
+TEST_F(ReceiveMailStepsTest, AddressBookMailQuestionsAndOverflow)
+{
+    struct Row {
+        bool overflow;
+        int result;
+    } rows[] = {{false, AP_DONE}, {true, AP_FAILED}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.overflow);
+        NewDoc();
+        m_line = AttachLine();
+        std::filesystem::remove(m_folder.Path("ERRORLOG.TXT"));
+        const std::string title = Title('A', "ADDRESS", "ADR00001");
+        Start(new CReceiveTextMailAP(title.c_str(), "APP"));
+        ASSERT_EQ(Host("MAIL>"), "REA ADR00001\r");
+        EXPECT_EQ(Host("REA ADR00001\r\nQVX00002,花子\r\naction:"), "APP\r");
+        EXPECT_EQ(Host("APP\r\n追加します\r\n："), "1\r");
+        if (row.overflow) {
+            EXPECT_EQ(Host("1\r\n最大登録数を越えているため、登録できない情報があります。\r\n"), "");
+            EXPECT_EQ(Host("："), "2\r");
+            Host("2\r\n");
+        } else {
+            Host("1\r\n");
+        }
+        Host("MAIL>");
+        Host("MAIL>");
+        EXPECT_EQ(m_result, row.result);
+        EXPECT_EQ(Errors().size(), row.overflow ? 1u : 0u) << ErrorLogText();
+    }
+}
+
+// The receiver chosen by the kind: an unknown kind or a title without one fails without a
+// command; a reserved text mail's action is not passed on (the ID's option decides); the clean-up
+// sends nothing while the host is unpaged.
+TEST_F(ReceiveMailStepsTest, KindsActionsAndTheCleanUpWithNothingToUndo)
+{
+    struct Row {
+        const char* what;
+        std::function<CAutoPilot*()> make;
+        const char* typed;
+        int result;
+    } rows[] = {
+        {"unknown kind", [] { return new CReceiveMailAP(Title('X', "x", "KEY00009").c_str(), "", ""); }, "", AP_FAILED},
+        {"no kind", [] { return new CReceiveMailAP("QVX00002", "", ""); }, "", AP_FAILED},
+        {"text mail with an action", [] { return new CReceiveMailAP(Title(' ', "x", "KEY00001").c_str(), "DEL", ""); },
+         "REA KEY00001\r", AP_RUNNING},
+        {"clean-up unpaged", [] { return new CMimeCleanupAP; }, "", AP_DONE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        NewDoc();
+        m_line = AttachLine();
+        m_app.m_nMimeHostSettings = 0;
+        Start(row.make());
+        EXPECT_EQ(Host("MAIL>"), row.typed);
+        if (row.result == AP_RUNNING) {
+            EXPECT_EQ(Host("REA KEY00001\r\n本文\r\naction:"), "SAV\r") << "kept as the ID keeps its mail";
+            Host("SAV\r\nMAIL>");
+            Host("MAIL>");
+            EXPECT_EQ(m_result, AP_DONE);
+        } else {
+            EXPECT_EQ(m_result, row.result);
+        }
+    }
 }
