@@ -10,8 +10,10 @@
 #include "platform/base/Mbcs.h"
 #include "platform/os/Clock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -332,22 +334,32 @@ BOOL CMimeMailEncoder::AddAttachment(const CString& path)
     auto lines = std::make_unique<CStringArray>();
     lines->SetSize(0, 256);
     DWORD size = 0;
-    BYTE block[kBase64BlockBytes];
-    for (;;) {
+    // Read in large blocks and cut into the lines' blocks: a read per line made a system call for
+    // every 57 bytes of the file.
+    std::vector<BYTE> buffer(size_t(kBase64BlockBytes) * 1024);
+    size_t held = 0;
+    for (bool atEnd = false; !atEnd;) {
         UINT n;
         try {
-            n = file.Read(block, sizeof block);
+            n = file.Read(buffer.data() + held, UINT(buffer.size() - held));
         } catch (CFileException&) {
             m_strError += kCannotOpen;
             m_strError += path;
             return FALSE;
         }
-        if (n == 0)
-            break;
-        lines->Add(Base64Encode(block, int(n)));
-        size += kBase64LineCost;
-        if (!CheckSize(size, false))
-            return FALSE;
+        held += n;
+        atEnd = n == 0;
+        size_t at = 0;
+        for (; held - at >= size_t(kBase64BlockBytes) || (atEnd && at < held);) {
+            const size_t piece = std::min(held - at, size_t(kBase64BlockBytes));
+            lines->Add(Base64Encode(buffer.data() + at, int(piece)));
+            at += piece;
+            size += kBase64LineCost;
+            if (!CheckSize(size, false))
+                return FALSE;
+        }
+        std::memmove(buffer.data(), buffer.data() + at, held - at);
+        held -= at;
     }
     m_attachmentLines.push_back(std::move(lines));
     m_attachmentNames.Add(FileNamePart(path));

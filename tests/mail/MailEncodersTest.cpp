@@ -520,7 +520,8 @@ std::string Sha256(const std::string& path)
 TEST_F(MailEncoderTest, PythonReadsTheMimeMail)
 {
     m_folder.MakeFolder("in");
-    m_folder.Write("in/ramp.bin", Ramp(5000) + Ramp(3, 7));
+    // Longer than the encoder's read block, and not a whole number of lines.
+    m_folder.Write("in/ramp.bin", Ramp(60000) + Ramp(3, 7));
     m_folder.Write(U8(u8"in/資料ｶﾞ①.txt"), "abc\r\n");
     m_folder.Write("in/empty.dat", "");
     CStringList files;
