@@ -699,6 +699,45 @@ BOOL CMimeMessage::DecodeQuotedPrintable(int index, CFile& out)
     return TRUE;
 }
 
+namespace {
+
+struct CBase64Table {
+    signed char values[256];
+    CBase64Table()
+    {
+        for (int c = 0; c < 256; ++c)
+            values[c] = (signed char)(Base64Value(BYTE(c)));
+    }
+};
+
+// Whole groups of four alphabet characters from p on, decoded three bytes each without the
+// group state: most of an encoded body. The position of the first character left for that state
+// (a blank, a pad, a foreign byte, a group cut by the line's end).
+int DecodeBase64Groups(const char* text, int p, int length, COutputBuffer& buffer)
+{
+    static const CBase64Table table;
+    char decoded[3 * 256];
+    int held = 0;
+    for (; p + 4 <= length; p += 4) {
+        const int a = table.values[BYTE(text[p])], b = table.values[BYTE(text[p + 1])],
+                  c = table.values[BYTE(text[p + 2])], d = table.values[BYTE(text[p + 3])];
+        if ((a | b | c | d) < 0)
+            break;
+        decoded[held++] = char(a << 2 | b >> 4);
+        decoded[held++] = char(b << 4 | c >> 2);
+        decoded[held++] = char(c << 6 | d);
+        if (held == int(sizeof decoded)) {
+            buffer.Append(decoded, size_t(held));
+            held = 0;
+        }
+    }
+    if (held > 0)
+        buffer.Append(decoded, size_t(held));
+    return p;
+}
+
+} // namespace
+
 BOOL CMimeMessage::DecodeBase64(int index, CFile& out)
 {
     COutputBuffer buffer(out);
@@ -712,6 +751,11 @@ BOOL CMimeMessage::DecodeBase64(int index, CFile& out)
         const char* text = LineText(i);
         const int length = LineLength(i);
         for (int p = 0; p < length; ++p) {
+            if (filled == 0 && !padded) {
+                p = DecodeBase64Groups(text, p, length, buffer);
+                if (p == length)
+                    break;
+            }
             const BYTE c = BYTE(text[p]);
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
                 continue;

@@ -233,7 +233,8 @@ TEST_F(MimeMessageTest, Base64AgreesWithCoreutilsAndWarnsOnDamage)
 {
     const std::string data = Ramp(3000, 7);
     const std::optional<std::string> encoded = RunReferenceTool({"base64", "-w", "76"}, {.input = data});
-    ASSERT_TRUE(encoded);
+    const std::optional<std::string> oneLine = RunReferenceTool({"base64", "-w", "0"}, {.input = data});
+    ASSERT_TRUE(encoded && oneLine);
     struct Case {
         const char* what;
         std::string body; // the base64 lines
@@ -241,6 +242,8 @@ TEST_F(MimeMessageTest, Base64AgreesWithCoreutilsAndWarnsOnDamage)
         bool warned;
     } cases[] = {
         {"coreutils", ToCrlf(*encoded), data, false},
+        {"coreutils on one line", *oneLine + "\r\n", data, false},
+        {"groups across line ends", "aGVsbG\r\n8hIQ\r\n==\r\n", "hello!!", false},
         {"one character too many", "aGVsbG8hIQ==\r\nQ\r\n", "hello!!", true},
         {"truncated group", "aGVsbG8hIQ", "hello!!", true},
         {"truncated after the pad", "aGVsbG8hIQ=", "hello!!", true},
