@@ -33,6 +33,8 @@ AutoPilotResult CEnterMailAP::ExamineStep()
     }
     if (BeginsWith(m_strText, kMailPrompt))
         return AP_DONE;
+    if (Congested())
+        return AP_ABORT;
     if (m_bNewMailSent && (BeginsWith(m_strText, "◆") || BeginsWith(m_strText, "－")))
         return WaitPromptChild(m_strStartPrompt, &CEnterMailAP::FallbackStep);
     return AP_RUNNING;

@@ -37,6 +37,15 @@ protected:
     {
         return this->RunChild(new CWaitPromptAP(pattern), next);
     }
+    // The service's congestion notice in a complete line outside a mail: logged (10210); the
+    // caller aborts the run.
+    BOOL Congested()
+    {
+        if (!this->IsCongested())
+            return FALSE;
+        ErrorLog(IDS_10210);
+        return TRUE;
+    }
     void HangUpLine()
     {
         CCommLine** slot = this->m_ppHangUpLine ? this->m_ppHangUpLine : this->m_ppLine;

@@ -56,6 +56,8 @@ AutoPilotResult CMailListAP::EchoStep()
 
 AutoPilotResult CMailListAP::FirstLineStep()
 {
+    if (Congested())
+        return AP_ABORT;
     if (m_strText == kNoMail)
         return Finish();
     return WaitLine(&CMailListAP::HeaderStep);
@@ -63,6 +65,8 @@ AutoPilotResult CMailListAP::FirstLineStep()
 
 AutoPilotResult CMailListAP::HeaderStep()
 {
+    if (Congested())
+        return AP_ABORT;
     if (m_strText.Find(kTwoLineHeader) > 0) {
         m_Lines.RemoveAll();
         return WaitText(&CMailListAP::TwoLineStep);
@@ -76,6 +80,8 @@ AutoPilotResult CMailListAP::TwoLineStep()
 {
     if (BeginsWith(m_strText, kMailPrompt))
         return TwoLineListDone();
+    if (Congested())
+        return AP_ABORT;
     if (m_bLineComplete)
         m_Lines.Add(m_strText);
     return AP_RUNNING;
@@ -120,6 +126,8 @@ AutoPilotResult CMailListAP::OneLineStep()
             m_Capture.Line(entry.m_strTitle);
         return Finish();
     }
+    if (Congested())
+        return AP_ABORT;
     if (m_bLineComplete)
         TakeOneLine(m_strText);
     return AP_RUNNING;

@@ -48,6 +48,8 @@ AutoPilotResult CReceiveBinaryMailAP::PathStep()
 
 AutoPilotResult CReceiveBinaryMailAP::AskStep()
 {
+    if (Congested())
+        return AP_ABORT;
     if (m_strText == kWrongNumber || m_strText == kNoMail) {
         ErrorLog(IDS_10214, "MAIL", CurrentMailId(), m_strTitle);
         return EndStep();

@@ -86,10 +86,8 @@ AutoPilotResult CReceiveMimeMailAP::FirstTextStep()
         return EndStep();
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (Congested())
         return AP_ABORT;
-    }
     if (IsUnreadableMailNotice(m_strText)) {
         ErrorLog(IDS_10214, "MAIL", CurrentMailId(), m_strTitle);
         if (m_pRecord)

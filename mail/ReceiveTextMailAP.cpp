@@ -53,10 +53,8 @@ AutoPilotResult CReceiveTextMailAP::FirstTextStep()
         return EndStep();
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (Congested())
         return AP_ABORT;
-    }
     if (BeginsWith(m_strText, kBinaryNoticeStart) && EndsWith(m_strText, kBinaryNoticeEnd))
         return AP_RUNNING;
     if (IsUnreadableMailNotice(m_strText)) {

@@ -264,3 +264,28 @@ TEST_F(MailReceiveAPTest, DroppedLineMidMailKeepsTheMail)
     EXPECT_EQ(CountOf(Record_(), "host: DEL"), 0u);
     EXPECT_NE(Capture().find("途中"), std::string::npos) << "the list's record";
 }
+
+// Congestion at the list, at the entry or at a download's request ends the run (10210) at once;
+// the mail stays on the host.
+class MailCongestionTest : public MailReceiveAPTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MailCongestionTest, OutsideAMailAbortsAtOnce)
+{
+    Box("01.txt", Mail("key: BIN00001\nkind: B\nsender: QVX00004\nsubject: A.BIN\nfile: a.bin\n", ""));
+    m_folder.Write("fixture/mail/QVX00001/a.bin", "a");
+    Record().m_wReceiveKinds = kReceiveBinary;
+    Record().m_nDeleteAfterReading = 1;
+    CTavixOptions options;
+    options.congestionAt = GetParam();
+    StartHost(options);
+    const DWORD start = GetTickCount();
+
+    const auto results = Run("QVX00001", {Walk()}, 20000);
+
+    EXPECT_EQ(results, (std::vector<int>{AP_DONE, kAborted})) << Record_();
+    EXPECT_LT(GetTickCount() - start, 10000u) << "no waiting for a time-out";
+    EXPECT_EQ(HostBox().mails.size(), 1u);
+    EXPECT_NE(ErrorLogText().find("エラーのためオートパイロットを中断しました。"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MailCongestionTest, ::testing::Values("LIST", "MAIL", "DOWN"));
