@@ -272,3 +272,28 @@ TEST_F(ReceiveMailStepsTest, KindsActionsAndTheCleanUpWithNothingToUndo)
         }
     }
 }
+
+// The downloaded MIME file cannot be read: 10215, the mail kept on the host ("2") although the ID
+// deletes after reading, the record holding the title and the head only, the result -1.
+TEST_F(ReceiveMailStepsTest, UnreadableDownloadKeepsTheMimeMail)
+{
+    m_app.m_nMimeHostSettings = 1;
+    m_app.m_nHostLineCount = 9;
+    Record().m_nDeleteAfterReading = 1;
+    Record().AddWaitingMail("MIM00001");
+    const std::string title = Title('M', "MIME", "MIM00001");
+    Start(new CReceiveMimeMailAP(title.c_str()));
+    ASSERT_EQ(Host("MAIL>"), "REA MIM00001\r");
+    EXPECT_EQ(Host("REA MIM00001\r\nFrom: a\r\n\r\nSubject: s\r\n\r\nbody\r\naction:"), "SAV\r");
+    EXPECT_EQ(Host("SAV\r\nMAIL>"), "DOW MIM00001 PROT:BPL\r");
+    const std::string typed = Host("DOW MIM00001 PROT:BPL\r\nファイル名を入力してください\r\n：");
+    ASSERT_EQ(typed, DataPath("DOWNLOAD\\MIM00001.TMP") + "\r");
+    Host(typed + "\n－ダウンロード終了－\r\n1:削除  2:保存\r\n");
+    EXPECT_EQ(Host("："), "2\r");
+    Host("2\r\nMAIL>");
+    Host("MAIL>");
+    EXPECT_EQ(m_result, AP_FAILED);
+    EXPECT_TRUE(Record().Contains("MIM00001"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"ダウンロードに失敗しました。"});
+    EXPECT_EQ(Capture(), "/)$RMT(<stamp>\n" + title + "\nFrom: a\n\nSubject: s\n\n") << "the head ends at its first empty line from the third on";
+}
