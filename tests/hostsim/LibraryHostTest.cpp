@@ -75,6 +75,8 @@ public:
         return got;
     }
     std::string request; // the data of the host's "TD" or "TU"
+    bool ackFailure = true; // the host's failure packet is acknowledged at once
+    char failureSeq = 0;    // the sequence digit of the failure packet left unacknowledged
 
 private:
     // FALSE when no whole packet stands at the position.
@@ -89,6 +91,10 @@ private:
         const char seq = got[at + 2];
         const std::string data = got.substr(at + 3, end - at - 3);
         at = m_nAfterLast = end + (got[end + 1] == '\x10' ? 3 : 2);
+        if (data[0] == 'F' && !ackFailure) {
+            failureSeq = seq;
+            return true;
+        }
         m_client.Send(std::string{'\x10', seq});
         const char next = char('0' + (seq - '0' + 1) % 10);
         if (data[0] == '+') // window 1, block 512, the checksum, nothing quoted, no resume
@@ -239,6 +245,27 @@ TEST_F(LibraryHostTest, DescribesAnEntryAndStartsItsDownloadUntilTheClientFails)
     // The line is the session's again, and the failed entry counts no fetch.
     Play({{"DOW 4 PROT:BPL", "DOW 4 PROT:BPL\r\n－該当するデータはありません－\r\nLIB>"}});
     EXPECT_EQ(m_fixture.FindForum("LIBS")->FindLibrary(1)->Find(7)->count, 0u);
+}
+
+// A transfer the host fails: its failure packet waits for the client's acknowledgement, and only
+// then does the line carry text again, so the acknowledgement never reaches the next command line.
+TEST_F(LibraryHostTest, AHostFailedTransferWaitsForItsFailureToBeAcknowledged)
+{
+    Enter("LIBS");
+    m_client->Exchange("LX 1", "LIB>");
+    m_client->Exchange("DOW 7 PROT:BPL", "：");
+    m_client->Exchange("1", "：");
+    m_client->Send("DOWNLOAD\\PIC.JPG\r");
+    m_client->ReadUntil("\x05");
+    CHandBPlus transfer(*m_client);
+    transfer.ackFailure = false;
+    const std::string during = transfer.Run("", "◆");
+    ASSERT_NE(transfer.failureSeq, 0) << "the host sent its failure packet";
+    EXPECT_EQ(during.find("◆"), std::string::npos) << "no text before the acknowledgement";
+    m_client->Send(std::string{'\x10', transfer.failureSeq});
+    const std::string after = m_client->ReadUntil("LIB>");
+    EXPECT_NE(after.find("◆ダウンロードに失敗しました◆\r\nLIB>"), std::string::npos) << after;
+    Play({{"DOW 4 PROT:BPL", "DOW 4 PROT:BPL\r\n－該当するデータはありません－\r\nLIB>"}});
 }
 
 TEST_F(LibraryHostTest, DownloadsAndUploadsWholeFilesUnderTheirNames)
