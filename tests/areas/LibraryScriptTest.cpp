@@ -8,6 +8,7 @@
 #include "tests/support/TavixSession.h"
 #include "tests/support/TerminalDocFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -99,4 +100,35 @@ TEST_F(LibraryScriptTest, TheFirstLineAfterTheSummaryAnswerIsKeptUnread)
               "データ名：NAME.BIN\r\n項目 (1:OK  2:NG  E:終了)\r\nファイル名は後で伺います\r\n登録を受け付けました\r\n"
               "ファイル名を入力してください\r\n：" +
                   std::string(file) + "\r\nファイルを受信しました\r\n－アップロード終了－\r\nデータ番号 1 で登録しました\r\n");
+}
+
+// Without a history file nothing is sent: 10216 with its detail, -1 at once.
+TEST_F(LibraryScriptTest, AnUploadWithoutItsHistoryFileSendsNothing)
+{
+    std::filesystem::remove_all(m_folder.Path("UPLOAD"));
+    const int result = RunScript(new CForumUpLoadAP("PCTALK", "L01", "NAME.BIN", "send.bin", "BIN", "", "desc.txt"), {});
+
+    EXPECT_EQ(result, AP_FAILED);
+    EXPECT_TRUE(m_typed.empty());
+    const std::string log = ErrorLogText();
+    EXPECT_NE(log.find("アップロードに失敗しました。"), std::string::npos) << log;
+    EXPECT_NE(log.find("履歴ファイルに書き込めません"), std::string::npos) << log;
+}
+
+// The day's names run 00, 01 ... 0Z, 10 ... ZZ; when all 1296 are taken there is none.
+TEST_F(LibraryScriptTest, TheDaysHistoryNamesRunThroughTwoCharactersOfDigitsAndLetters)
+{
+    const CTime day(2026, 12, 27, 12, 0, 0);
+    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    EXPECT_EQ(std::string(CForumUpLoadAP::FindHistoryPath(day)), m_folder.Path("UPLOAD/26122700.LUP"));
+    for (size_t i = 0; i < 36 * 36; ++i) {
+        const std::string name = "UPLOAD/261227" + std::string{alphabet[i / 36], alphabet[i % 36]} + ".LUP";
+        if (i == 36) {
+            EXPECT_EQ(std::string(CForumUpLoadAP::FindHistoryPath(day)), m_folder.Path("UPLOAD/26122710.LUP"));
+        }
+        m_folder.Write(name, "");
+    }
+    EXPECT_EQ(std::string(CForumUpLoadAP::FindHistoryPath(day)), "");
+    EXPECT_EQ(std::string(CForumUpLoadAP::FindHistoryPath(CTime(2026, 12, 28, 0, 0, 0))),
+              m_folder.Path("UPLOAD/26122800.LUP"));
 }
