@@ -87,12 +87,11 @@ void CForumDownLoadAP::WriteLine()
 
 AutoPilotResult CForumDownLoadAP::DescriptionStep()
 {
-    if (!m_bLineComplete) {
-        // The question's own line may carry text before it; its prompt is then what tells.
-        if (m_strText == kQuestionPrompt && EndsWith(m_strPreviousLine, kItemQuestion))
-            return QuestionStep();
+    // The question's own line may carry text before it; its prompt is then what tells.
+    if (m_strText == kQuestionPrompt && EndsWith(m_strPreviousLine, kItemQuestion))
+        return QuestionStep();
+    if (!m_bLineComplete)
         return AP_RUNNING;
-    }
     if (m_strText == kItemQuestion)
         return WaitPrompt(kQuestionPrompt, &CForumDownLoadAP::QuestionStep);
     WriteLine();
