@@ -26,6 +26,7 @@ class CAPSet;
 class CAutoDeleteList;
 class CBBSList;
 class CBillList;
+class CProfDoc;
 class CCheckedList;
 class CClipList;
 class CDateList;
@@ -438,6 +439,8 @@ public:
     std::unique_ptr<CHPList> m_pHPList;
     std::unique_ptr<CKiosaList> m_pKiosaList;
     std::unique_ptr<CBillList> m_pBillList;
+    // The open profile document, set and cleared by the document itself.
+    CProfDoc* m_pProfDoc = nullptr;
     std::unique_ptr<CUnReadList> m_pUnReadList;
     std::unique_ptr<CCheckedList> m_pCheckedList;
     std::unique_ptr<CFoundList> m_pFoundList;

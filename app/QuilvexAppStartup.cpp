@@ -57,12 +57,15 @@
 #include "store/AutoDeleteList.h"
 #include "store/BBSList.h"
 #include "store/ClipList.h"
+#include "store/BillDoc.h"
 #include "store/BillList.h"
 #include "store/DateList.h"
 #include "store/DoneList.h"
 #include "store/ForumList.h"
+#include "store/HPDoc.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
+#include "store/ProfDoc.h"
 #include "store/LibDoc.h"
 #include "store/MarkListRebuild.h"
 #include "store/NullDocument.h"
@@ -316,11 +319,14 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10027, RUNTIME_CLASS(CLibDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10030, RUNTIME_CLASS(CMesEditDoc), RUNTIME_CLASS(CMesEditFrame), RUNTIME_CLASS(CMesEditView)},
+        {IDS_10087, RUNTIME_CLASS(CHPDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10098, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10099, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10122, RUNTIME_CLASS(CBillDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10135, RUNTIME_CLASS(CNewDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10138, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CIconCommandFrame),
          RUNTIME_CLASS(CIconCommandView)},
+        {IDS_10348, RUNTIME_CLASS(CProfDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
     };
     for (const TemplateRow& row : rows) {
         // The application owns its templates from here on.
