@@ -5,6 +5,7 @@
 #include "platform/base/FormatArgs.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 namespace {
@@ -32,6 +33,15 @@ std::string TitleLine(const CNewsDocument& document)
     return FormatToStdString("%-4d  %s", document.number, document.title.c_str());
 }
 
+// The first line of a document: the number column, the day as yy/mm/dd, four blanks, the title.
+std::string DocumentHeadLine(const CNewsDocument& document)
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    return FormatToStdString("%-4d  %02d/%02d/%02d    %s", document.number, local.tm_year % 100,
+                             local.tm_mon + 1, local.tm_mday, document.title.c_str());
+}
+
 } // namespace
 
 bool CTavixHost::IsPromptName(const std::string& name)
@@ -43,7 +53,8 @@ bool CTavixHost::IsPromptName(const std::string& name)
 }
 
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
-    : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this), m_mail(fixture, *this)
+    : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this),
+      m_mail(fixture, *this)
 {
     Prompt("connection", kConnectionPrompt);
 }
@@ -433,10 +444,12 @@ void CTavixHost::TakeNumbers(const std::string& line)
 
 void CTavixHost::DocumentPage()
 {
+    // A document opens with its number, the day and its title (from column 19), then its text.
     const CNewsDocument& document = *m_documents.front();
-    for (size_t shown = 0; shown < kPageLines && m_nNextLine < document.lines.size(); ++shown)
-        Line(document.lines[m_nNextLine++]);
-    if (m_nNextLine < document.lines.size()) {
+    const size_t total = document.lines.size() + 1;
+    for (size_t shown = 0; shown < kPageLines && m_nNextLine < total; ++shown, ++m_nNextLine)
+        Line(m_nNextLine == 0 ? DocumentHeadLine(document) : document.lines[m_nNextLine - 1]);
+    if (m_nNextLine < total) {
         Line("続き (改行で次頁)");
         m_state = sDocumentPage;
         MainPrompt();

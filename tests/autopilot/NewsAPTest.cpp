@@ -7,6 +7,7 @@
 #include "hostsim/HostRecord.h"
 #include "hostsim/TavixHost.h"
 #include "hostsim/TelnetHost.h"
+#include "platform/base/CTime.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
 #include "tests/autopilot/TelnetAccess.h"
@@ -188,11 +189,15 @@ TEST_F(NewsAPEndToEnd, ReservedDocumentsAreAppendedPageByPage)
     const std::string asked = "host: GO NEW\nhost: 3,5\nhost: \nhost: \n";
     ASSERT_GE(m_record.size(), asked.size());
     EXPECT_EQ(m_record.substr(m_record.size() - asked.size()), asked) << m_record;
+    // Each document opens with its number, the host's day and its title from column 19.
+    const CString day = CTime::GetCurrentTime().Format("%y/%m/%d");
     std::string expected = "earlier news\n/)$TITLE(<stamp>\n3     Spring rates\n5     New forums\n"
-                           "7     Maintenance\n/)$CONTENTS(<stamp>Rates\n";
+                           "7     Maintenance\n/)$CONTENTS(<stamp>Rates\n3     " +
+                           day.str() + "    Spring rates\n";
     for (int i = 1; i <= 12; ++i)
         expected += "rates line " + std::to_string(i) + "\n";
-    expected += "/)$CONTENTS(<stamp>Forums\nforums line 1\n/)!/)$FORGED(\n";
+    expected +=
+        "/)$CONTENTS(<stamp>Forums\n5     " + day.str() + "    New forums\nforums line 1\n/)!/)$FORGED(\n";
     EXPECT_EQ(MaskStamps(Unix(m_folder.Read("NEW/NEW.NE$"))), expected);
 
     EXPECT_EQ(Lines(m_titles), (std::vector<std::string>{"1     Shown at log-in", "3     Spring rates",

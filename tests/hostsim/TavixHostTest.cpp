@@ -9,6 +9,8 @@
 #include "tests/support/TestFolder.h"
 
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -152,12 +154,18 @@ TEST_F(TavixHostTest, ShowsTheNewsTitlesAndTheDocumentsAskedFor)
     for (int number = 1; number <= 12; ++number)
         titles += Title(number, "お知らせ" + std::to_string(number)) + "\r\n";
     EXPECT_EQ(Client().Exchange("GO NEW", "＞"), titles + "＞");
-    std::string page = "3,99,5\r\n";
-    for (int line = 1; line <= 10; ++line)
+    // A document opens with its number, the day and its title from column 19.
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    char day[40];
+    std::snprintf(day, sizeof day, "%02d/%02d/%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
+    std::string page = "3,99,5\r\n3     " + std::string(day) + "    お知らせ3\r\n";
+    for (int line = 1; line <= 9; ++line)
         page += "本文" + std::to_string(line) + "\r\n";
     EXPECT_EQ(Client().Exchange("3,99,5", "＞"), page + "続き (改行で次頁)\r\n＞");
-    EXPECT_EQ(Client().Exchange("", "＞"), "\r\n本文11\r\n本文12\r\n続き (改行で次文書)\r\n＞");
-    EXPECT_EQ(Client().Exchange("", "＞"), "\r\n五の一\r\n五の二\r\n表示終了\r\n＞");
+    EXPECT_EQ(Client().Exchange("", "＞"), "\r\n本文10\r\n本文11\r\n本文12\r\n続き (改行で次文書)\r\n＞");
+    EXPECT_EQ(Client().Exchange("", "＞"),
+              "\r\n5     " + std::string(day) + "    お知らせ5\r\n五の一\r\n五の二\r\n表示終了\r\n＞");
     EXPECT_EQ(Client().Exchange("77", "＞"), "77\r\n番号が正しくありません\r\n＞");
 }
 
