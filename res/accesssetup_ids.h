@@ -1,2 +1,43 @@
 // Resource ids of the access set-up: methods, points, groups, restrictions, the walk list, the timer and the error log.
 // Included by resource.h; only #defines.
+
+// The access-restriction patterns: made, renamed, deleted and edited in place.
+#define IDD_RESTRICTION 209
+#define IDC_RESTRICTION_PATTERN 518
+#define IDC_RESTRICTION_ADD 390
+#define IDC_RESTRICTION_DELETE 389
+#define IDC_RESTRICTION_RENAME 528
+#define IDC_RESTRICTION_METHOD 532
+#define IDC_RESTRICTION_WEEK 534
+#define IDC_RESTRICTION_DATE 533
+#define IDC_RESTRICTION_INTERVAL 1071
+#define IDC_RESTRICTION_LEGEND 541
+// The name of a restriction pattern.
+#define IDD_RESTRICT_NAME 213
+#define IDC_RESTRICT_NAME_EDIT 264
+// The walk options: per-ID fast login and option change, the bill walk and storage, the reads.
+#define IDD_WALK_OPTIONS 169
+#define IDC_WALKOPT_IDLIST 569
+#define IDC_WALKOPT_KEEPLATEST 571
+#define IDC_WALKOPT_READDAILY 572
+#define IDC_WALKOPT_MODE0 374
+#define IDC_WALKOPT_MODE1 375
+#define IDC_WALKOPT_MODE2 376
+#define IDC_WALKOPT_INTERVAL 377
+#define IDC_WALKOPT_RESTRICTION 537
+#define IDC_WALKOPT_RESTRICTION_SET 538
+#define IDC_WALKOPT_DATESHIFT 454
+#define IDC_WALKOPT_SEARCH 455
+#define IDC_WALKOPT_SCAN 456
+#define IDC_WALKOPT_COMMENTS 1079
+#define IDC_WALKOPT_BOARD 1176
+#define IDC_WALKOPT_RENEWAL 1229
+#define IDC_WALKOPT_ID1 896
+#define IDC_WALKOPT_ID2 897
+#define IDC_WALKOPT_ID3 898
+#define IDC_WALKOPT_NOSET1 339
+#define IDC_WALKOPT_NOSET2 340
+#define IDC_WALKOPT_NOSET3 341
+#define IDC_WALKOPT_OPTIONS1 598
+#define IDC_WALKOPT_OPTIONS2 599
+#define IDC_WALKOPT_OPTIONS3 600

@@ -43,7 +43,3 @@
 // Choosing a registered forum by its name.
 #define IDD_FORUMCHOOSE 313
 #define IDC_FORUMCHOOSE_COMBO 352
-
-// The access-restriction patterns, as far as the walk settings of the selectors need them.
-#define IDD_RESTRICTION 209
-#define IDC_RESTRICTION_PATTERN 518

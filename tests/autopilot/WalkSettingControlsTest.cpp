@@ -159,6 +159,8 @@ TEST_F(WalkSettingControlsTest, TheRestrictionDialogsPatternIsGivenAfterAQuestio
         dialogs.OnHelpId(IDD_RESTRICTION, [](HWND dialog) {
             EXPECT_EQ(ControlText(dialog, IDC_RESTRICTION_PATTERN), "Night");
             SendDlgItemMessage(dialog, IDC_RESTRICTION_PATTERN, CB_SETCURSEL, 0, 0); // "(なし)"
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_RESTRICTION_PATTERN, CBN_SELCHANGE),
+                        LPARAM(GetDlgItem(dialog, IDC_RESTRICTION_PATTERN)));
             ClickNow(dialog, IDCANCEL);
         });
         CMessageBoxResponder boxes;
