@@ -2,6 +2,9 @@
 
 #include "core/ShareFile.h"
 #include "store/OwnedObList.h"
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 IMPLEMENT_SERIAL(CBBSDir, CStringList, 0)
@@ -125,11 +128,19 @@ void CBBSDirList::BuildLeafLists(CStringList* choices, CStringList* paths) const
 {
     choices->RemoveAll();
     paths->RemoveAll();
-    const CBBSDir* top = Find("");
-    if (!top)
+    // Each menu by its path, the first of a path as Find has it; walked at most once, so a menu
+    // that repeats a label does not lead into the same submenu again and again.
+    std::unordered_map<std::string, const CBBSDir*> menus;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        const auto* menu = static_cast<const CBBSDir*>(GetNext(pos));
+        menus.emplace(menu->m_strPath.str(), menu);
+    }
+    const auto top = menus.find(std::string());
+    if (top == menus.end())
         return;
+    std::unordered_set<const CBBSDir*> walked{top->second};
     // Depth first without recursion: a stored tree may be as deep as its file is long.
-    std::vector<WalkFrame> stack{{top, top->GetHeadPosition(), CString(), CString()}};
+    std::vector<WalkFrame> stack{{top->second, top->second->GetHeadPosition(), CString(), CString()}};
     while (!stack.empty()) {
         WalkFrame& frame = stack.back();
         if (!frame.next) {
@@ -143,8 +154,9 @@ void CBBSDirList::BuildLeafLists(CStringList* choices, CStringList* paths) const
         const CString choice =
             frame.choices.IsEmpty() ? entry.Left(tab) : frame.choices + "." + entry.Left(tab);
         const CString path = frame.path + "\t" + entry.Mid(tab + 1);
-        if (const CBBSDir* sub = Find(path)) {
-            stack.push_back({sub, sub->GetHeadPosition(), choice, path});
+        if (const auto sub = menus.find(path.str()); sub != menus.end()) {
+            if (walked.insert(sub->second).second)
+                stack.push_back({sub->second, sub->second->GetHeadPosition(), choice, path});
             continue;
         }
         choices->AddTail(choice);

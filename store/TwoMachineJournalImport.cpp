@@ -419,18 +419,25 @@ BOOL CJournalImport::ReplayClipHolder(const std::string& head)
     // Both become lines of CLIP.DAT.
     if (!IsPlainText(id, FALSE) || !IsPlainText(holderName, FALSE))
         return MalformedRecord();
+    CClipList* list = m_app.m_pClipList.get();
+    if (!list)
+        return MalformedRecord();
+    CClipData* holder = list->Find(id, holderName);
+    if (!holder) {
+        auto made = std::make_unique<CClipData>(id, holderName);
+        made->m_nInHost = TRUE;
+        made->m_strFileName = list->MakeUniqueFileName();
+        // With every holder file name taken, the record's captures would land in one nameless file.
+        if (made->m_strFileName.IsEmpty())
+            return MalformedRecord();
+        holder = made.release();
+        list->Add(holder);
+    }
+    if (holder->m_strFileName.IsEmpty())
+        return MalformedRecord();
     m_offset += DWORD(pos);
     m_strHolderFileThere = fileName;
-    m_strHolderFileHere.Empty();
-    if (CClipList* list = m_app.m_pClipList.get()) {
-        CClipData* holder = list->Find(id, holderName);
-        if (!holder) {
-            holder = new CClipData(id, holderName);
-            holder->m_nInHost = TRUE;
-            list->Add(holder);
-        }
-        m_strHolderFileHere = holder->m_strFileName;
-    }
+    m_strHolderFileHere = holder->m_strFileName;
     return TRUE;
 }
 

@@ -151,4 +151,23 @@ TEST_F(BBSListTest, DeepTreesEndInTheirOneLeaf)
     EXPECT_EQ(paths.GetHead(), path);
 }
 
+// Two choices of one label at every level lead to the same submenu: it is walked once, so the
+// walk stays linear in the tree instead of doubling at each level.
+TEST_F(BBSListTest, RepeatedLabelsWalkEachMenuOnce)
+{
+    CBBSList list;
+    CString path;
+    for (int depth = 0; depth < 18; ++depth) {
+        list.m_DirList.AddTail(Menu(path, {"1\tx", "2\tx"}));
+        path += "\tx";
+    }
+    list.m_DirList.AddTail(Menu("", {"9\tignored"}));  // a later top menu of the same path is not the one walked
+    CStringList choices, paths;
+    list.m_DirList.BuildLeafLists(&choices, &paths);
+    CString ones = "1";
+    for (int depth = 1; depth < 17; ++depth)
+        ones += ".1";
+    EXPECT_EQ(Zip(choices, paths), (Pairs{{ones.str() + ".1", path.str()}, {ones.str() + ".2", path.str()}}));
+}
+
 } // namespace

@@ -204,6 +204,35 @@ TEST_F(JournalImportTest, UnknownHolderAndThemeAreAdded)
     EXPECT_EQ(theme->m_strLogFileName, "B0000000");
 }
 
+// With all 1000 holder file names taken a new holder has no file to name; its record is refused
+// rather than letting the capture that follows land in CLIP\.NE$.
+TEST_F(JournalImportTest, HolderWithoutAFreeFileNameIsRefused)
+{
+    for (int n = 0; n < 1000; ++n) {
+        CString name;
+        name.Format("CLIP%04d", n);
+        auto* entry = new CClipData("QVX00001", name);
+        entry->m_strFileName = name;
+        m_app.m_pClipList->Add(entry);
+    }
+    const std::string journal = Record('H', {"QVX00002", "CLIP0001", "政治"}) + F("C", "CLIP\\CLIP0001.NE$", "clip");
+    const auto shown = Import(journal);
+    EXPECT_EQ(Ids(shown), std::vector<UINT>{IDS_10286});
+    EXPECT_EQ(m_app.m_pClipList->GetCount(), 1000);
+    EXPECT_EQ(m_app.m_pClipList->Find("QVX00002", "政治"), nullptr);
+    EXPECT_EQ(m_data.Names("DATA"), std::set<std::string>{});
+    EXPECT_EQ(m_data.Read("JOURNAL.OUT"), journal);
+}
+
+// A holder already kept without a file name (a CLIP.DAT written when the names ran out) is refused too.
+TEST_F(JournalImportTest, KnownHolderWithoutAFileNameIsRefused)
+{
+    m_app.m_pClipList->AddTail(new CClipData("QVX00002", "政治"));
+    const auto shown = Import(Record('H', {"QVX00002", "CLIP0001", "政治"}) + F("C", "CLIP\\CLIP0001.NE$", "clip"));
+    EXPECT_EQ(Ids(shown), std::vector<UINT>{IDS_10286});
+    EXPECT_EQ(m_data.Names("DATA"), std::set<std::string>{});
+}
+
 TEST_F(JournalImportTest, DoneListResetOnlyWhenLater)
 {
     m_app.m_pDoneList->InsertSorted(CDoneItem("FX", "ROOM01"));
