@@ -1,0 +1,193 @@
+#include "store/ClipDoc.h"
+
+#include "browser/MarkPainter.h"
+#include "core/BigDWordArray.h"
+#include "core/Conversions.h"
+#include "core/ShareFile.h"
+#include "platform/base/CTime.h"
+#include "platform/base/Mbcs.h"
+#include "platform/win/CDC.h"
+#include "store/AutoDeleteList.h"
+#include "store/CaptureImport.h"
+#include "store/StoreSeams.h"
+#include <cstddef>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CClipDoc, CArticleDoc)
+
+namespace {
+
+constexpr char kMarker[] = "/)$CONTENTS(";
+constexpr int kMarkerLength = sizeof(kMarker) - 1;
+constexpr WORD kImportedFlags = 0x49; // text present, unread, new
+constexpr int kTitleSkip = 6;         // the characters before the title proper
+
+template <class T> T* Field(CIdxRecord* record, size_t offset)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(record) + offset);
+}
+
+// The line from its seventh character on; a double-byte character counts as one.
+CString DropTitlePrefix(const CString& line)
+{
+    const char* text = line;
+    for (int skip = 0; skip < kTitleSkip && *text && *text != '\n'; ++skip)
+        text = _tcsinc(text);
+    return text;
+}
+
+} // namespace
+
+WORD* CClipDoc::GetRecordFlags(int, int index)
+{
+    return Field<WORD>(m_Table.GetRecord(index), offsetof(CIdxRecord, wFlags));
+}
+
+LONG* CClipDoc::GetRecordTime(int, int index)
+{
+    return Field<LONG>(m_Table.GetRecord(index), offsetof(CIdxRecord, lTime));
+}
+
+void CClipDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
+{
+    const CIdxRecord* record = m_Table.GetRecord(index);
+    offset = record->dwTextOffset;
+    length = record->dwTextLength;
+}
+
+int CClipDoc::ConvertIndex(int, int index)
+{
+    return index;
+}
+
+void CClipDoc::RemoveRecord(int index)
+{
+    m_Table.RemoveAt(index);
+}
+
+void CClipDoc::ImportCaptureFile()
+{
+    ImportNeCapture([this](const CString& capture) { return ReadContents(capture, 0); });
+}
+
+BOOL CClipDoc::ReadContents(const char* capturePath, WORD baseFlags)
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    IStoreLists* lists = GetPlugPoint<IStoreLists>();
+    const CAutoDeleteList* rules = lists ? lists->GetAutoDeleteList() : nullptr;
+    const CAutoDeleteData* setting = rules ? rules->Find(area, base, TRUE) : nullptr;
+
+    CCaptureImport import(this);
+    if (!import.Open(capturePath))
+        return FALSE;
+    CString line;
+    BOOL atHand = import.ReadLine(line);
+    while (atHand) {
+        if (!import.IsMarkerLine() || std::strncmp(line, kMarker, kMarkerLength) != 0) {
+            import.CountUnit();
+            PollTerminalLine();
+            atHand = import.ReadLine(line);
+            continue;
+        }
+        CIdxRecord record{};
+        record.lTime = LONG(ParseTimeStamp14(line.Mid(kMarkerLength, 14)).GetTime());
+        WORD flags = WORD(baseFlags | kImportedFlags);
+        ApplyMarkRule(setting, flags);
+        record.wFlags = flags;
+        // The title line is taken whatever it holds, a marker line too.
+        if (!import.ReadLine(line))
+            break;
+        DWORD length = import.AppendText(DropTitlePrefix(line), record.dwTextOffset);
+        while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
+            DWORD at = 0;
+            length += import.AppendText(line, at);
+        }
+        record.dwTextLength = length;
+        m_Table.Add();
+        *m_Table.GetRecord(LONG(m_Table.GetCount()) - 1) = record;
+    }
+    AddToUnreadAreas();
+    import.Finish();
+    return TRUE;
+}
+
+void CClipDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE cell, int, int first,
+                              int count, int width, COLORREF textColor, COLORREF, COLORREF selectedTextColor,
+                              CBrush* pSelectionBrush, int)
+{
+    CString path;
+    GetTextFilePath(path);
+    CTextFile file;
+    if (first < 0 || first >= GetRecordCount() || !file.Open(path, CFile::modeRead | CFile::typeText))
+        return;
+    for (int i = 0; i < count && first + i < GetRecordCount(); ++i) {
+        const CIdxRecord* record = m_Table.GetRecord(first + i);
+        const int y = BeginTitleRow(pDC, pPainter, origin, cell, i, width, record->wFlags, record->lTime, 5,
+                                    textColor, selectedTextColor, pSelectionBrush);
+        // An empty text has no title line: what follows its offset belongs to the next record.
+        CString title;
+        if (record->dwTextLength == 0)
+            continue;
+        file.Seek(LONG(record->dwTextOffset), CFile::begin);
+        if (!file.ReadLine(title, kMaxLineLength))
+            continue;
+        title.Remove('\n');
+        if (!title.IsEmpty())
+            pDC->TextOut(origin.x + 5 * cell.cx, y, title);
+    }
+    file.Close();
+}
+
+CString& CClipDoc::GetArticleText(CString& text, CView*, int order, int index)
+{
+    return ReadArticleText(text, order, index);
+}
+
+int CClipDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
+{
+    const int n = GetRecordCount();
+    offsets->SetSize(n);
+    lengths->SetSize(n);
+    for (int i = 0; i < n; ++i) {
+        offsets->ElementAt(i) = m_Table.GetRecord(i)->dwTextOffset;
+        lengths->ElementAt(i) = m_Table.GetRecord(i)->dwTextLength;
+    }
+    return n;
+}
+
+DWORD CClipDoc::GetCompactedTextSize()
+{
+    DWORD size = 0;
+    for (int i = 0; i < GetRecordCount(); ++i)
+        size += m_Table.GetRecord(i)->dwTextLength;
+    return size;
+}
+
+void CClipDoc::SetTextOffsets(CBigDWordArray* offsets)
+{
+    for (int i = 0; i < GetRecordCount(); ++i)
+        m_Table.GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    SetModifiedFlag();
+}
+
+void CClipDoc::Serialize(CArchive& ar)
+{
+    // Version 0; the stored view level is not taken back: a holder always opens in number order.
+    if (ar.IsStoring()) {
+        ar << WORD(0) << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+    } else {
+        WORD version = 0, viewLevel = 0;
+        LONG position = 0;
+        ar >> version >> position >> viewLevel;
+        m_nCurrentPosition = position;
+        m_nViewLevel = 0;
+    }
+    m_Table.Serialize(ar);
+}
+
+void CClipDoc::DeleteContents()
+{
+    m_Table.RemoveAll();
+}
