@@ -1,6 +1,7 @@
 #include "store/BillDoc.h"
 
 #include "app/QuilvexApp.h"
+#include "areas/BillReadDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
@@ -19,6 +20,10 @@
 #include <string>
 
 IMPLEMENT_DYNCREATE(CBillDoc, CArticleDoc)
+
+BEGIN_MESSAGE_MAP(CBillDoc, CArticleDoc)
+    ON_COMMAND(kCmdReserveDownload, OnReserveDownload)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -267,4 +272,16 @@ void CBillDoc::SetTextOffsets(CBigDWordArray* offsets)
     for (int i = 0; i < GetRecordCount(); ++i)
         GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
     SetModifiedFlag();
+}
+
+void CBillDoc::OnReserveDownload()
+{
+    CBillReadDlg dialog;
+    dialog.Prepare();
+    RunReadDialog(dialog);
+}
+
+INT_PTR CBillDoc::RunReadDialog(CBillReadDlg& dialog)
+{
+    return dialog.DoModal();
 }

@@ -4,6 +4,8 @@
 #include "store/ArticleDoc.h"
 #include "store/BIdxRecordTable.h"
 
+class CBillReadDlg;
+
 #pragma pack(push, 1)
 struct BillRecord {
     WORD wKind; // 0 monthly table, 1 daily table
@@ -50,6 +52,12 @@ public:
     // Takes in "/)$MON(" and "/)$DAY(" blocks; FALSE when the text file or the capture could not
     // be opened (nothing is taken in then).
     BOOL ReadContents(const char* capturePath, WORD baseFlags);
+
+protected:
+    // Dialog 220, which makes the reservation; a test answers instead.
+    virtual INT_PTR RunReadDialog(CBillReadDlg& dialog);
+    afx_msg void OnReserveDownload();
+    DECLARE_MESSAGE_MAP()
 
 private:
     void FileRecord(const BillRecord& record, BOOL keepLatest);

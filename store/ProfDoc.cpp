@@ -1,6 +1,7 @@
 #include "store/ProfDoc.h"
 
 #include "app/QuilvexApp.h"
+#include "areas/ProfileRegisterReserveDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
@@ -14,6 +15,7 @@
 #include "platform/win/CView.h"
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
+#include "store/ProfReserveDlg.h"
 #include "store/SortedStringArray.h"
 #include "store/StoreSeams.h"
 #include <algorithm>
@@ -22,6 +24,11 @@
 #include <string>
 
 IMPLEMENT_DYNCREATE(CProfDoc, CArticleDoc)
+
+BEGIN_MESSAGE_MAP(CProfDoc, CArticleDoc)
+    ON_COMMAND(kCmdReserveDownload, OnReserveDownload)
+    ON_COMMAND(kCmdReserveUpload, OnReserveUpload)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -305,4 +312,50 @@ void CProfDoc::SetTextOffsets(CBigDWordArray* offsets)
     for (int i = 0; i < GetRecordCount(); ++i)
         GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
     SetModifiedFlag();
+}
+
+// ---- Commands ----
+
+void CProfDoc::GetSelectedProfiles(CStringList& list)
+{
+    CString path;
+    GetTextFilePath(path);
+    CTextFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        CString line;
+        if (!IsSelected(0, i))
+            continue;
+        ReadFirstLine(file, GetRecord(i)->dwTextOffset, line);
+        line = WithoutLineEnd(line);
+        list.AddTail(line.Left(8));
+        list.AddTail(line.GetLength() > 10 ? line.Mid(10) : CString());
+    }
+    file.Close();
+}
+
+void CProfDoc::OnReserveDownload()
+{
+    CStringList selection;
+    GetSelectedProfiles(selection);
+    CProfReserveDlg dialog;
+    dialog.SetSelection(&selection);
+    RunReserveDialog(dialog);
+}
+
+void CProfDoc::OnReserveUpload()
+{
+    CProfileRegisterReserveDlg dialog;
+    RunRegisterDialog(dialog);
+}
+
+INT_PTR CProfDoc::RunReserveDialog(CProfReserveDlg& dialog)
+{
+    return dialog.DoModal();
+}
+
+INT_PTR CProfDoc::RunRegisterDialog(CProfileRegisterReserveDlg& dialog)
+{
+    return dialog.DoModal();
 }

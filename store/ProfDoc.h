@@ -6,6 +6,8 @@
 #include "store/FIdxRecordTable.h"
 
 class CTime;
+class CProfReserveDlg;
+class CProfileRegisterReserveDlg;
 
 struct ProfileRecord {
     LONG lTime;        // the reading that last changed the text
@@ -59,6 +61,17 @@ public:
     // Takes in "/)$PROFILE(" blocks; FALSE when the text file or the capture could not be opened
     // (nothing is taken in then).
     BOOL ReadContents(const char* capturePath, WORD baseFlags);
+
+    // The IDs and handles of the selected profiles, alternately, from their header lines.
+    void GetSelectedProfiles(CStringList& list);
+
+protected:
+    // Dialogs 325 and 326, which make the reservations; a test answers instead.
+    virtual INT_PTR RunReserveDialog(CProfReserveDlg& dialog);
+    virtual INT_PTR RunRegisterDialog(CProfileRegisterReserveDlg& dialog);
+    afx_msg void OnReserveDownload();
+    afx_msg void OnReserveUpload();
+    DECLARE_MESSAGE_MAP()
 
 private:
     // The record's whole stored text; FALSE when the text file cannot be read.
