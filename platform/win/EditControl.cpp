@@ -432,6 +432,9 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case EM_REPLACESEL:
         EditReplace(hwnd, state, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", wParam != 0);
         return 0;
+    case EM_SCROLLCARET:
+        // The edit shows its text from the top and never scrolls away from the caret.
+        return TRUE;
     case EM_LIMITTEXT:
         state->limit = wParam == 0 ? 0x7FFFFFFE : size_t(wParam);
         return 0;

@@ -281,6 +281,19 @@ TEST_F(ControlsTest, MultiLineEditLines)
     EXPECT_EQ(end, 10u);
 }
 
+TEST_F(ControlsTest, ScrollingTheCaretIntoViewKeepsTextAndSelection)
+{
+    HWND edit = Make("EDIT", ES_MULTILINE | ES_READONLY, 5);
+    SetWindowText(edit, "one\r\ntwo\r\n");
+    SendMessage(edit, EM_SETSEL, 5, 8);
+    EXPECT_EQ(SendMessage(edit, EM_SCROLLCARET, 0, 0), TRUE);
+    DWORD start = 0, end = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 5u);
+    EXPECT_EQ(end, 8u);
+    EXPECT_EQ(WindowText(edit), CString("one\r\ntwo\r\n"));
+}
+
 TEST_F(ControlsTest, ListBoxSortsIgnoringCaseAndMovesTheSelectionByKeys)
 {
     HWND list = Make("LISTBOX", LBS_SORT | LBS_NOTIFY, 9);
