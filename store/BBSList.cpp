@@ -156,12 +156,14 @@ CString CBBSList::NewLogFileName() const
     }
     if (greatest.IsEmpty())
         return "B0000000";
+    // A greatest name that is no number ("Bx" from an edited file) starts the count below names
+    // that themes use: those are passed over too.
     long n = strtol(greatest.Mid(1), nullptr, 10);
     CString name;
     do {
         ++n;
         name.Format("B%07ld", n);
-    } while (LogFilesExist(name));
+    } while (LogFilesExist(name) || FindByFileName(name));
     return name;
 }
 

@@ -131,6 +131,16 @@ TEST_F(BBSListTest, NewLogFileNameAfterTheGreatestUnused)
     EXPECT_EQ(list.NewLogFileName(), "B0000005");
 }
 
+// A greatest name that is no number starts the count again at 1: names of other themes are passed over.
+TEST_F(BBSListTest, NewLogFileNameSkipsNamesOfThemes)
+{
+    CBBSList list;
+    list.AddTail(new CBBSData("\tX", "Bxyz"));
+    list.AddTail(new CBBSData("\tY", "B0000001"));
+    list.AddTail(new CBBSData("\tZ", "B0000002"));
+    EXPECT_EQ(list.NewLogFileName(), "B0000003");
+}
+
 TEST_F(BBSListTest, DisplayTitle)
 {
     EXPECT_EQ(CBBSData("\tA\tB", "").GetDisplayTitle(), "A B");
