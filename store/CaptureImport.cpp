@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "store/ArticleDoc.h"
 
+#include <algorithm>
 #include <cstring>
 
 CCaptureImport::CCaptureImport(CArticleDoc* pDoc) : m_pDoc(pDoc) {}
@@ -85,6 +86,18 @@ void CCaptureImport::FlushText()
     m_TextFile.Write(m_strPendingText.data(), UINT(m_strPendingText.size()));
     m_dwTextEnd += DWORD(m_strPendingText.size());
     m_strPendingText.clear();
+}
+
+std::string CCaptureImport::ReadStoredText(DWORD offset, UINT count)
+{
+    FlushText();
+    if (offset >= m_dwTextEnd)
+        return std::string();
+    std::string bytes(std::min<DWORD>(count, m_dwTextEnd - offset), '\0');
+    m_TextFile.Seek(LONG(offset), CFile::begin);
+    bytes.resize(m_TextFile.Read(bytes.data(), UINT(bytes.size())));
+    m_TextFile.Seek(LONG(m_dwTextEnd), CFile::begin);
+    return bytes;
 }
 
 void CCaptureImport::CountUnit()

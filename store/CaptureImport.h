@@ -33,6 +33,10 @@ public:
     // length, the separator not counted.
     DWORD AppendText(const CString& text, DWORD& offset);
 
+    // Up to count bytes of the text file from offset, appended text included (a merge compares an
+    // earlier record's text); the appending goes on at the end.
+    std::string ReadStoredText(DWORD offset, UINT count);
+
     // One unit of the reader's count; every 10 show in the status pane.
     void CountUnit();
 

@@ -1,0 +1,3 @@
+#include "store/BBSDoc.h"
+
+IMPLEMENT_DYNCREATE(CBBSDoc, CBulDoc)
