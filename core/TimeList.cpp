@@ -28,28 +28,52 @@ BOOL ReadNumber(const char*& p, long& value)
     return TRUE;
 }
 
-} // namespace
-
-BOOL TimeListContains(const char* text, int hour, int minute)
+// The one walk of a list: the count of entries, or minus the offset of the first error. With found,
+// it stops at the first entry equal to hour and minute and sets *found.
+int WalkTimeList(const char* text, int hour, int minute, BOOL* found)
 {
-    if (!text)
-        return FALSE;
     const char* p = text;
+    int count = 0;
     while (*p) {
         while (*p == ' ')
             ++p;
         if (!*p)
-            return FALSE;
+            break;
+        const char* at = p;
         long entryHour = 0;
         long entryMinute = 0;
+        if (!ReadNumber(p, entryHour))
+            return -int(at - text);
         // A negative number is no more an hour or a minute than one past the range.
-        if (!ReadNumber(p, entryHour) || entryHour < 0 || entryHour >= 24 || *p != ':')
-            return FALSE;
+        if (entryHour < 0 || entryHour >= 24 || *p != ':')
+            return -int(p - text);
         ++p;
-        if (!ReadNumber(p, entryMinute) || entryMinute < 0 || entryMinute >= 60)
-            return FALSE;
-        if (entryHour == hour && entryMinute == minute)
-            return TRUE;
+        at = p;
+        if (!ReadNumber(p, entryMinute))
+            return -int(at - text);
+        if (entryMinute < 0 || entryMinute >= 60)
+            return -int(p - text);
+        ++count;
+        if (found && entryHour == hour && entryMinute == minute) {
+            *found = TRUE;
+            return count;
+        }
     }
-    return FALSE;
+    return count;
 }
+
+} // namespace
+
+int ParseTimeList(const char* text)
+{
+    return text ? WalkTimeList(text, -1, -1, nullptr) : 0;
+}
+
+BOOL TimeListContains(const char* text, int hour, int minute)
+{
+    BOOL found = FALSE;
+    if (text)
+        WalkTimeList(text, hour, minute, &found);
+    return found;
+}
+
