@@ -2,8 +2,12 @@
 // brings the open window forward (restored when minimised) or opens a new one through the
 // selector's document template.
 #include "app/QuilvexApp.h"
+#include "browser/BBSSelectFrame.h"
+#include "browser/ClipSelectFrame.h"
 #include "browser/ForumSelectFrame.h"
+#include "browser/HPSelectFrame.h"
 #include "browser/IconCommandFrame.h"
+#include "browser/KiosaSelectFrame.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
 #include "platform/win/CView.h"
@@ -21,19 +25,6 @@ CDocTemplate* FindTemplate(const CQuilvexApp& app, UINT resourceId)
     return nullptr;
 }
 
-// The frame of the template's open document. The selectors whose frames do not register with the
-// application yet are found this way; a template not registered yet has none, and its command
-// opens nothing (the home-party, KIOSA, clipping and BBS selectors).
-CFrameWnd* OpenFrameOf(const CQuilvexApp& app, UINT templateId)
-{
-    CDocTemplate* docTemplate = FindTemplate(app, templateId);
-    POSITION pos = docTemplate ? docTemplate->GetFirstDocPosition() : nullptr;
-    CDocument* document = pos ? docTemplate->GetNextDoc(pos) : nullptr;
-    POSITION viewPos = document ? document->GetFirstViewPosition() : nullptr;
-    CView* view = viewPos ? document->GetNextView(viewPos) : nullptr;
-    return view ? view->GetParentFrame() : nullptr;
-}
-
 } // namespace
 
 void CQuilvexApp::OnSelectorCommand(UINT id)
@@ -46,16 +37,16 @@ void CQuilvexApp::OnSelectorCommand(UINT id)
         ShowOrOpenSelector(m_pForumSelectFrame, IDS_10010);
         break;
     case IDM_HOME_PARTY:
-        ShowOrOpenSelector(OpenFrameOf(*this, IDS_10076), IDS_10076);
+        ShowOrOpenSelector(m_pHPSelectFrame, IDS_10076);
         break;
     case IDM_KIOSA:
-        ShowOrOpenSelector(OpenFrameOf(*this, IDS_10090), IDS_10090);
+        ShowOrOpenSelector(m_pKiosaSelectFrame, IDS_10090);
         break;
     case IDM_CLIPPING:
-        ShowOrOpenSelector(OpenFrameOf(*this, IDS_10141), IDS_10141);
+        ShowOrOpenSelector(m_pClipSelectFrame, IDS_10141);
         break;
     case IDM_BBS:
-        ShowOrOpenSelector(OpenFrameOf(*this, IDS_10332), IDS_10332);
+        ShowOrOpenSelector(m_pBBSSelectFrame, IDS_10332);
         break;
     default:
         break;

@@ -18,12 +18,20 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "browser/BrowserStoreDialogs.h"
+#include "browser/BBSSelectFrame.h"
+#include "browser/BBSSelectView.h"
+#include "browser/ClipSelectFrame.h"
+#include "browser/ClipSelectView.h"
 #include "browser/ForumSelectDoc.h"
 #include "browser/ForumSelectFrame.h"
 #include "browser/ForumSelectView.h"
+#include "browser/HPSelectFrame.h"
+#include "browser/HPSelectView.h"
 #include "browser/IconArray.h"
 #include "browser/IconCommandFrame.h"
 #include "browser/IconCommandView.h"
+#include "browser/KiosaSelectFrame.h"
+#include "browser/KiosaSelectView.h"
 #include "browser/OneKeyData.h"
 #include "browser/TitleFrame.h"
 #include "browser/TitleView.h"
@@ -55,6 +63,7 @@
 #include "res/resource.h"
 #include "store/AnnDoc.h"
 #include "store/AutoDeleteList.h"
+#include "store/BulDoc.h"
 #include "store/BBSList.h"
 #include "store/ClipList.h"
 #include "store/BillDoc.h"
@@ -318,12 +327,18 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10027, RUNTIME_CLASS(CLibDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10278, RUNTIME_CLASS(CBulDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10030, RUNTIME_CLASS(CMesEditDoc), RUNTIME_CLASS(CMesEditFrame), RUNTIME_CLASS(CMesEditView)},
+        {IDS_10076, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CHPSelectFrame), RUNTIME_CLASS(CHPSelectView)},
         {IDS_10087, RUNTIME_CLASS(CHPDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10090, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CKiosaSelectFrame),
+         RUNTIME_CLASS(CKiosaSelectView)},
         {IDS_10098, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10099, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10122, RUNTIME_CLASS(CBillDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10135, RUNTIME_CLASS(CNewDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10141, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CClipSelectFrame), RUNTIME_CLASS(CClipSelectView)},
+        {IDS_10332, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CBBSSelectFrame), RUNTIME_CLASS(CBBSSelectView)},
         {IDS_10138, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CIconCommandFrame),
          RUNTIME_CLASS(CIconCommandView)},
         {IDS_10348, RUNTIME_CLASS(CProfDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
@@ -563,9 +578,10 @@ void CQuilvexApp::OpenTerminalWindow(int)
 
 void CQuilvexApp::UpdateSelectorWindows()
 {
-    // The home-party, KIOSA, clipping and BBS selectors join here with their frames.
-    if (m_pForumSelectFrame)
-        m_pForumSelectFrame->UpdateActiveDocument();
+    for (CQuilvexChildWnd* frame : std::initializer_list<CQuilvexChildWnd*>{
+             m_pForumSelectFrame, m_pHPSelectFrame, m_pKiosaSelectFrame, m_pClipSelectFrame, m_pBBSSelectFrame})
+        if (frame)
+            frame->UpdateActiveDocument();
 }
 
 void CQuilvexApp::SetTerminalView(CTerminalView* view)

@@ -1,0 +1,74 @@
+#include "browser/AreaSelectorSupport.h"
+
+#include "app/QuilvexApp.h"
+#include "core/InternalNotification.h"
+#include "platform/base/CFile.h"
+#include "platform/win/AfxControls.h"
+#include "store/AreaFolder.h"
+
+#include <cstring>
+
+const char kHiddenPasswordText[] = "DUMMY dummy DUMMY dummy DUMMY dummy ";
+const char kArchivedPrefix[] = "旧";
+
+BOOL IsArchivedKey(const char* key)
+{
+    return std::strncmp(key, kArchivedPrefix, std::strlen(kArchivedPrefix)) == 0;
+}
+
+BOOL IsConfiguredUserId(const char* id)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (!app || !*id)
+        return FALSE;
+    for (const CString* configured : {&app->TavixID, &app->TavixID2, &app->TavixID3})
+        if (*configured == id)
+            return TRUE;
+    return FALSE;
+}
+
+int ClampSelection(int remembered, int count)
+{
+    if (count <= 0)
+        return -1;
+    if (remembered < 0)
+        return 0;
+    return remembered < count ? remembered : count - 1;
+}
+
+void ReplaceWalkMark(CListBox& list, int index, const char* mark)
+{
+    CString line;
+    list.GetText(index, line);
+    const CString rest = line.GetLength() > kWalkMarkBytes ? line.Mid(kWalkMarkBytes) : CString();
+    list.DeleteString(UINT(index));
+    list.InsertString(index, CString(mark) + rest);
+    list.SetCurSel(index);
+}
+
+BOOL MakeSelectorFilePath(const char* area, const char* base, const char* ext, CString& path)
+{
+    CString message;
+    // The base name is checked alone, so that an extension cannot make a hostile name pass.
+    return CheckAreaName(base, message) && MakeAreaFilePath(area, CString(base) + ext, path, message);
+}
+
+BOOL FileExists(const CString& path)
+{
+    CFileStatus status;
+    return CFile::GetStatus(path, status);
+}
+
+void CreateEmptyFileIfMissing(const CString& path)
+{
+    if (FileExists(path))
+        return;
+    CFile file;
+    if (file.Open(path, CFile::modeCreate | CFile::modeWrite))
+        file.Close();
+}
+
+void NotifyIndexDeleting(const CString& indexPath)
+{
+    SendNotificationToAllChildren(kNotifyIndexDeleting, reinterpret_cast<LPARAM>(indexPath.GetString()));
+}

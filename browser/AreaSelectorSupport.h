@@ -1,0 +1,29 @@
+#pragma once
+// What the group-forum, home-party, BBS and clipping selectors share: the archived-entry test, the
+// hidden-password text, the selection kept over a refill, the configured-ID test and the area files
+// named through the data folder's checks.
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CListBox;
+
+// Shown in a password edit while passwords are hidden; never taken as a password.
+extern const char kHiddenPasswordText[];
+// Archived entries' keys begin with these two bytes.
+extern const char kArchivedPrefix[];
+// The walk marks are one double-byte character.
+constexpr int kWalkMarkBytes = 2;
+
+BOOL IsArchivedKey(const char* key);
+// One of the three configured user IDs (an empty key is none).
+BOOL IsConfiguredUserId(const char* id);
+// The remembered line to select again after a refill of count lines; -1 for none.
+int ClampSelection(int remembered, int count);
+// The line with its walk mark replaced, at the same index, and selected again.
+void ReplaceWalkMark(CListBox& list, int index, const char* mark);
+// area/<base><ext> in the data folder. FALSE, path untouched, when either name is refused.
+BOOL MakeSelectorFilePath(const char* area, const char* base, const char* ext, CString& path);
+BOOL FileExists(const CString& path);
+void CreateEmptyFileIfMissing(const CString& path);
+// The index's windows are told to close (internal notification 3).
+void NotifyIndexDeleting(const CString& indexPath);
