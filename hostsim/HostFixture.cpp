@@ -42,7 +42,8 @@ bool CHostFixture::Load(const std::string& folder, std::string& error)
     const bool loaded = LoadUsers(folder + "/users.txt", error) && LoadNews(folder + "/news.txt", error) &&
                         LoadMyForumFile(folder + "/myforum.txt", myForums, error) &&
                         LoadForums(folder + "/forums", error) &&
-                        LoadMailboxes(folder + "/mail", mailboxes, error);
+                        LoadMailboxes(folder + "/mail", mailboxes, error) &&
+                        LoadBills(folder + "/bills", bills, error);
     if (!loaded)
         *this = CHostFixture();
     return loaded;

@@ -2,6 +2,7 @@
 // What the simulated host serves: its users, the weekly news and the forums, read from a fixture
 // folder of plain UTF-8 text files (hostsim/README.md describes them). Texts are held in CP932, as
 // they go on the line.
+#include "hostsim/BillHost.h"
 #include "hostsim/ForumFixture.h"
 #include "hostsim/MailFixture.h"
 
@@ -45,6 +46,8 @@ public:
     std::vector<CMyForumLine> myForums;
     // Read and deleted mail stays so for the sessions after.
     mutable std::vector<CHostMailbox> mailboxes;
+    // Each ID's charges (bills/<ID>.txt).
+    std::vector<CHostBill> bills;
 
 private:
     bool LoadUsers(const std::string& path, std::string& error);

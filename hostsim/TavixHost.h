@@ -5,6 +5,7 @@
 // news), the main prompt "＞" and its commands: SET, GO NEW and the news documents, GO QVX from the
 // closed user group, LOG (another ID on the same connection) and BYE (the farewell, then the close).
 // The forums and the option menus are CForumHost's.
+#include "hostsim/BillHost.h"
 #include "hostsim/ForumHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostSide.h"
@@ -29,6 +30,7 @@ struct CTavixOptions {
     std::string congestionAt; // this command (its first word or "#") is answered by the congestion line
     std::string uploadFolder; // where the libraries' uploads are written; empty: kept only in memory
 };
+    std::string mailOutFolder; // where the mail the host takes is written; empty: only recorded
 
 class CTavixHost : public CHostSide {
 public:
@@ -76,7 +78,8 @@ private:
         sLoginNewsPage,
         sDocumentPage,
         sForum, // in CForumHost's hands
-        sMail   // in CMailHost's hands
+        sMail,  // in CMailHost's hands
+        sBill   // in CBillHost's hands
     };
 
     void TakeLine(const std::string& line);
@@ -118,6 +121,7 @@ private:
     size_t m_nNextLine = 0;
     CForumHost m_forum;
     CMailHost m_mail;
+    CBillHost m_bill;
     std::unique_ptr<CBPlusHost> m_pTransfer;
     std::function<void(CBPlusHost&)> m_transferDone;
 };
