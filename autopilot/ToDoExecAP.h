@@ -59,6 +59,7 @@ protected:
     AutoPilotResult MailOperationStep();
     AutoPilotResult MailReceivedStep();
     AutoPilotResult MailCleanedStep();
+    AutoPilotResult MailSentStep();
     // After a receive: the host's MIME paging stands and the next item is of the ID but receives
     // no MIME mail.
     BOOL NeedsMimeCleanup() const;

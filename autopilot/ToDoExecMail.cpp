@@ -7,18 +7,33 @@
 #include "mail/MailWalkAP.h"
 #include "mail/MimeCleanupAP.h"
 #include "mail/ReceiveMailAP.h"
+#include "mail/SendTextMailAP.h"
+
+#include "core/Conversions.h"
 
 namespace {
 
-// Mail work whose autopilots this build lacks: the item stays, untouched.
-BOOL IsMailItemWithoutAutopilot(int code)
+// A text mail to go in MIME form: its sender is not in this build.
+BOOL IsMimeMailItem(const CToDoItem& item)
 {
+    CString word;
+    int split = 0;
+    CStringArray paths;
+    ParseAttachmentSpec(item.m_strParam[3], word, split, paths);
+    return CSendTextMailAP::EncodingOf(word) == "MIME";
+}
+
+// Mail work whose autopilots this build lacks: the item stays, untouched.
+BOOL IsMailItemWithoutAutopilot(const CToDoItem& item)
+{
+    const int code = item.m_nOpCode;
+    if (code == kToDoTextMailSend)
+        return IsMimeMailItem(item);
     switch (code) {
     case kToDoAbsenceCancel:
     case kToDoAbsenceRegister:
     case kToDoMimeOption:
     case kToDoMailDelete:
-    case kToDoTextMailSend:
     case kToDoBinaryMailSend:
     case kToDoSendBookGet:
         return TRUE;
@@ -36,7 +51,7 @@ AutoPilotResult CToDoAP::MailStep()
     // The log-in saw no new mail: nothing to fetch.
     if (code == kToDoNewMailReceive && (!app || !app->m_bNewMail))
         return ItemDoneStep();
-    if (IsMailItemWithoutAutopilot(code))
+    if (IsMailItemWithoutAutopilot(*m_pCurrentItem))
         return GoNext();
     if (m_strCurrentArea == "MAIL")
         return MailOperationStep();
@@ -62,9 +77,17 @@ AutoPilotResult CToDoAP::MailOperationStep()
     case kToDoMailReceive:
         return RunChild(new CReceiveMailAP(item.m_strParam[0], item.m_strParam[1], item.m_strParam[2]),
                         &CToDoAP::MailReceivedStep);
+    case kToDoTextMailSend:
+        return RunChild(new CSendTextMailAP(item.m_strParam[4], item.m_strParam[3], item.m_strParam[0]),
+                        &CToDoAP::MailSentStep);
     default:
         return ItemDoneStep();
     }
+}
+
+AutoPilotResult CToDoAP::MailSentStep()
+{
+    return m_bChildOK ? ItemDoneStep() : GoNext();
 }
 
 BOOL CToDoAP::NeedsMimeCleanup() const

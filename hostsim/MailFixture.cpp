@@ -114,6 +114,16 @@ bool LoadMailbox(const std::filesystem::path& folder, CHostMailbox& mailbox, std
             mailbox.flags = Words(text);
             continue;
         }
+        if (file.filename() == "absence.txt") {
+            std::string text;
+            if (!ReadFile(file, text)) {
+                error = file.string() + ": cannot be read";
+                return false;
+            }
+            for (const std::string& line : SplitLines(text))
+                mailbox.absence.push_back(Utf8ToCp932(line));
+            continue;
+        }
         CHostMail mail;
         if (!LoadMail(file, mail, error))
             return false;

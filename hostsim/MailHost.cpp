@@ -8,6 +8,10 @@
 #include "platform/base/FormatArgs.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -23,6 +27,43 @@ constexpr const char* kCaption = "　　　＜　メール一覧　＞";
 constexpr const char* kTwoLineColumns = "番号  送信元                名前                             種 フ 既  キー";
 constexpr const char* kOneLineColumns = "  番号 差出人                フ種 題名                                    キー";
 constexpr size_t kTitleSubjectBytes = 40;
+constexpr const char* kSubjectQuestion = "題名 (漢字で20文字まで)";
+constexpr const char* kTypedEnd = "－送信完了－";
+constexpr const char* kUploadedEnd = "送信 (1:送信する　2:しない)";
+constexpr const char* kCancelled = "－送信を中止しました－";
+constexpr size_t kRowBytes = 80;
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string AsciiUpper(std::string text);
+
+// The value of a header line "NAME:" (in either case), or FALSE when the line is no such line.
+bool HeaderValue(const std::string& line, const char* name, std::string& value)
+{
+    const std::string upper = AsciiUpper(line.substr(0, std::strlen(name)));
+    if (upper != name)
+        return false;
+    value = Trimmed(line.substr(std::strlen(name)));
+    return true;
+}
+
+// A notice's lines as the host wraps them: whole rows of 80 bytes.
+std::string NoticeRows(const std::vector<std::string>& lines)
+{
+    std::string rows;
+    for (const std::string& line : lines) {
+        std::string row = line;
+        row.resize((row.size() + kRowBytes - 1) / kRowBytes * kRowBytes + (row.empty() ? kRowBytes : 0), ' ');
+        rows += row;
+    }
+    return rows;
+}
 
 std::string AsciiUpper(std::string text)
 {
@@ -148,6 +189,43 @@ bool CMailHost::TakeLine(const std::string& line)
             Delete(m_strKey);
         MailPrompt();
         return true;
+    case sCompose:
+        Compose(line);
+        return true;
+    case sUploadName:
+        if (line.empty()) {
+            m_session.Line("－アップロードを中止しました－");
+            MailPrompt();
+        } else {
+            StartUpload(line);
+        }
+        return true;
+    case sUploadEdit:
+        if (ReadMail(m_strMail)) {
+            Confirm(kUploadedEnd);
+            m_step = sSendQuestion;
+            m_session.Prompt("", "：");
+        }
+        return true;
+    case sSendQuestion:
+        if (line == "1") {
+            Store();
+            m_session.Line(kTypedEnd);
+        } else {
+            m_session.Line(kCancelled);
+        }
+        MailPrompt();
+        return true;
+    case sAgainTo:
+        m_session.Line(kSubjectQuestion);
+        m_step = sAgainSubject;
+        m_session.Prompt("", "：");
+        return true;
+    case sAgainSubject:
+    case sSubject:
+        m_session.Line(kCancelled);
+        MailPrompt();
+        return true;
     }
     return true;
 }
@@ -174,6 +252,17 @@ void CMailHost::Command(const std::string& line)
         } else {
             m_session.Line(kWrongNumber);
         }
+        MailPrompt();
+    } else if (verb == "COM") {
+        m_strMail.clear();
+        m_session.Line("本文を入力してください（/POSTで送信）");
+        m_step = sCompose;
+    } else if (verb == "UPL" && AsciiUpper(key) == "TYPE:TXT" && AsciiUpper(protocol) == "PROT:BPL") {
+        m_session.Line("ファイル名を入力してください");
+        m_step = sUploadName;
+        m_session.Prompt("", "：");
+    } else if (verb == "MEXP") {
+        m_session.Line("－長文メールを受け付けます－");
         MailPrompt();
     } else if (verb == "SET") {
         const size_t at = line.find_first_not_of(' ', 3);
@@ -349,4 +438,124 @@ void CMailHost::Delete(const std::string& key)
     CHostMailbox* mailbox = Mailbox();
     if (mailbox && mailbox->Remove(key) && m_session.Record())
         m_session.Record()->Write("mail", "deleted " + key);
+}
+
+void CMailHost::Compose(const std::string& line)
+{
+    if (line != "/POST") {
+        m_strMail += line + "\n";
+        return;
+    }
+    if (!ReadMail(m_strMail))
+        return;
+    Confirm(kTypedEnd);
+    Store();
+    MailPrompt();
+}
+
+void CMailHost::StartUpload(const std::string& name)
+{
+    const CHostMailbox* mailbox = Mailbox();
+    if (mailbox && mailbox->Has("upload-refused")) {
+        m_session.Line("◆ファイルを受信できません◆");
+        MailPrompt();
+        return;
+    }
+    auto transfer = std::make_unique<CBPlusHost>();
+    transfer->StartUpload(name);
+    m_step = sTransfer;
+    m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) { UploadDone(done); });
+}
+
+void CMailHost::UploadDone(CBPlusHost& transfer)
+{
+    if (transfer.GetOutcome() != CBPlusHost::completed) {
+        m_session.Line("◆アップロードに失敗しました◆");
+        MailPrompt();
+        return;
+    }
+    m_strMail = transfer.GetReceived();
+    m_session.Line("－アップロード終了－");
+    m_session.Line("修正 (1:修正する　2:しない)");
+    m_step = sUploadEdit;
+    m_session.Prompt("", "：");
+}
+
+// "TO:" then "SUB:" open the mail; every destination must be a user of the service or an Internet
+// address. Otherwise the host asks for the subject, or for the destinations again.
+bool CMailHost::ReadMail(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string to, subject, line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const bool hasTo = HeaderValue(line, "TO:", to);
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (!hasTo || !HeaderValue(line, "SUB:", subject) || (Mailbox() && Mailbox()->Has("missing-header"))) {
+        m_session.Line(kSubjectQuestion);
+        m_step = sSubject;
+        m_session.Prompt("", "：");
+        return false;
+    }
+    m_destinations.clear();
+    m_strSubject = subject;
+    std::istringstream list(to);
+    for (std::string item; std::getline(list, item, ',');) {
+        const std::string id = Trimmed(item);
+        if (id.empty())
+            continue;
+        const CHostMailbox* box = m_fixture.FindMailbox(id);
+        if (id.find('@') == std::string::npos && ((!box && !m_fixture.FindUser(id)) || (box && box->Has("refused")))) {
+            if (m_session.Record())
+                m_session.Record()->Write("mail", "refused " + id);
+            m_session.Line("◆" + id + "は登録されていません◆");
+            m_session.Line("宛先 (ＩＤ)");
+            m_step = sAgainTo;
+            m_session.Prompt("", "：");
+            return false;
+        }
+        m_destinations.push_back(id);
+    }
+    return true;
+}
+
+// The destinations' absence notices, each opened by its row "<ID>不在通知：" and wrapped into rows
+// of 80 bytes, the next notice's row and the end line glued to the rows before them.
+void CMailHost::Confirm(const char* endLine)
+{
+    std::string pending;
+    for (const std::string& id : m_destinations) {
+        const CHostMailbox* box = m_fixture.FindMailbox(id);
+        if (!box || box->absence.empty())
+            continue;
+        m_session.Line(pending + id + "不在通知：");
+        pending = NoticeRows(box->absence);
+    }
+    m_session.Line(pending + endLine);
+}
+
+// The mail as it came, as the next file of the mail-out folder.
+void CMailHost::Store()
+{
+    std::string to;
+    for (const std::string& id : m_destinations)
+        to += (to.empty() ? "" : ",") + id;
+    if (m_session.Record())
+        m_session.Record()->Write("mail", "sent to " + to + " subject " + m_strSubject +
+                                              FormatToStdString(" bytes %lu", static_cast<unsigned long>(m_strMail.size())));
+    const std::string& folder = m_session.Options().mailOutFolder;
+    if (folder.empty())
+        return;
+    std::error_code failed;
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed))
+        count += entry.is_regular_file() ? 1 : 0;
+    const std::filesystem::path path = std::filesystem::path(folder) / FormatToStdString("%03lu.mail", static_cast<unsigned long>(count + 1));
+    std::ofstream out(path, std::ios::binary);
+    out.write(m_strMail.data(), std::streamsize(m_strMail.size()));
+    if (!out)
+        std::cerr << "tavixsim: the mail cannot be written to " << path.string() << "\n";
 }

@@ -2,9 +2,12 @@
 // The service's mail, as the session plays it: "MAIL" or "GO NEWMAIL" enters the user's mailbox at
 // "MAIL>", where "LIST" lists the waiting mail (in two lines a mail, or in one by the mailbox's
 // flag), "REA" shows a mail (paged by "SET LINE"/"SET PAGE") up to "action:", "DOW"/"DOWN" send
-// a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. The mailbox's
+// a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. "COM" takes a
+// typed mail up to "/POST", "UPL TYPE:TXT PROT:BPL" one uploaded with B Plus, "MEXP" allows long
+// mail; a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
 // and the mails' flags make the host misbehave as hostsim/README.md lists.
 #include <string>
+#include <vector>
 
 class CBPlusHost;
 class CHostFixture;
@@ -25,7 +28,10 @@ public:
     bool TakesCommands() const { return m_step == sPrompt; }
 
 private:
-    enum Step { sOutside, sPrompt, sMenu, sMore, sAction, sQuestion, sFileName, sTransfer, sDelete };
+    enum Step {
+        sOutside, sPrompt, sMenu, sMore, sAction, sQuestion, sFileName, sTransfer, sDelete,
+        sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject
+    };
 
     CHostMailbox* Mailbox() const;
     CHostMail* FindMail(const std::string& key) const;
@@ -41,10 +47,21 @@ private:
     void StartDownload(const std::string& name);
     void DownloadDone(CBPlusHost& transfer);
     void Delete(const std::string& key);
+    void Compose(const std::string& line);
+    void StartUpload(const std::string& name);
+    void UploadDone(CBPlusHost& transfer);
+    // The mail's header lines read: FALSE when the host asked for what is missing.
+    bool ReadMail(const std::string& text);
+    void Confirm(const char* endLine);
+    void Store();
 
     const CHostFixture& m_fixture;
     CTavixHost& m_session;
     Step m_step = sOutside;
     std::string m_strKey; // the mail being read or downloaded
     size_t m_nNextLine = 0;
+    std::string m_strMail; // the mail being composed or uploaded, as it came
+    std::vector<std::string> m_destinations;
+    std::string m_strSubject;
+    bool m_bUploaded = false;
 };

@@ -29,8 +29,8 @@ struct CTavixOptions {
     std::string lineEnd = "\r\n";
     std::string congestionAt; // this command (its first word or "#") is answered by the congestion line
     std::string uploadFolder; // where the libraries' uploads are written; empty: kept only in memory
-};
     std::string mailOutFolder; // where the mail the host takes is written; empty: only recorded
+};
 
 class CTavixHost : public CHostSide {
 public:

@@ -36,7 +36,7 @@ struct Arguments {
 };
 
 const char kUsage[] =
-    "usage: tavixsim --fixture DIR [--port N] [--record FILE] [--uploads FOLDER] [--once]\n"
+    "usage: tavixsim --fixture DIR [--port N] [--record FILE] [--uploads FOLDER] [--mail-out FOLDER] [--once]\n"
     "                [--double-login] [--congestion] [--congestion-at COMMAND]\n"
     "                [--silent-after PROMPT] [--drop-after PROMPT]\n"
     "                [--pty FOLDER [--dialect 0|1|2|3|7] [--pad-busy N] [--dial-result TEXT]]\n"
@@ -79,6 +79,8 @@ bool Parse(int argc, char** argv, Arguments& arguments)
             arguments.record = value;
         else if (flag == "--uploads" && *value)
             arguments.options.uploadFolder = value;
+        else if (flag == "--mail-out" && *value)
+            arguments.options.mailOutFolder = value;
         else if (flag == "--pty")
             arguments.ptyFolder = value;
         else if (flag == "--dial-result")

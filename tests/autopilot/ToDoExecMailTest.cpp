@@ -1,7 +1,7 @@
 // The executor's mail branch against the simulated service over loopback: mail entered once for
 // its items, the new-mail walk only after the log-in's notice, a reserved receive, the host's MIME
 // paging undone before the next item of the ID unless it receives a MIME mail, items of mail work
-// this build has no autopilot for left untouched, and a failed receive kept.
+// this build has no autopilot for left untouched, a failed receive kept, and a reserved text mail sent.
 #include "autopilot/ToDoExecAP.h"
 #include "core/PathUtils.h"
 #include "autopilot/ToDoItem.h"
@@ -37,7 +37,7 @@ protected:
         Fixture("mail/QVX00001/3.txt", "key: TXT00001\nsender: QVX00002\nsubject: text\nread: yes\n\n本文\n");
         m_app.m_pMailList->Find("QVX00001")->m_wReceiveKinds = kReceiveText;
     }
-    void Add(const char* area, int op, const std::string& param1 = "")
+    CToDoItem* Add(const char* area, int op, const std::string& param1 = "")
     {
         auto* item = new CToDoItem;
         item->m_strUserID = "QVX00001";
@@ -46,6 +46,7 @@ protected:
         item->m_nOpCode = op;
         item->m_strParam[0] = param1.c_str();
         m_run.AddTail(item);
+        return item;
     }
     int RunExecutor()
     {
@@ -116,4 +117,20 @@ TEST_F(ToDoExecMailTest, NoNoticeNoWalk)
 
     EXPECT_EQ(CommandsAfterLogin(), "");
     EXPECT_EQ(Left(), (std::vector<int>{kToDoAbsenceRegister, kToDoSendBookGet}));
+}
+
+// A reserved text mail goes to the host at "MAIL>" and its item is done; one to go as MIME waits.
+TEST_F(ToDoExecMailTest, AReservedTextMailIsSentAndAMimeOneWaits)
+{
+    m_folder.Write("mail.txt", "TO: QVX00002\r\nSUB: s\r\nbody\r\n");
+    Add("MAIL", kToDoTextMailSend, "reserved")->m_strParam[4] = MakePath(m_app.m_strDataFolder, "mail.txt");
+    CToDoItem* mime = Add("MAIL", kToDoTextMailSend, "mime");
+    mime->m_strParam[3] = "MIME \"a.txt\"";
+    mime->m_strParam[4] = MakePath(m_app.m_strDataFolder, "mail.txt");
+
+    EXPECT_EQ(RunExecutor(), AP_DONE);
+
+    EXPECT_EQ(CommandsAfterLogin(), "host: MAIL\nhost: COM\nhost: TO: QVX00002\nhost: SUB: s\nhost: body\n"
+                                    "host: /POST\nmail: sent to QVX00002 subject s bytes 29\n");
+    EXPECT_EQ(Left(), (std::vector<int>{kToDoTextMailSend}));
 }

@@ -180,8 +180,8 @@ TEST_F(ToDoExecTest, AnItemOfAnotherIdLogsInFirst)
     m_app.m_pDoneList = std::make_unique<CDoneList>();
     m_app.m_pUnReadList = std::make_unique<CUnReadList>();
     m_app.m_pSessionDoneList->InsertSorted(CDoneItem("FCOMPU", "ROOM01"));
-    Add("AAA00001", "MAIL", "AAA00001", kToDoTextMailSend);
-    Add("BBB00002", "MAIL", "BBB00002", kToDoTextMailSend);
+    Add("AAA00001", "MAIL", "AAA00001", kToDoBinaryMailSend);
+    Add("BBB00002", "MAIL", "BBB00002", kToDoBinaryMailSend);
     Add("", "HP", "", kToDoReadUnread);
     Add("AAA00001", "HP", "", kToDoReadUnread);
     m_replies = {{"LOGIN BBB00002\r", "OK"}, {"LOGIN AAA00001\r", "OK"}};
@@ -240,7 +240,7 @@ TEST_F(ToDoExecTest, TheWalkBarFollowsTheRun)
     m_app.m_pMainWnd = &spy;
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "HP", "", kToDoPost);
-    Add("AAA00001", "MAIL", "AAA00001", kToDoTextMailSend);
+    Add("AAA00001", "MAIL", "AAA00001", kToDoBinaryMailSend);
     std::vector<std::string> expected{"run 1"};
     int left = 2;
     for (POSITION pos = m_run.GetHeadPosition(); pos; --left)

@@ -1,0 +1,252 @@
+// Sending text mail against the simulated service on a loopback telnet connection: typed after
+// "COM" or uploaded with B Plus by the line count, "MEXP" once a login before long mail, the host's
+// absence notices kept as records after the sent one, a refused destination and header lines the
+// host does not see; and the counting and the notice rows as tables.
+#include "autopilot/ErrorLog.h"
+#include "core/PathUtils.h"
+#include "core/ShareFile.h"
+#include "mail/EnterMailAP.h"
+#include "mail/MailDB.h"
+#include "mail/SendMEXPAP.h"
+#include "mail/SendTextMailAP.h"
+#include "mail/SentMailCapture.h"
+#include "tests/support/TavixSession.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class MailSendAPTest : public TavixSessionTest {
+protected:
+    MailSendAPTest()
+    {
+        m_folder.MakeFolder("MAIL");
+        m_folder.MakeFolder("UPLOAD");
+        m_folder.MakeFolder("out");
+        m_folder.MakeFolder("fixture/mail");
+        m_folder.MakeFolder("fixture/mail/QVX00002");
+        m_folder.Write("fixture/users.txt", std::string(kUsers) + "QVX00004 pw4 no-news\n");
+        m_app.m_pMailList->Find("QVX00001");
+        ErrorLogStart();
+    }
+    void StartMailHost()
+    {
+        CTavixOptions options;
+        options.mailOutFolder = m_folder.Path("out");
+        StartHost(options);
+    }
+    // The mail text as the editor writes it, with CR LF line ends.
+    void MailText(const std::string& name, const std::string& text) { m_folder.Write(name, text); }
+    MakeAP Send(const std::string& name, const char* spec = "", const char* reservation = "予約1") const
+    {
+        const CString path = Path(name);
+        const CString attachment = spec, text = reservation;
+        return [path, attachment, text] { return new CSendTextMailAP(path, attachment, text); };
+    }
+    CString Path(const std::string& name) const
+    {
+        return MakePath(m_app.m_strDataFolder, CString(name.c_str()));
+    }
+    std::string Out(int n) const { return File("out/" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + ".mail"); }
+    std::string Capture() const
+    {
+        std::string text = WithoutCR(File("MAIL/QVX00001.NE$"));
+        for (size_t at = text.find("/)$"); at != std::string::npos; at = text.find("/)$", at + 1)) {
+            const size_t open = text.find('(', at);
+            if ((at == 0 || text[at - 1] == '\n') && open != std::string::npos && open + 15 <= text.size())
+                text.replace(open + 1, 14, "<stamp>");
+        }
+        return text;
+    }
+    static std::string Lines(int count, const std::string& line)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += line + std::to_string(i) + "\r\n";
+        return text;
+    }
+};
+
+MakeAP Enter()
+{
+    return [] { return new CEnterMailAP; };
+}
+
+} // namespace
+
+// With the default of 10, a mail of 9 counted lines is typed; one of 10 goes up with B Plus, and
+// the host gets it byte for byte with CR LF ends; no upload file is left.
+TEST_F(MailSendAPTest, TypesShortMailAndUploadsLongerOne)
+{
+    const std::string typed = "TO: QVX00002\r\nSUB: 九行\r\n" + Lines(7, "本文");
+    const std::string uploaded = "TO: QVX00002\r\nSUB: 十行\r\n" + Lines(8, "本文");
+    MailText("typed.txt", typed);
+    MailText("uploaded.txt", uploaded);
+    m_app.m_pMailList->Find("QVX00001")->m_nUnconfirmedSent = 0;
+    StartMailHost();
+
+    const auto results = Run("QVX00001", {Enter(), Send("typed.txt"), Send("uploaded.txt", "", "予約2")});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    const std::string commands = CommandsAfterLogin();
+    EXPECT_NE(commands.find("host: COM\n"), std::string::npos);
+    EXPECT_NE(commands.find("host: /POST\n"), std::string::npos);
+    EXPECT_NE(commands.find("host: UPL TYPE:TXT PROT:BPL\nhost: " + std::string(Path("UPLOAD/$$MAIL$$.TMP")) +
+                            "\nhost: 2\nhost: 1\n"),
+              std::string::npos)
+        << commands;
+    EXPECT_EQ(CountOf(commands, "host: COM\n"), 1u);
+    EXPECT_EQ(commands.find("MEXP"), std::string::npos);
+    EXPECT_EQ(Out(1), WithoutCR(typed)) << Record();
+    EXPECT_EQ(Out(2), uploaded);
+    EXPECT_FALSE(m_folder.Exists("UPLOAD/$$MAIL$$.TMP"));
+    EXPECT_EQ(Capture(), "/)$SM(<stamp>予約1\n" + WithoutCR(typed) + "/)$SM(<stamp>予約2\n" + WithoutCR(uploaded));
+    EXPECT_EQ(m_app.m_pMailList->Find("QVX00001")->m_nUnconfirmedSent, 1);
+    EXPECT_TRUE(m_app.m_bMailSentThisLogin);
+    EXPECT_EQ(ErrorLogText().find("MAIL"), std::string::npos) << ErrorLogText();
+}
+
+// Two long mails in a login: "MEXP" goes before the first only; both go up with B Plus.
+TEST_F(MailSendAPTest, SendsMexpOnceALogin)
+{
+    MailText("long.txt", "TO: QVX00002\r\nSUB: 長い\r\n" + Lines(300, "x"));
+    StartMailHost();
+
+    const auto results = Run("QVX00001", {Enter(), Send("long.txt"), Send("long.txt")}, 60000);
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    EXPECT_EQ(CountOf(CommandsAfterLogin(), "host: MEXP\n"), 1u);
+    EXPECT_EQ(CountOf(CommandsAfterLogin(), "host: UPL TYPE:TXT PROT:BPL\n"), 2u);
+    EXPECT_TRUE(m_app.m_bMexpSent);
+}
+
+// The host reports absence notices of two destinations, wrapped into 80-byte rows: the sent record
+// first, then one notice record each, the second starting where the first one's rows end.
+TEST_F(MailSendAPTest, KeepsAbsenceNoticesAfterTheSentRecord)
+{
+    m_folder.MakeFolder("fixture/mail/QVX00004");
+    Fixture("mail/QVX00002/absence.txt", "出張中です。\n十日に戻ります。\n");
+    Fixture("mail/QVX00004/absence.txt", "休暇中\n");
+    const std::string text = "TO: QVX00002,QVX00004\r\nSUB: 連絡\r\n本文\r\n";
+    MailText("mail.txt", text);
+    StartMailHost();
+
+    const auto results = Run("QVX00001", {Enter(), Send("mail.txt"), Send("mail.txt", "", "予約2")});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    auto row = [](const std::string& line) { return line + std::string(80 - line.size(), ' '); };
+    const std::string notices = "/)$NPM(<stamp>\nQVX00002不在通知：\n" + row("出張中です。") + row("十日に戻ります。") +
+                                "\n/)$NPM(<stamp>\nQVX00004不在通知：\n" + row("休暇中") + "\n";
+    // The typed and the uploaded sender alike.
+    EXPECT_EQ(Capture(), "/)$SM(<stamp>予約1\n" + WithoutCR(text) + notices + "/)$SM(<stamp>予約2\n" +
+                             WithoutCR(text) + notices);
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* text;
+    const char* flags; // the sender's mailbox flags
+    int threshold;     // SendTextMailInBPlus
+    int result;
+    const char* log;
+};
+
+class MailSendRefusalTest : public MailSendAPTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// A refused destination is answered with empty input and fails the item; header lines the host does
+// not see end the run with the line hung up; a failed upload fails the item. No mail is recorded.
+TEST_P(MailSendRefusalTest, EndsAsTheHostAnswers)
+{
+    const RefusalCase& c = GetParam();
+    m_folder.MakeFolder("fixture/mail/QVX00001");
+    Fixture("mail/QVX00001/mailbox.txt", c.flags);
+    if (c.text)
+        MailText("mail.txt", c.text);
+    m_app.SendTextMailInBPlus = UINT(c.threshold);
+    StartMailHost();
+
+    const auto results = Run("QVX00001", {Enter(), Send("mail.txt")});
+
+    ASSERT_GE(results.size(), 3u) << Record();
+    // A run ended whole leaves the sequence without a result of its own.
+    EXPECT_EQ(results[2], c.result == AP_ABORT ? kAborted : c.result) << Record();
+    EXPECT_NE(ErrorLogText().find(c.log), std::string::npos) << ErrorLogText();
+    EXPECT_EQ(Out(1), "<none>");
+    EXPECT_EQ(File("MAIL/QVX00001.NE$").find("/)$SM("), std::string::npos);
+    EXPECT_FALSE(m_folder.Exists("UPLOAD/$$MAIL$$.TMP"));
+    if (c.result == AP_ABORT) {
+        EXPECT_EQ(results.size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailSendRefusalTest,
+    ::testing::Values(RefusalCase{"TypedRefused", "TO: QVX00002,QVX00009\r\nSUB: x\r\nbody\r\n", "", 10, AP_FAILED,
+                                  "送り先ＩＤが不正です。"},
+                      RefusalCase{"UploadedRefused", "TO: QVX00009\r\nSUB: x\r\nbody\r\n", "", 0, AP_FAILED,
+                                  "送り先ＩＤが不正です。"},
+                      RefusalCase{"TypedNoHeader", "SUB: x\r\nbody\r\n", "", 10, AP_ABORT,
+                                  "オートパイロットを継続できません。"},
+                      RefusalCase{"UploadedNoHeader", "TO: QVX00002\r\nbody\r\n", "", 0, AP_ABORT,
+                                  "エラーのためオートパイロットを中断しました。"},
+                      RefusalCase{"UploadFailed", "TO: QVX00002\r\nSUB: x\r\nbody\r\n", "upload-refused", 0,
+                                  AP_FAILED, "アップロードに失敗しました。"},
+                      RefusalCase{"NoFile", nullptr, "", 10, AP_FAILED, "アップロード用のテキストファイルが読めません。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The host's lines a text takes: a line of L bytes takes L / 79 + 1; the file form counts each
+// line's "\n".
+TEST(SendMEXPCount, CountsAsTheHost)
+{
+    struct Case {
+        int lines;
+        int bytes;
+        int count;
+    } cases[] = {{299, 78, 299}, {300, 78, 300}, {1, 23700, 301}, {1, 0, 1}, {2, 79, 4}, {1, 157, 2}, {1, 158, 3}};
+    for (const Case& c : cases) {
+        CStringArray lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines.Add(CString(std::string(size_t(c.bytes), 'a').c_str()));
+        int count = -1;
+        CSendMEXPAP counter("MAIL>", lines, &count);
+        EXPECT_EQ(count, c.count) << c.lines << " x " << c.bytes;
+    }
+}
+
+TEST(SendMEXPCount, FileFormCountsTheLineEndAndRewinds)
+{
+    CTestFolder folder;
+    folder.Write("t.txt", std::string(78, 'a') + "\n" + std::string(77, 'b') + "\n");
+    CTextFile file;
+    ASSERT_TRUE(file.Open(folder.Path("t.txt").c_str(), CFile::modeRead));
+    int count = 0;
+    CSendMEXPAP counter("MAIL>", file, &count);
+    EXPECT_EQ(count, 3);
+    CString line;
+    ASSERT_TRUE(file.ReadLine(line, 32000));
+    EXPECT_EQ(line.GetLength(), 79);
+}
+
+TEST(AbsenceNotice, RecognisesTheLastRow)
+{
+    const std::string row80(80, 'x');
+    struct Case {
+        std::string line;
+        int result;
+    } cases[] = {
+        {"QVX00002不在通知：", 18},
+        {"a.b-c_D9不在通知：", 18},
+        {"不在通知：", 10},
+        {row80 + "QVX00002不在通知：", 18},
+        {"QVX0000２不在通知：", 0},   // a double-byte character in the ID
+        {"QVX 0002不在通知：", 0},    // a blank
+        {"QVX00002不在通知", 0},      // no colon
+        {std::string(70, 'A') + "不在通知：", 0}, // a whole row of 80 bytes
+        {row80 + "不在通知：", 10},
+        {std::string(78, 'A') + "不在通知：", 0}, // the last row is too short to hold the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HandleAbsenceNotice(CString(c.line.c_str())), c.result) << c.line;
+}
