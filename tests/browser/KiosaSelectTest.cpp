@@ -359,6 +359,53 @@ TEST_F(KiosaSelectTest, OneWindowWhoseNewWindowCommandIsDisabledAndAKiosaSelecte
     EXPECT_EQ(m_app.m_pKiosaSelectFrame, nullptr);
 }
 
+TEST_F(KiosaSelectTest, TheMenuCommandOpensOneWindowAndThenBringsItForward)
+{
+    AddKiosa("KIOSA001", ListingLine("Group one"));
+    m_main->SendMessage(WM_COMMAND, IDM_KIOSA);
+    PumpPending();
+    CFrameWnd* first = m_app.m_pKiosaSelectFrame;
+    ASSERT_NE(first, nullptr);
+    m_main->SendMessage(WM_COMMAND, IDM_KIOSA);
+    PumpPending();
+    EXPECT_EQ(m_app.m_pKiosaSelectFrame, first);
+    EXPECT_EQ(m_template->GetFirstDocPosition() != nullptr, true);
+    POSITION pos = m_template->GetFirstDocPosition();
+    m_template->GetNextDoc(pos);
+    EXPECT_EQ(pos, nullptr) << "no second selector opens";
+}
+
+TEST_F(KiosaSelectTest, AnInformationLinePastTheLimitIsShownCut)
+{
+    AddKiosa("KIOSA001", ListingLine("Group one"));
+    Write("KIOSA/KIOSA001.DAT", std::string(40000, 'x') + "\r\nsecond\r\n");
+    ASSERT_NE(Open(), nullptr);
+    const std::string shown = ControlText(Form(), IDC_KSEL_INFO);
+    // The first piece of the line, marked as continued.
+    EXPECT_EQ(shown, std::string(32000, 'x') + "↓");
+}
+
+TEST_F(KiosaSelectTest, ReservationsOnlyForALiveEntry)
+{
+    AddKiosa("KIOSA001", ListingLine("Group one"));
+    AddKiosa("旧000001", "Old");
+    ASSERT_NE(Open(), nullptr);
+    class CState : public CCmdUI {
+    public:
+        void Enable(BOOL on) override { enabled = on; }
+        BOOL enabled = FALSE;
+    };
+    for (int line : {0, 1}) {
+        SelectLine(IDC_KSEL_LIST, line);
+        for (UINT id : {UINT(IDM_UPLOAD_RESERVE), UINT(IDM_DOWNLOAD_RESERVE)}) {
+            CState state;
+            state.m_nID = id;
+            state.DoUpdate(m_view, FALSE);
+            EXPECT_EQ(state.enabled != FALSE, line == 0) << line << " " << id;
+        }
+    }
+}
+
 // ---- The home-party selector ----
 
 class HPSelectTest : public AreaSelectorTest<CHPSelectView, CHPSelectFrame> {
