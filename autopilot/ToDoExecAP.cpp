@@ -75,6 +75,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return OptionsStep();
     case kBranchMail:
         return MailStep();
+    case kBranchBill:
+        return BillStep();
     case kBranchHomeParty:
         // Home-party items are never carried out.
         return GoNext();

@@ -56,6 +56,7 @@ protected:
     AutoPilotResult OptionsStep();
     AutoPilotResult MailStep();
     AutoPilotResult MailEnteredStep();
+    AutoPilotResult BillStep();
     AutoPilotResult MailOperationStep();
     AutoPilotResult MailReceivedStep();
     AutoPilotResult MailCleanedStep();

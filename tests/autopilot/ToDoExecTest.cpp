@@ -148,7 +148,6 @@ TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
     Add("AAA00001", "BBS", "", kToDoBoardRead);
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "KIOSA", "GROUP1", kToDoReadUnread);
-    Add("AAA00001", "BILL", "AAA00001", kToDoBillRead);
     Add("AAA00001", "CLIP", "", kToDoClipList);
     Add("AAA00001", "PROFILE", "", kToDoProfileRead, "BBB00002");
     Add("AAA00001", "zzzzzzzzz", "", kToDoOtherIdMailCheck, "BBB00002");
