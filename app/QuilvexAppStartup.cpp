@@ -63,8 +63,10 @@
 #include "res/resource.h"
 #include "store/AnnDoc.h"
 #include "store/AutoDeleteList.h"
-#include "store/BulDoc.h"
+#include "store/BBSDoc.h"
 #include "store/BBSList.h"
+#include "store/BulDoc.h"
+#include "store/ClipDoc.h"
 #include "store/ClipList.h"
 #include "store/BillDoc.h"
 #include "store/BillList.h"
@@ -338,7 +340,9 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10122, RUNTIME_CLASS(CBillDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10135, RUNTIME_CLASS(CNewDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10141, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CClipSelectFrame), RUNTIME_CLASS(CClipSelectView)},
+        {IDS_10146, RUNTIME_CLASS(CClipDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10332, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CBBSSelectFrame), RUNTIME_CLASS(CBBSSelectView)},
+        {IDS_10368, RUNTIME_CLASS(CBBSDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10138, RUNTIME_CLASS(CNullDocument), RUNTIME_CLASS(CIconCommandFrame),
          RUNTIME_CLASS(CIconCommandView)},
         {IDS_10348, RUNTIME_CLASS(CProfDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},

@@ -4,6 +4,8 @@
 #include "app/QuilvexApp.h"
 #include "app/base/WSData.h"
 #include "core/AreaCodes.h"
+#include "core/PathUtils.h"
+#include "platform/base/FindFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "platform/win/CCmdTarget.h"
@@ -11,6 +13,8 @@
 #include "platform/win/CWnd.h"
 #include "res/resource.h"
 #include "store/ArticleDoc.h"
+#include "store/BBSList.h"
+#include "store/ClipList.h"
 #include "store/ForumAreas.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
@@ -40,6 +44,41 @@ void RebuildMailAreas(CQuilvexApp& app)
     for (const CString* id : {&app.TavixID, &app.TavixID2, &app.TavixID3}) {
         if (!id->IsEmpty())
             RebuildArea("MAIL", *id);
+    }
+}
+
+BOOL AnyFileNamed(const CString& folder, const CString& baseName)
+{
+    WIN32_FIND_DATA found;
+    HANDLE search = FindFirstFile(MakePath(folder, baseName + ".*"), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return FALSE;
+    FindClose(search);
+    return TRUE;
+}
+
+// Themes whose log files are gone have nothing to open.
+void RebuildBBSThemes(CQuilvexApp& app)
+{
+    if (!app.m_pBBSList)
+        return;
+    const CString folder = MakePath(app.m_strDataFolder, CString("BBS"));
+    for (POSITION pos = app.m_pBBSList->GetHeadPosition(); pos;) {
+        const CString name = static_cast<CBBSData*>(app.m_pBBSList->GetNext(pos))->m_strLogFileName;
+        if (!name.IsEmpty() && AnyFileNamed(folder, name))
+            RebuildArea("BBS", name);
+    }
+}
+
+// A holder that got no file name (all were taken) has no files of its own.
+void RebuildClipHolders(CQuilvexApp& app)
+{
+    if (!app.m_pClipList)
+        return;
+    for (POSITION pos = app.m_pClipList->GetHeadPosition(); pos;) {
+        const CString name = static_cast<CClipData*>(app.m_pClipList->GetNext(pos))->m_strFileName;
+        if (!name.IsEmpty())
+            RebuildArea("CLIP", name);
     }
 }
 
@@ -107,7 +146,8 @@ void RebuildUnreadDatabases()
     RebuildArea("NEW", "NEW");
     RebuildMailAreas(app);
     RebuildArea("BILL", "BILL");
-    // The BBS themes and the clipping holders join here once their lists exist.
+    RebuildBBSThemes(app);
+    RebuildClipHolders(app);
     RebuildForums(app);
     RebuildHomeParties(app);
     RebuildGroupForums(app);

@@ -153,10 +153,21 @@ TEST_F(MarkListRecoveryTest, YesImportsCapturesAndRegistersTheUnreadRooms)
     WriteSettings([](CQuilvexApp& writer) { writer.MaxWindows = 1; });
     std::filesystem::remove(m_data + "/UNREAD.DAT");
     WriteForum("FORUMX");
-    // Rooms with captures only; a board capture, whose kind has no document yet, is left alone.
+    // Rooms and a board with captures only, a BBS theme with a capture, one whose files are gone, a
+    // clipping holder with a capture and one that got no file name.
     m_folder.Write("data/FORUMX/ROOM03.ME$", RoomCapture(3));
     m_folder.Write("data/FORUMX/ROOM04.ME$", RoomCapture(4));
-    m_folder.Write("data/FORUMX/BUL.NE$", "board capture\r\n");
+    const std::string titleLine = "000001QVX00001  12/24         board title\r\n";
+    m_folder.Write("data/FORUMX/BUL.NE$", "/)$TITLE(20261224100000\r\n" + titleLine);
+    m_folder.Write("data/BBSDB.DAT", "BBSのテーマとログファイルリスト\r\n//\r\n"
+                                     "ITEM=A\r\nFILENAME=B0000000\r\n/\r\nITEM=B\r\nFILENAME=B0000001\r\n/\r\n//\r\n");
+    ASSERT_TRUE(m_folder.MakeFolder("data/BBS"));
+    ASSERT_TRUE(m_folder.MakeFolder("data/CLIP"));
+    m_folder.Write("data/BBS/B0000000.NE$", "/)$TITLE(20261224100000\r\n" + titleLine);
+    m_folder.Write("data/CLIP.DAT", "クリッピングサービスの設定\r\n"
+                                    "{\r\nID=QVX00001\r\nHolderName=経済\r\nFileName=CLIP0000\r\nInHost=1\r\n}\r\n"
+                                    "{\r\nID=QVX00001\r\nHolderName=政治\r\nFileName=\r\nInHost=1\r\n}\r\n");
+    m_folder.Write("data/CLIP/CLIP0000.NE$", "/)$CONTENTS(20261224100000\r\n  1.  円相場\r\nbody\r\n");
     CMessageBoxResponder boxes;
     boxes.OnMessage(IDS_10143, IDYES);
     NewTemplateApp();
@@ -164,14 +175,20 @@ TEST_F(MarkListRecoveryTest, YesImportsCapturesAndRegistersTheUnreadRooms)
         EXPECT_EQ(Flags(), std::make_pair(1, 1));
         EXPECT_TRUE(app.m_pUnReadList->Contains("FORUMX", "ROOM03"));
         EXPECT_TRUE(app.m_pUnReadList->Contains("FORUMX", "ROOM04"));
-        EXPECT_EQ(app.m_pUnReadList->GetCount(), 2);
+        EXPECT_TRUE(app.m_pUnReadList->Contains("FORUMX", "BUL"));
+        EXPECT_TRUE(app.m_pUnReadList->Contains("BBS", "B0000000"));
+        EXPECT_TRUE(app.m_pUnReadList->Contains("CLIP", "CLIP0000"));
+        EXPECT_EQ(app.m_pUnReadList->GetCount(), 5);
         EXPECT_EQ(app.m_pCheckedList->GetCount(), 0);
     }));
     EXPECT_EQ(boxes.UnusedRules(), 0);
     EXPECT_TRUE(m_folder.Exists("data/FORUMX/ROOM03.IDX"));
     EXPECT_FALSE(m_folder.Exists("data/FORUMX/ROOM03.ME$"));
-    EXPECT_TRUE(m_folder.Exists("data/FORUMX/BUL.NE$"));
-    EXPECT_FALSE(m_folder.Exists("data/FORUMX/BUL.UIX"));
+    EXPECT_TRUE(m_folder.Exists("data/FORUMX/BUL.UIX"));
+    EXPECT_TRUE(m_folder.Exists("data/BBS/B0000000.SIX"));
+    EXPECT_FALSE(m_folder.Exists("data/BBS/B0000001.SIX"));
+    EXPECT_TRUE(m_folder.Exists("data/CLIP/CLIP0000.CIX"));
+    EXPECT_FALSE(m_folder.Exists("data/CLIP/.CIX"));
 }
 
 } // namespace
