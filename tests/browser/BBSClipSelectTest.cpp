@@ -272,4 +272,29 @@ TEST_F(ClipSelectTest, DeletingAHoldersLogAndReservingTheHolderNames)
     EXPECT_EQ(Reservation(0)->m_nOpCode, 0x1800);
 }
 
+TEST_F(ClipSelectTest, AStoredHostileFileNameTouchesNoFile)
+{
+    AddHolder("ABC01234", "経済", "../CLIPX", 1);
+    Write("CLIPX.TXT", "outside");
+    ASSERT_NE(Open(), nullptr);
+    m_boxes.OnMessage(IDS_10145, IDYES);
+    Press(IDC_CSEL_DELETE);
+    EXPECT_EQ(Read("CLIPX.TXT"), "outside");
+    EXPECT_EQ(m_app.m_pClipList->GetCount(), 0) << "the holder's entry goes";
+    EXPECT_TRUE(m_notes->m_notes.empty());
+}
+
+TEST_F(BBSSelectTest, AStoredHostileLogNameTouchesNoFile)
+{
+    m_app.m_pBBSList->AddTail(new CBBSData("\tBad", "../BBSX"));
+    Write("BBSX.TXT", "outside");
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_EQ(Lines(IDC_BSEL_LIST), (std::vector<std::string>{"　  Bad"}));
+    m_boxes.OnMessage(IDS_10366, IDYES);
+    Press(IDC_BSEL_DELETE);
+    EXPECT_EQ(Read("BBSX.TXT"), "outside");
+    EXPECT_EQ(m_app.m_pBBSList->FindByFileName("../BBSX"), nullptr);
+    EXPECT_TRUE(m_notes->m_notes.empty());
+}
+
 } // namespace
