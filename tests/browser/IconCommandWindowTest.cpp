@@ -592,7 +592,7 @@ TEST_F(IconStartupTest, AWindowToReopenKeepsTheIconWindowClosed)
         CQuilvexApp writer;
         writer.m_strDataFolder = m_data.c_str();
         writer.m_pWorkspaceList = std::make_unique<CWSList>();
-        auto* record = new CClipSelectWSData; // its selector opens nothing yet
+        auto* record = new CClipSelectWSData;
         record->m_bOpen = TRUE;
         writer.m_pWorkspaceList->AddTail(record);
         ASSERT_TRUE(writer.m_pWorkspaceList->LoadSave(TRUE));
