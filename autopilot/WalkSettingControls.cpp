@@ -271,6 +271,10 @@ void CWalkSettingControls::OnRestrictionSettings()
     FillRestrictionCombo();
     if (m_Items.IsEmpty()) // the list is enabled only over items
         return;
+    // The dialog's message loop frees the temporary window objects: the list is looked up again.
+    combo = static_cast<CComboBox*>(Control(m_nRestrictionId));
+    if (!combo)
+        return;
     const CString returned = dialog.m_strPatternName;
     const int index = combo->FindStringExact(-1, returned);
     if (index < 0 || returned == passed)

@@ -1,6 +1,8 @@
-// The access-restriction dialog on screen with both grids, grabbed to a PNG for the eye. This file
-// is UTF-8; the dialog's texts are CP932.
+// The access set-up dialogs on screen, grabbed to PNGs for the eye: the restriction patterns with
+// both grids, the walk options and the walk list. This file is UTF-8; the dialogs' texts are CP932.
+#include "autopilot/ErrorLogDlg.h"
 #include "autopilot/RestrictionDialog.h"
+#include "autopilot/WalkListDlg.h"
 #include "autopilot/WalkOptionsDlg.h"
 #include "autopilot/WalkList.h"
 #include "store/BillList.h"
@@ -9,15 +11,16 @@
 #include "autopilot/AccessRestriction.h"
 #include "platform/base/CodePage.h"
 #include "tests/support/DialogScreenshotFixture.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-using RestrictionDialogScreenshotTest = CDialogScreenshotFixture;
+using AccessSetupScreenshotTest = CDialogScreenshotFixture;
 
-TEST_F(RestrictionDialogScreenshotTest, APatternOfBothGridsWithItsInterval)
+TEST_F(AccessSetupScreenshotTest, APatternOfBothGridsWithItsInterval)
 {
     CQuilvexApp* app = GetQuilvexApp();
     ASSERT_NE(app, nullptr);
@@ -48,7 +51,7 @@ TEST_F(RestrictionDialogScreenshotTest, APatternOfBothGridsWithItsInterval)
     SaveShot(shot, "quilvex-restriction.png");
 }
 
-TEST_F(RestrictionDialogScreenshotTest, WalkOptionsWithTwoIdsAndABillWalk)
+TEST_F(AccessSetupScreenshotTest, WalkOptionsWithTwoIdsAndABillWalk)
 {
     m_app.TavixID = "QVX00001";
     m_app.TavixID3 = "QVX00003";
@@ -71,6 +74,61 @@ TEST_F(RestrictionDialogScreenshotTest, WalkOptionsWithTwoIdsAndABillWalk)
     dialog.m_bBoard = TRUE;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     SaveShot(shot, "quilvex-walk-options.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, WalkListWithTwoRowsSelected)
+{
+    m_app.m_pWalkList = std::make_unique<CWalkList>();
+    m_app.m_pRestrictionList = std::make_unique<CRestrictionList>();
+    auto* night = new CRestrictionData;
+    night->m_strName = Utf8ToCp932("夜間").c_str();
+    m_app.m_pRestrictionList->AddTail(night);
+    const char* rooms[] = {"ROOM01", "ROOM02", "ROOM03", "ANN", "L01", "BUL"};
+    for (int i = 0; i < 6; ++i) {
+        CRoomWalkData* entry = m_app.m_pWalkList->FindOrAddRoom("FQUILVEX", rooms[i]);
+        entry->m_wWalkMode = WORD(i % 2 + 1);
+        entry->m_nInterval = i * 12;
+        entry->m_nHoldState = i % 4;
+        if (i == 2)
+            entry->m_strRestriction = night->m_strName;
+        entry->m_LastWalkTime = CTime(2024, 3, 5, 7, 8, 9);
+    }
+    m_app.m_pWalkList->FindOrAddRoom("MAIL", "")->m_wWalkMode = 2;
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CWalkListDlg::IDD, [&](HWND hwnd) {
+        ::SendDlgItemMessage(hwnd, IDC_WALKLIST_LIST, LB_SETSEL, TRUE, 3);
+        ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_WALKLIST_LIST, LBN_SELCHANGE),
+                      LPARAM(::GetDlgItem(hwnd, IDC_WALKLIST_LIST)));
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        Click(hwnd, IDCANCEL);
+    });
+    CWalkListDlg dialog;
+    dialog.SetInitialSelection("FQUILVEX", "ROOM02");
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-walk-list.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, ErrorLogWithALongLogOpenAtItsEnd)
+{
+    CTestFolder folder;
+    m_app.m_strDataFolder = folder.Root().c_str();
+    std::string log;
+    for (int i = 0; log.size() < 40000; ++i)
+        log += Utf8ToCp932("2024/03/05 07:08:") + std::to_string(10 + i % 50) +
+               Utf8ToCp932(" ログインできませんでした。パスワードが違います。 #") + std::to_string(i) + "\r\n";
+    folder.Write("ERRORLOG.TXT", log);
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CErrorLogDlg::IDD, [&](HWND hwnd) {
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        Click(hwnd, IDCANCEL);
+    });
+    CErrorLogDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-error-log.png");
 }
 
 } // namespace
