@@ -4,6 +4,8 @@
 #include "browser/ForumSelectView.h"
 #include "browser/HPSelectView.h"
 #include "browser/KiosaSelectView.h"
+#include "store/BBSList.h"
+#include "store/ClipList.h"
 
 CString CAppAreaNames::GetRoomTitle(const CString& forum, const CString& subArea)
 {
@@ -20,12 +22,16 @@ CString CAppAreaNames::GetKiosaName(const CString& key)
     return ::GetKiosaName(key);
 }
 
-CString CAppAreaNames::GetBBSThemeTitle(const CString&)
+CString CAppAreaNames::GetBBSThemeTitle(const CString& logFileName)
 {
-    return CString();
+    const CBBSData* theme =
+        m_app.m_pBBSList && !logFileName.IsEmpty() ? m_app.m_pBBSList->FindByFileName(logFileName) : nullptr;
+    return theme ? theme->GetDisplayTitle() : CString();
 }
 
-CString CAppAreaNames::GetClipHolderName(const CString&)
+CString CAppAreaNames::GetClipHolderName(const CString& fileName)
 {
-    return CString();
+    const CClipData* holder =
+        m_app.m_pClipList && !fileName.IsEmpty() ? m_app.m_pClipList->FindByFileName(fileName) : nullptr;
+    return holder ? holder->m_strHolderName : CString();
 }

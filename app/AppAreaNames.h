@@ -1,8 +1,8 @@
 #pragma once
 // The area display names' look-ups over the lists the application owns: the home parties' and the
-// group forums' names, as their selectors give them. The forums' room and library lists, the BBS
-// themes and the clipping holders have no list yet: their names are not known, and the display
-// names show the codes.
+// group forums' names, as their selectors give them, the BBS themes' titles and the clipping
+// holders' names. The forums' room and library lists have no list yet: their names are not known,
+// and the display names show the codes.
 #include "core/AreaNameSources.h"
 
 class CQuilvexApp;

@@ -4,6 +4,7 @@
 #include "autopilot/AccessRestriction.h"
 #include "mail/MailDB.h"
 #include "store/BillList.h"
+#include "store/ClipList.h"
 #include "store/DateList.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
@@ -37,9 +38,14 @@ BOOL CAppWalkSources::FindKiosa(const CString& name, CString& readingId)
     return GiveReadingId(m_app.m_pKiosaList ? m_app.m_pKiosaList->FindByName(name) : nullptr, readingId);
 }
 
-BOOL CAppWalkSources::FindClipHolder(const CString&, CString&)
+BOOL CAppWalkSources::FindClipHolder(const CString& fileName, CString& userId)
 {
-    return FALSE;
+    const CClipData* holder =
+        m_app.m_pClipList && !fileName.IsEmpty() ? m_app.m_pClipList->FindByFileName(fileName) : nullptr;
+    if (!holder)
+        return FALSE;
+    userId = holder->m_strID;
+    return TRUE;
 }
 
 BOOL CAppWalkSources::WantsDailyBill(const CString& userId)

@@ -9,7 +9,9 @@
 #include "autopilot/WalkList.h"
 #include "core/AreaCodes.h"
 #include "mail/MailDB.h"
+#include "store/BBSList.h"
 #include "store/BillList.h"
+#include "store/ClipList.h"
 #include "store/DateList.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
@@ -103,6 +105,8 @@ protected:
         m_app.m_pMailList = std::make_unique<CMailList>();
         m_app.m_pDateList = std::make_unique<CDateList>();
         m_app.m_pRestrictionList = std::make_unique<CRestrictionList>();
+        m_app.m_pClipList = std::make_unique<CClipList>();
+        m_app.m_pBBSList = std::make_unique<CBBSList>();
     }
 
     CQuilvexApp m_app;
@@ -127,6 +131,10 @@ TEST_F(AppWalkSourcesTest, RegisteredPlacesGiveTheirReadingIds)
     kiosa->m_strName = "K01";
     kiosa->m_strID1 = "READ0003";
     ASSERT_TRUE(m_app.m_pKiosaList->AddSorted(kiosa));
+    auto* holder = new CClipData("CLIPUSER", "経済");
+    holder->m_strFileName = "CLIP0001";
+    m_app.m_pClipList->AddTail(holder);
+    m_app.m_pClipList->AddTail(new CClipData("NONAME01", "政治"));
     struct Case {
         const char* name;
         BOOL (CAppWalkSources::*find)(const CString&, CString&);
@@ -140,7 +148,10 @@ TEST_F(AppWalkSourcesTest, RegisteredPlacesGiveTheirReadingIds)
         {"unregistered home party", &CAppWalkSources::FindHomeParty, "HP0002", FALSE, "unchanged"},
         {"group forum", &CAppWalkSources::FindKiosa, "K01", TRUE, "READ0003"},
         {"unregistered group forum", &CAppWalkSources::FindKiosa, "K02", FALSE, "unchanged"},
-        {"clipping holder: no list yet", &CAppWalkSources::FindClipHolder, "C1.CLP", FALSE, "unchanged"},
+        {"clipping holder", &CAppWalkSources::FindClipHolder, "CLIP0001", TRUE, "CLIPUSER"},
+        {"unknown clipping holder", &CAppWalkSources::FindClipHolder, "CLIP0002", FALSE, "unchanged"},
+        // A holder that got no file name is no holder of the empty name.
+        {"clipping holder without a file name", &CAppWalkSources::FindClipHolder, "", FALSE, "unchanged"},
     };
     for (const Case& c : cases) {
         CString id = "unchanged";
@@ -192,6 +203,9 @@ TEST_F(AppWalkSourcesTest, WithoutListsNothingIsKnown)
     EXPECT_EQ(sources.GetRestrictions(), nullptr);
     EXPECT_EQ(names.GetHomePartyName("HP0001"), "");
     EXPECT_EQ(names.GetKiosaName("K01"), "");
+    EXPECT_FALSE(sources.FindClipHolder("CLIP0001", id));
+    EXPECT_EQ(names.GetBBSThemeTitle("B0000001"), "");
+    EXPECT_EQ(names.GetClipHolderName("CLIP0001"), "");
 }
 
 TEST_F(AppWalkSourcesTest, HomePartiesAndGroupForumsNameTheirAreas)
@@ -218,9 +232,24 @@ TEST_F(AppWalkSourcesTest, HomePartiesAndGroupForumsNameTheirAreas)
     EXPECT_EQ(m_names.GetKiosaName("K02"), "");
     EXPECT_EQ(m_names.GetKiosaName("K03"), "");
     EXPECT_EQ(m_names.GetKiosaName("旧K04"), "昔の会");
-    // A room title comes from the forum's list files, which FCOOK lacks; BBS themes and clipping
-    // holders have no list yet.
+    // A room title comes from the forum's list files, which FCOOK lacks.
     EXPECT_EQ(m_names.GetRoomTitle("FCOOK", "ROOM03"), "");
-    EXPECT_EQ(m_names.GetBBSThemeTitle("B0001"), "");
-    EXPECT_EQ(m_names.GetClipHolderName("C0001"), "");
+}
+
+TEST_F(AppWalkSourcesTest, BBSThemesAndClippingHoldersNameTheirAreas)
+{
+    m_app.m_pBBSList->AddTail(new CBBSData("\t趣味\t釣り", "B0000001"));
+    auto* holder = new CClipData("QVX00001", "経済");
+    holder->m_strFileName = "CLIP0001";
+    m_app.m_pClipList->AddTail(holder);
+    m_app.m_pClipList->AddTail(new CClipData("QVX00001", "政治")); // no file name
+    CPlugPointScope<IAreaNameSource> slot(&m_names);
+    EXPECT_EQ(m_names.GetBBSThemeTitle("B0000001"), "趣味 釣り");
+    EXPECT_EQ(m_names.GetBBSThemeTitle("B0000002"), "");
+    EXPECT_EQ(m_names.GetClipHolderName("CLIP0001"), "経済");
+    EXPECT_EQ(m_names.GetClipHolderName(""), "");
+    // The window titles show the theme without a leading blank.
+    EXPECT_EQ(GetAreaDisplayName("BBS", "B0000001", TRUE).Find("  "), -1);
+    EXPECT_NE(GetAreaDisplayName("BBS", "B0000001", TRUE).Find("趣味 釣り"), -1);
+    EXPECT_NE(GetAreaDisplayName("CLIP", "CLIP0001", TRUE).Find("経済"), -1);
 }
