@@ -9,26 +9,11 @@
 #include "mail/ReceiveMailAP.h"
 #include "mail/SendTextMailAP.h"
 
-#include "core/Conversions.h"
-
 namespace {
 
-// A text mail to go in MIME form: its sender is not in this build.
-BOOL IsMimeMailItem(const CToDoItem& item)
-{
-    CString word;
-    int split = 0;
-    CStringArray paths;
-    ParseAttachmentSpec(item.m_strParam[3], word, split, paths);
-    return CSendTextMailAP::EncodingOf(word) == "MIME";
-}
-
 // Mail work whose autopilots this build lacks: the item stays, untouched.
-BOOL IsMailItemWithoutAutopilot(const CToDoItem& item)
+BOOL IsMailItemWithoutAutopilot(int code)
 {
-    const int code = item.m_nOpCode;
-    if (code == kToDoTextMailSend)
-        return IsMimeMailItem(item);
     switch (code) {
     case kToDoAbsenceCancel:
     case kToDoAbsenceRegister:
@@ -51,7 +36,7 @@ AutoPilotResult CToDoAP::MailStep()
     // The log-in saw no new mail: nothing to fetch.
     if (code == kToDoNewMailReceive && (!app || !app->m_bNewMail))
         return ItemDoneStep();
-    if (IsMailItemWithoutAutopilot(*m_pCurrentItem))
+    if (IsMailItemWithoutAutopilot(code))
         return GoNext();
     if (m_strCurrentArea == "MAIL")
         return MailOperationStep();

@@ -216,6 +216,27 @@ bool CMailHost::TakeLine(const std::string& line)
         }
         MailPrompt();
         return true;
+    case sMimeSubject:
+        m_strSubject = line;
+        m_session.Line("宛先 " + (m_destinations.empty() ? std::string() : m_destinations.front()) +
+                       " (1:よい　2:やり直し)");
+        m_step = sMimeCheck;
+        m_session.Prompt("", "：");
+        return true;
+    case sMimeCheck:
+        m_session.Line(kUploadedEnd);
+        m_step = sMimeSend;
+        m_session.Prompt("", "：");
+        return true;
+    case sMimeSend:
+        if (line == "1") {
+            Store();
+            m_session.Line(kTypedEnd);
+        } else {
+            m_session.Line(kCancelled);
+        }
+        MailPrompt();
+        return true;
     case sAgainTo:
         m_session.Line(kSubjectQuestion);
         m_step = sAgainSubject;
@@ -257,7 +278,9 @@ void CMailHost::Command(const std::string& line)
         m_strMail.clear();
         m_session.Line("本文を入力してください（/POSTで送信）");
         m_step = sCompose;
-    } else if (verb == "UPL" && AsciiUpper(key) == "TYPE:TXT" && AsciiUpper(protocol) == "PROT:BPL") {
+    } else if (verb == "UPL" && (AsciiUpper(key) == "TYPE:TXT" || AsciiUpper(key) == "TYPE:MIM") &&
+               AsciiUpper(protocol) == "PROT:BPL") {
+        m_bMime = AsciiUpper(key) == "TYPE:MIM";
         m_session.Line("ファイル名を入力してください");
         m_step = sUploadName;
         m_session.Prompt("", "：");
@@ -464,7 +487,34 @@ void CMailHost::StartUpload(const std::string& name)
     auto transfer = std::make_unique<CBPlusHost>();
     transfer->StartUpload(name);
     m_step = sTransfer;
-    m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) { UploadDone(done); });
+    if (m_bMime)
+        m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) { MimeUploadDone(done); });
+    else
+        m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) { UploadDone(done); });
+}
+
+// A MIME mail (or part) goes as it came: its "To:" header names the destination, the subject is
+// asked for.
+void CMailHost::MimeUploadDone(CBPlusHost& transfer)
+{
+    if (transfer.GetOutcome() != CBPlusHost::completed) {
+        m_session.Line("◆アップロードに失敗しました◆");
+        MailPrompt();
+        return;
+    }
+    m_strMail = transfer.GetReceived();
+    m_destinations.clear();
+    std::istringstream in(m_strMail);
+    for (std::string line, to; std::getline(in, line) && line != "\r" && !line.empty();) {
+        if (line.back() == '\r')
+            line.pop_back();
+        if (HeaderValue(line, "TO:", to))
+            m_destinations.push_back(to);
+    }
+    m_session.Line("－アップロード終了－");
+    m_session.Line("題名を入力してください");
+    m_step = sMimeSubject;
+    m_session.Prompt("", "：");
 }
 
 void CMailHost::UploadDone(CBPlusHost& transfer)

@@ -3,7 +3,8 @@
 // "MAIL>", where "LIST" lists the waiting mail (in two lines a mail, or in one by the mailbox's
 // flag), "REA" shows a mail (paged by "SET LINE"/"SET PAGE") up to "action:", "DOW"/"DOWN" send
 // a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. "COM" takes a
-// typed mail up to "/POST", "UPL TYPE:TXT PROT:BPL" one uploaded with B Plus, "MEXP" allows long
+// typed mail up to "/POST", "UPL TYPE:TXT PROT:BPL" one uploaded with B Plus (a MIME mail
+// or a part of one with "UPL TYPE:MIM PROT:BPL"), "MEXP" allows long
 // mail; a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
 // and the mails' flags make the host misbehave as hostsim/README.md lists.
 #include <string>
@@ -30,7 +31,8 @@ public:
 private:
     enum Step {
         sOutside, sPrompt, sMenu, sMore, sAction, sQuestion, sFileName, sTransfer, sDelete,
-        sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject
+        sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject,
+        sMimeSubject, sMimeCheck, sMimeSend
     };
 
     CHostMailbox* Mailbox() const;
@@ -50,6 +52,7 @@ private:
     void Compose(const std::string& line);
     void StartUpload(const std::string& name);
     void UploadDone(CBPlusHost& transfer);
+    void MimeUploadDone(CBPlusHost& transfer);
     // The mail's header lines read: FALSE when the host asked for what is missing.
     bool ReadMail(const std::string& text);
     void Confirm(const char* endLine);
@@ -63,5 +66,5 @@ private:
     std::string m_strMail; // the mail being composed or uploaded, as it came
     std::vector<std::string> m_destinations;
     std::string m_strSubject;
-    bool m_bUploaded = false;
+    bool m_bMime = false; // the upload is a MIME mail
 };

@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "core/ShareFile.h"
 #include "mail/SendMEXPAP.h"
+#include "mail/SendMimeMailAP.h"
 #include "mail/SendTextMailInTextAP.h"
 
 IMPLEMENT_DYNAMIC(CSendTextMailAP, CAutoPilot)
@@ -60,8 +61,11 @@ AutoPilotResult CSendTextMailAP::FirstStep()
         return Fail(m_strPath);
     CString error;
     if (m_strEncoding == "MIME") {
-        // The MIME sender is not in this build: the item is left to wait by the executor.
-        return Fail(m_strPath);
+        m_pMime = std::make_unique<CMimeMailEncoder>(CurrentMailId(), m_nSplitSize != 0);
+        if (!m_pMime->Prepare(m_strMailText, m_attachmentList, error))
+            return Fail(m_strPath + " " + error);
+        return RunChild(new CSendMimeMailAP(m_pMime.get(), m_strReservation, m_nSplitSize),
+                        &CSendTextMailAP::SenderStep);
     }
     m_pUuencode = std::make_unique<CUuencodeMailEncoder>();
     if (!m_pUuencode->Prepare(m_strMailText, m_attachmentList, error) ||

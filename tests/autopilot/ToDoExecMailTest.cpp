@@ -119,18 +119,20 @@ TEST_F(ToDoExecMailTest, NoNoticeNoWalk)
     EXPECT_EQ(Left(), (std::vector<int>{kToDoAbsenceRegister, kToDoSendBookGet}));
 }
 
-// A reserved text mail goes to the host at "MAIL>" and its item is done; one to go as MIME waits.
-TEST_F(ToDoExecMailTest, AReservedTextMailIsSentAndAMimeOneWaits)
+// A reserved text mail goes to the host at "MAIL>" and its item is done; a MIME one whose
+// attachment is missing sends nothing and stays.
+TEST_F(ToDoExecMailTest, AReservedTextMailIsSentAndOneWithoutItsAttachmentStays)
 {
     m_folder.Write("mail.txt", "TO: QVX00002\r\nSUB: s\r\nbody\r\n");
     Add("MAIL", kToDoTextMailSend, "reserved")->m_strParam[4] = MakePath(m_app.m_strDataFolder, "mail.txt");
     CToDoItem* mime = Add("MAIL", kToDoTextMailSend, "mime");
-    mime->m_strParam[3] = "MIME \"a.txt\"";
+    mime->m_strParam[3] = "MIME \"" + MakePath(m_app.m_strDataFolder, "missing.bin") + "\"";
     mime->m_strParam[4] = MakePath(m_app.m_strDataFolder, "mail.txt");
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin(), "host: MAIL\nhost: COM\nhost: TO: QVX00002\nhost: SUB: s\nhost: body\n"
-                                    "host: /POST\nmail: sent to QVX00002 subject s bytes 29\n");
+                                    "host: /POST\nmail: sent to QVX00002 subject s bytes 25\n");
     EXPECT_EQ(Left(), (std::vector<int>{kToDoTextMailSend}));
+    EXPECT_NE(File("ERRORLOG.TXT").find("missing.bin"), std::string::npos);
 }

@@ -8,10 +8,12 @@
 #include "mail/EnterMailAP.h"
 #include "mail/MailDB.h"
 #include "mail/SendMEXPAP.h"
+#include "mail/SendMimeMailAP.h"
 #include "mail/SendTextMailAP.h"
 #include "mail/SentMailCapture.h"
 #include "tests/support/TavixSession.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -249,4 +251,50 @@ TEST(AbsenceNotice, RecognisesTheLastRow)
     };
     for (const Case& c : cases)
         EXPECT_EQ(HandleAbsenceNotice(CString(c.line.c_str())), c.result) << c.line;
+}
+
+// A MIME mail goes up whole without a split size: the subject as typed, the sent record in the
+// local form; with a split size it goes up in message/partial parts, each subject with "[n/N]",
+// and no work or part file is left.
+TEST_F(MailSendAPTest, SendsMimeMailWholeAndInParts)
+{
+    std::string attachment;
+    for (int i = 0; i < 9000; ++i)
+        attachment += char(i * 7 % 256);
+    m_folder.Write("data.bin", attachment);
+    MailText("mime.txt", "TO: QVX00002\r\nSUB:添付\r\n本文です\r\n");
+    const std::string spec = "MIME \"" + std::string(Path("data.bin")) + "\"";
+    const std::string split = "MIME/4 \"" + std::string(Path("data.bin")) + "\"";
+    StartMailHost();
+
+    const auto results = Run("QVX00001", {Enter(), Send("mime.txt", spec.c_str()), Send("mime.txt", split.c_str(), "予約2")},
+                             60000);
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    const std::string record = Record();
+    EXPECT_NE(record.find("host: UPL TYPE:MIM PROT:BPL\nhost: " + std::string(Path("UPLOAD/$$MAIL$$.TMP")) +
+                          "\nhost: 添付\nhost: 1\nhost: 1\nmail: sent to QVX00002 subject 添付 bytes"),
+              std::string::npos)
+        << record;
+    const size_t parts = CountOf(record, "host: UPL TYPE:MIM PROT:BPL\n") - 1;
+    EXPECT_GE(parts, 3u);
+    for (size_t n = 1; n <= parts; ++n)
+        EXPECT_NE(record.find("host: 添付[" + std::to_string(n) + "/" + std::to_string(parts) + "]\n"),
+                  std::string::npos)
+            << n;
+    EXPECT_NE(Out(1).find("Content-Type: multipart/mixed"), std::string::npos) << Out(1);
+    EXPECT_NE(Out(2).find("Content-Type: message/partial; number=1; total=" + std::to_string(parts)), std::string::npos)
+        << Out(2);
+    EXPECT_EQ(CountOf(Capture(), "/)$SM(<stamp>"), 2u);
+    EXPECT_NE(Capture().find("/)$SM(<stamp>予約2\nTO: QVX00002\nSUB:添付\n"), std::string::npos) << Capture();
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path("UPLOAD")));
+}
+
+// The split size in KB times 1024 stays within 32 bits instead of wrapping to a small size.
+TEST(SendMimeMail, PartBytesDoNotOverflow)
+{
+    EXPECT_EQ(CSendMimeMailAP::PartBytes(60), 61440u);
+    EXPECT_EQ(CSendMimeMailAP::PartBytes(4194303), 4294966272u);
+    EXPECT_EQ(CSendMimeMailAP::PartBytes(4194304), 0xFFFFFFFFu);
+    EXPECT_EQ(CSendMimeMailAP::PartBytes(INT_MAX), 0xFFFFFFFFu);
 }
