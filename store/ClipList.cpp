@@ -68,6 +68,11 @@ void CClipData::ReadWrite(BOOL bSave, CTextFile* file)
         file->WriteString("}\n");
         return;
     }
+    ReadBlock(file);
+}
+
+BOOL CClipData::ReadBlock(CTextFile* file)
+{
     CString line;
     for (;;) {
         ReadBareLine(file, line);
@@ -79,9 +84,10 @@ void CClipData::ReadWrite(BOOL bSave, CTextFile* file)
             m_nInHost = value == "0" ? 0 : 1;
             continue;
         }
-        if (line.Left(1) != "}")
-            ShowFormatError();
-        return;
+        if (line.Left(1) == "}")
+            return TRUE;
+        ShowFormatError();
+        return FALSE;
     }
 }
 
@@ -111,7 +117,8 @@ void CClipList::LoadSave(BOOL bSave)
     CTextFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeText))
         return;
-    ReadWrite(FALSE, &file);
+    if (!ReadList(&file))
+        MarkDataFileDamaged(path);
 }
 
 void CClipList::ReadWrite(BOOL bSave, CTextFile* file)
@@ -122,16 +129,24 @@ void CClipList::ReadWrite(BOOL bSave, CTextFile* file)
             static_cast<CClipData*>(GetNext(pos))->ReadWrite(TRUE, file);
         return;
     }
+    ReadList(file);
+}
+
+BOOL CClipList::ReadList(CTextFile* file)
+{
     CString line;
     if (!file->ReadLine(line, kLineLimit) || line != CString(kHeader) + "\n") {
         ShowFormatError();
-        return;
+        return FALSE;
     }
+    BOOL whole = TRUE;
     while (file->ReadLine(line, kLineLimit) && line.Left(1) == "{") {
         auto* entry = new CClipData;
-        entry->ReadWrite(FALSE, file);
+        if (!entry->ReadBlock(file))
+            whole = FALSE;
         AddTail(entry);
     }
+    return whole;
 }
 
 void CClipList::Add(CClipData* entry)

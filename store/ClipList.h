@@ -18,6 +18,8 @@ public:
     // One "{" ... "}" block of CLIP.DAT; reading starts after the "{" line. A line that is none of
     // the keys shows 10159 and ends the block.
     virtual void ReadWrite(BOOL bSave, CTextFile* file);
+    // Reading of ReadWrite: FALSE when it showed 10159.
+    BOOL ReadBlock(CTextFile* file);
 
     CString m_strID;
     CString m_strHolderName;
@@ -34,9 +36,12 @@ public:
     CClipList& operator=(const CClipList&) = delete;
 
     // Reads or writes <data folder>\CLIP.DAT with its ".OLD" generation; a file that cannot be
-    // opened changes nothing.
+    // opened changes nothing. A file read with 10159 is damaged for the run: no save of the run
+    // puts it over its ".OLD" copy.
     void LoadSave(BOOL bSave);
     virtual void ReadWrite(BOOL bSave, CTextFile* file);
+    // Reading of ReadWrite: FALSE when it showed 10159.
+    BOOL ReadList(CTextFile* file);
     // Appends the entry, owned by the list from now on; an entry without a file name gets one.
     void Add(CClipData* entry);
     // The first "CLIPnnnn" (n = 0 .. 999) that no entry and no file CLIP\<name>.* uses; empty when

@@ -86,15 +86,24 @@ TEST_F(ClipListTest, DamagedFilesKeepWhatWasRead)
         {"a line that is no block ends it", kHeader + "{\r\nID=A\r\n}\r\nx\r\n{\r\nID=B\r\n}\r\n", 0,
          {{"A", "", "", 0}}},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_folder.Write("CLIP.DAT", c.bytes);
+        // A folder of its own: a damaged file stays marked for the run.
+        const std::string folder = "case" + std::to_string(++n);
+        ASSERT_TRUE(m_folder.MakeFolder(folder));
+        m_app.m_strDataFolder = m_folder.Path(folder).c_str();
+        m_folder.Write(folder + "/CLIP.DAT", c.bytes);
         CMessageBoxResponder boxes;
         boxes.OnMessage(IDS_10159, IDOK, CMessageBoxResponder::Repeat::Always);
         CClipList list;
         list.LoadSave(FALSE);
         EXPECT_EQ(boxes.Shown().size(), c.messages);
         EXPECT_EQ(Holders(list), c.holders);
+        // A file read with the message is not saved over its last good copy in this run.
+        m_folder.Write(folder + "/CLIP.OLD", "good");
+        list.LoadSave(TRUE);
+        EXPECT_EQ(m_folder.Read(folder + "/CLIP.OLD"), c.messages ? "good" : c.bytes);
     }
 }
 
