@@ -61,3 +61,15 @@
 #define IDD_ERROR_LOG 295
 #define IDC_ERRORLOG_TEXT 221
 #define IDC_ERRORLOG_CLEAR 926
+// The timer: what a timed access does, its times, the free-disk minimum, the group and the IDs.
+#define IDD_TIMER 214
+#define IDC_TIMER_MAIL 356
+#define IDC_TIMER_RESERVATIONS 292
+#define IDC_TIMER_WALK 293
+#define IDC_TIMER_CLEARNEW 460
+#define IDC_TIMER_EVERYDAY 553
+#define IDC_TIMER_TIMES 1036
+#define IDC_TIMER_FREEMIN 1092
+#define IDC_TIMER_FREETEXT 1094
+#define IDC_TIMER_GROUP 401
+#define IDC_TIMER_IDS 312

@@ -1,5 +1,7 @@
 // The access set-up dialogs on screen, grabbed to PNGs for the eye: the restriction patterns with
 // both grids, the walk options and the walk list. This file is UTF-8; the dialogs' texts are CP932.
+#include "app/TimerDlg.h"
+#include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLogDlg.h"
 #include "autopilot/RestrictionDialog.h"
 #include "autopilot/WalkListDlg.h"
@@ -129,6 +131,39 @@ TEST_F(AccessSetupScreenshotTest, ErrorLogWithALongLogOpenAtItsEnd)
     CErrorLogDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     SaveShot(shot, "quilvex-error-log.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, TimerWithTwoTimesAndTwoIds)
+{
+    m_app.TavixID = "QVX00001";
+    m_app.TavixID2 = "QVX00002";
+    m_app.Enabled = TRUE;
+    m_app.m_pAccessPoints = std::make_unique<CAPSet>();
+    for (const char* name : {"東京", "大阪"}) {
+        auto* group = new CAPGroup;
+        group->m_strName = Utf8ToCp932(name).c_str();
+        m_app.m_pAccessPoints->m_groups.AddTail(group);
+    }
+    CStringList ids;
+    ids.AddTail("QVX00001");
+    ids.AddTail("QVX00002");
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CTimerDlg::IDD, [&](HWND hwnd) {
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        Click(hwnd, IDCANCEL);
+    });
+    CTimerDlg dialog;
+    dialog.m_pIdList = &ids;
+    dialog.m_strTimes = "7:30 19:00";
+    dialog.m_bEveryDay = TRUE;
+    dialog.m_bMail = TRUE;
+    dialog.m_bWalk = TRUE;
+    dialog.m_dFreeMinimum = 5;
+    dialog.m_strGroupName = Utf8ToCp932("大阪").c_str();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-timer.png");
 }
 
 } // namespace
