@@ -9,6 +9,8 @@
 #include "platform/base/SafeSave.h"
 #include "platform/os/Clock.h"
 
+#include <string>
+
 namespace {
 
 const char kSignature[] = "\x08\x08+-#+-#+";
@@ -26,6 +28,7 @@ constexpr DWORD kVaryingStep = 0x2F3;
 const char kCannotOpen[] = "ファイルが開けません。";
 const char kCannotDecipher[] = "暗号化されたファイルを解読できません。おそらくキーが違います。";
 const char kCannotWrite[] = "ファイルに書き込めません。";
+const char kCannotRewrite[] = "長すぎる行かNUL文字があるため、このファイルは変換できません。";
 
 // The CRC with its two bytes swapped: the low byte gives the first two digits.
 WORD KeyCheck(const CString& key)
@@ -121,6 +124,41 @@ BOOL DecipherTextFile(CStringArray& lines, const char* path, const CString& key,
     while (file.ReadLine(line, kMaxLine))
         lines.Add(line);
     return TRUE;
+}
+
+BOOL IsRewritableTextFile(const char* path, CString& error)
+{
+    error.Empty();
+    CShareFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+        error = CString(kCannotOpen) + path;
+        return FALSE;
+    }
+    std::string bytes;
+    try {
+        bytes.resize(file.GetLength());
+        bytes.resize(file.Read(bytes.data(), UINT(bytes.size())));
+    } catch (CFileException&) {
+        error = CString(kCannotOpen) + path;
+        return FALSE;
+    }
+    BOOL fits = bytes.find('\0') == std::string::npos;
+    const BOOL enciphered = bytes.compare(0, kSignatureLength, kSignature) == 0;
+    for (size_t start = 0; fits && start < bytes.size();) {
+        size_t end = bytes.find('\n', start);
+        const BOOL first = start == 0;
+        if (end == std::string::npos)
+            end = bytes.size();
+        size_t length = end - start;
+        if (length > 0 && end < bytes.size() && bytes[end - 1] == '\r')
+            --length; // the text reader reads "\r\n" as one line end
+        const size_t limit = size_t(first || !enciphered ? kMaxLine : kMaxEncipheredLine);
+        fits = length <= limit;
+        start = end + 1;
+    }
+    if (!fits)
+        error = CString(kCannotRewrite) + "\n" + path;
+    return fits;
 }
 
 BOOL EncipherTextFile(const CStringArray& lines, const char* path, const CString* key, CString& error)

@@ -16,6 +16,9 @@ BOOL HasKeyedCipherMark(const CString& text);
 // The lines of a script file, each ending in "\n": a plain file as it stands, an enciphered one
 // deciphered with key. On FALSE, error holds the message and the path.
 BOOL DecipherTextFile(CStringArray& lines, const char* path, const CString& key, CString& error);
+// TRUE when the file comes back whole through DecipherTextFile: no NUL byte and no line past the
+// line reader's limit (it would be cut or split). On FALSE, error holds the message and the path.
+BOOL IsRewritableTextFile(const char* path, CString& error);
 // Writes the lines (each ending in "\n") enciphered with key, or plain when key is null. The lines
 // go to path + ".$$$" first, which takes the file's place in one step only once it is complete and
 // closed: a failure at any point leaves the existing file as it was and no temporary file behind.

@@ -3,6 +3,7 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/LoginScriptCipher.h"
 #include "platform/base/MessageBox.h"
+#include "platform/win/CCmdTarget.h"
 #include "platform/win/CFileDialog.h"
 
 namespace {
@@ -65,11 +66,14 @@ void CScriptCryptDlg::Rewrite(const CString& path, const CString& readKey, const
 {
     CStringArray lines;
     CString error;
-    if (!DecipherTextFile(lines, path, readKey, error) || !EncipherTextFile(lines, path, writeKey, error)) {
-        AfxMessageBox(error, MB_OK);
-        return;
+    BOOL rewritten = FALSE;
+    {
+        CWaitCursor wait;
+        // A line the reader would cut or split would change a file meant to come back as it was.
+        rewritten = IsRewritableTextFile(path, error) && DecipherTextFile(lines, path, readKey, error) &&
+                    EncipherTextFile(lines, path, writeKey, error);
     }
-    AfxMessageBox(done, MB_OK);
+    AfxMessageBox(rewritten ? CString(done) : error, MB_OK);
 }
 
 void CScriptCryptDlg::OnEncipher()

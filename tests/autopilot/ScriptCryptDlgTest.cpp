@@ -159,4 +159,41 @@ TEST_F(ScriptCryptDlgTest, MethodNameMustNotBeEmpty)
     EXPECT_EQ(m_boxes.UnusedRules(), 0);
 }
 
+TEST_F(ScriptCryptDlgTest, AFileTheLineReaderWouldChangeIsRefusedAndLeftAsItWas)
+{
+    const std::string path = m_folder.Path("LONG.LSC");
+    m_app.ScriptKey = "k";
+    m_files.ChooseFile(CommonDialogKind::FileOpen, "", path.c_str(), CCommonDialogResponder::Repeat::Always);
+    struct Case {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"send\r\n" + std::string(40000, 'a') + "\r\nend\r\n", true},
+        {"send\r\n" + std::string(32001, 'a') + "\n", true},
+        {std::string("send \"a\0b\"\r\nend\r\n", 17), true},
+        {"send\r\n" + std::string(32000, 'a') + "\r\nend\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        m_folder.Write("LONG.LSC", c.text);
+        CMessageBoxResponder boxes;
+        boxes.OnTextPrefix(c.refused ? "長すぎる行かNUL文字があるため" : "暗号化しました。", IDOK);
+        RunCryptDialog([](HWND dialog) {
+            EXPECT_EQ(std::string(WindowText(GetDlgItem(dialog, 1348))), "ｷｰは設定されています。");
+            Click(dialog, 873);
+        });
+        EXPECT_EQ(boxes.Shown().size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(m_folder.Read("LONG.LSC"), c.text);
+            continue;
+        }
+        AnswerKey("k");
+        CMessageBoxResponder back;
+        back.OnTextPrefix("復号化しました。", IDOK);
+        RunCryptDialog([](HWND dialog) { Click(dialog, 874); });
+        EXPECT_EQ(m_folder.Read("LONG.LSC"), c.text);
+    }
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+}
+
 } // namespace
