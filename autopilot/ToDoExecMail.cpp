@@ -7,6 +7,7 @@
 #include "mail/MailWalkAP.h"
 #include "mail/MimeCleanupAP.h"
 #include "mail/ReceiveMailAP.h"
+#include "mail/SendBinaryMailAP.h"
 #include "mail/SendTextMailAP.h"
 
 namespace {
@@ -64,6 +65,10 @@ AutoPilotResult CToDoAP::MailOperationStep()
                         &CToDoAP::MailReceivedStep);
     case kToDoTextMailSend:
         return RunChild(new CSendTextMailAP(item.m_strParam[4], item.m_strParam[3], item.m_strParam[0]),
+                        &CToDoAP::MailSentStep);
+    case kToDoBinaryMailSend:
+        return RunChild(new CSendBinaryMailAP(item.m_strParam[3], item.m_strParam[0], item.m_strParam[1],
+                                              item.m_strParam[2]),
                         &CToDoAP::MailSentStep);
     default:
         return ItemDoneStep();

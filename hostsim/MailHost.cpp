@@ -237,6 +237,45 @@ bool CMailHost::TakeLine(const std::string& line)
         }
         MailPrompt();
         return true;
+    case sBinarySubject:
+        m_strSubject = line;
+        m_session.Line("ファイルを送ります (1:送る　2:やめる)");
+        m_step = sBinaryQuestion;
+        m_session.Prompt("", "：");
+        return true;
+    case sBinaryQuestion:
+        if (line != "1") {
+            m_session.Line(kCancelled);
+            MailPrompt();
+            return true;
+        }
+        m_destinations.clear();
+        m_session.Line("宛先ＩＤを入力してください（改行のみで終了）");
+        m_step = sBinaryTo;
+        m_session.Prompt("", "：");
+        return true;
+    case sBinaryTo:
+        BinaryDestination(line);
+        return true;
+    case sBinaryConfirm:
+        if (line == "1")
+            m_destinations.push_back(m_strKey);
+        m_step = sBinaryTo;
+        m_session.Prompt("", "：");
+        return true;
+    case sBinarySend:
+        if (line == "1") {
+            Store();
+            m_session.Line(kTypedEnd);
+        } else {
+            m_session.Line(kCancelled);
+        }
+        MailPrompt();
+        return true;
+    case sBinaryCancel:
+        m_session.Line(kCancelled);
+        MailPrompt();
+        return true;
     case sAgainTo:
         m_session.Line(kSubjectQuestion);
         m_step = sAgainSubject;
@@ -278,9 +317,10 @@ void CMailHost::Command(const std::string& line)
         m_strMail.clear();
         m_session.Line("本文を入力してください（/POSTで送信）");
         m_step = sCompose;
-    } else if (verb == "UPL" && (AsciiUpper(key) == "TYPE:TXT" || AsciiUpper(key) == "TYPE:MIM") &&
+    } else if (verb == "UPL" && (AsciiUpper(key) == "TYPE:TXT" || AsciiUpper(key) == "TYPE:MIM" ||
+                                 AsciiUpper(key) == "TYPE:BIN") &&
                AsciiUpper(protocol) == "PROT:BPL") {
-        m_bMime = AsciiUpper(key) == "TYPE:MIM";
+        m_chUploadType = AsciiUpper(key)[5];
         m_session.Line("ファイル名を入力してください");
         m_step = sUploadName;
         m_session.Prompt("", "：");
@@ -487,10 +527,9 @@ void CMailHost::StartUpload(const std::string& name)
     auto transfer = std::make_unique<CBPlusHost>();
     transfer->StartUpload(name);
     m_step = sTransfer;
-    if (m_bMime)
-        m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) { MimeUploadDone(done); });
-    else
-        m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) { UploadDone(done); });
+    m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) {
+        m_chUploadType == 'M' ? MimeUploadDone(done) : m_chUploadType == 'B' ? BinaryUploadDone(done) : UploadDone(done);
+    });
 }
 
 // A MIME mail (or part) goes as it came: its "To:" header names the destination, the subject is
@@ -608,4 +647,47 @@ void CMailHost::Store()
     out.write(m_strMail.data(), std::streamsize(m_strMail.size()));
     if (!out)
         std::cerr << "tavixsim: the mail cannot be written to " << path.string() << "\n";
+}
+
+void CMailHost::BinaryUploadDone(CBPlusHost& transfer)
+{
+    if (transfer.GetOutcome() != CBPlusHost::completed) {
+        m_session.Line("◆アップロードに失敗しました◆");
+        MailPrompt();
+        return;
+    }
+    m_strMail = transfer.GetReceived();
+    m_session.Line("－アップロード終了－");
+    m_session.Line("題名を入力してください");
+    m_step = sBinarySubject;
+    m_session.Prompt("", "：");
+}
+
+// An empty answer ends the destinations: the mail goes when one was confirmed. A known ID is
+// confirmed after its absence notice, the question glued to the notice's rows.
+void CMailHost::BinaryDestination(const std::string& id)
+{
+    if (id.empty()) {
+        m_session.Line(m_destinations.empty() ? "－宛先がありません－" : kUploadedEnd);
+        m_step = m_destinations.empty() ? sBinaryCancel : sBinarySend;
+        m_session.Prompt("", "：");
+        return;
+    }
+    const CHostMailbox* box = m_fixture.FindMailbox(id);
+    if ((!box && !m_fixture.FindUser(id)) || (box && box->Has("refused"))) {
+        if (m_session.Record())
+            m_session.Record()->Write("mail", "refused " + id);
+        m_session.Line("◆" + id + "は登録されていません◆");
+        m_session.Prompt("", "：");
+        return;
+    }
+    std::string pending;
+    if (box && !box->absence.empty()) {
+        m_session.Line(id + "不在通知：");
+        pending = NoticeRows(box->absence);
+    }
+    m_session.Line(pending + "確認 " + id + " (1:OK  2:NG) ");
+    m_strKey = id;
+    m_step = sBinaryConfirm;
+    m_session.Prompt("", "：");
 }

@@ -4,7 +4,7 @@
 // flag), "REA" shows a mail (paged by "SET LINE"/"SET PAGE") up to "action:", "DOW"/"DOWN" send
 // a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. "COM" takes a
 // typed mail up to "/POST", "UPL TYPE:TXT PROT:BPL" one uploaded with B Plus (a MIME mail
-// or a part of one with "UPL TYPE:MIM PROT:BPL"), "MEXP" allows long
+// or a part of one with "UPL TYPE:MIM PROT:BPL", a file as binary mail with "UPL TYPE:BIN"), "MEXP" allows long
 // mail; a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
 // and the mails' flags make the host misbehave as hostsim/README.md lists.
 #include <string>
@@ -32,7 +32,8 @@ private:
     enum Step {
         sOutside, sPrompt, sMenu, sMore, sAction, sQuestion, sFileName, sTransfer, sDelete,
         sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject,
-        sMimeSubject, sMimeCheck, sMimeSend
+        sMimeSubject, sMimeCheck, sMimeSend, sBinarySubject, sBinaryQuestion, sBinaryTo, sBinaryConfirm,
+        sBinarySend, sBinaryCancel
     };
 
     CHostMailbox* Mailbox() const;
@@ -53,6 +54,8 @@ private:
     void StartUpload(const std::string& name);
     void UploadDone(CBPlusHost& transfer);
     void MimeUploadDone(CBPlusHost& transfer);
+    void BinaryUploadDone(CBPlusHost& transfer);
+    void BinaryDestination(const std::string& id);
     // The mail's header lines read: FALSE when the host asked for what is missing.
     bool ReadMail(const std::string& text);
     void Confirm(const char* endLine);
@@ -66,5 +69,5 @@ private:
     std::string m_strMail; // the mail being composed or uploaded, as it came
     std::vector<std::string> m_destinations;
     std::string m_strSubject;
-    bool m_bMime = false; // the upload is a MIME mail
+    char m_chUploadType = 'T'; // T a text mail, M a MIME mail, B a binary mail
 };

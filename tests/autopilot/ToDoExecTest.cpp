@@ -149,7 +149,6 @@ TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "KIOSA", "GROUP1", kToDoReadUnread);
     Add("AAA00001", "CLIP", "", kToDoClipList);
-    Add("AAA00001", "PROFILE", "", kToDoProfileRead, "BBB00002");
     Add("AAA00001", "zzzzzzzzz", "", kToDoOtherIdMailCheck, "BBB00002");
     Add("", "FCOMPU", "BUL", kToDoBoardPost, "FILE.LZH");
     Add("AAA00001", "NEW", "", 0x7777);
@@ -179,8 +178,8 @@ TEST_F(ToDoExecTest, AnItemOfAnotherIdLogsInFirst)
     m_app.m_pDoneList = std::make_unique<CDoneList>();
     m_app.m_pUnReadList = std::make_unique<CUnReadList>();
     m_app.m_pSessionDoneList->InsertSorted(CDoneItem("FCOMPU", "ROOM01"));
-    Add("AAA00001", "MAIL", "AAA00001", kToDoBinaryMailSend);
-    Add("BBB00002", "MAIL", "BBB00002", kToDoBinaryMailSend);
+    Add("AAA00001", "MAIL", "AAA00001", kToDoAbsenceRegister);
+    Add("BBB00002", "MAIL", "BBB00002", kToDoAbsenceRegister);
     Add("", "HP", "", kToDoReadUnread);
     Add("AAA00001", "HP", "", kToDoReadUnread);
     m_replies = {{"LOGIN BBB00002\r", "OK"}, {"LOGIN AAA00001\r", "OK"}};
@@ -239,7 +238,7 @@ TEST_F(ToDoExecTest, TheWalkBarFollowsTheRun)
     m_app.m_pMainWnd = &spy;
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "HP", "", kToDoPost);
-    Add("AAA00001", "MAIL", "AAA00001", kToDoBinaryMailSend);
+    Add("AAA00001", "MAIL", "AAA00001", kToDoAbsenceRegister);
     std::vector<std::string> expected{"run 1"};
     int left = 2;
     for (POSITION pos = m_run.GetHeadPosition(); pos; --left)

@@ -7,6 +7,7 @@
 #include "core/ShareFile.h"
 #include "mail/EnterMailAP.h"
 #include "mail/MailDB.h"
+#include "mail/SendBinaryMailAP.h"
 #include "mail/SendMEXPAP.h"
 #include "mail/SendMimeMailAP.h"
 #include "mail/SendTextMailAP.h"
@@ -297,4 +298,81 @@ TEST(SendMimeMail, PartBytesDoNotOverflow)
     EXPECT_EQ(CSendMimeMailAP::PartBytes(4194303), 4294966272u);
     EXPECT_EQ(CSendMimeMailAP::PartBytes(4194304), 0xFFFFFFFFu);
     EXPECT_EQ(CSendMimeMailAP::PartBytes(INT_MAX), 0xFFFFFFFFu);
+}
+
+// A file as binary mail to three IDs, one refused, one with an absence notice, the list holding an
+// empty item and ending with a comma: the host gets the file byte for byte for the two it took.
+TEST_F(MailSendAPTest, SendsBinaryMailToTheIdsTheHostTakes)
+{
+    m_folder.MakeFolder("fixture/mail/QVX00004");
+    Fixture("mail/QVX00002/absence.txt", "出張中です。\n");
+    const std::string content("\x00\x01\xff binary \r\n\x1a", 14);
+    m_folder.Write("file.bin", content);
+    const CString path = Path("file.bin");
+    StartMailHost();
+
+    const auto results = Run("QVX00001", {Enter(), [path] {
+                                              return new CSendBinaryMailAP(path, "予約B", "QVX00002,,QVX00009,QVX00004,",
+                                                                           "報告書");
+                                          }});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    EXPECT_NE(CommandsAfterLogin().find("host: UPL TYPE:BIN PROT:BPL\nhost: " + std::string(path) +
+                                        "\nhost: 報告書\nhost: 1\nhost: QVX00002\nhost: 1\nhost: QVX00009\n"
+                                        "mail: refused QVX00009\nhost: QVX00004\nhost: 1\nhost: \nhost: 1\n"
+                                        "mail: sent to QVX00002,QVX00004 subject 報告書 bytes 14\n"),
+              std::string::npos)
+        << CommandsAfterLogin();
+    EXPECT_EQ(Out(1), content);
+    EXPECT_EQ(Capture(), "/)$SM(<stamp>予約B\nTO:QVX00002,,QVX00009,QVX00004,\nSUB:報告書\n"
+                         "以下のファイルをバイナリメールで送信しました。\n" + std::string(path) +
+                             "\n/)$NPM(<stamp>\nQVX00002不在通知：\n" + "出張中です。" + std::string(68, ' ') + "\n");
+    EXPECT_NE(ErrorLogText().find("QVX00009"), std::string::npos);
+}
+
+// No destination taken: the list is closed with an empty answer and the item fails, its record kept.
+TEST_F(MailSendAPTest, BinaryMailWithoutADestinationTakenFails)
+{
+    m_folder.Write("file.bin", "x");
+    const CString path = Path("file.bin");
+    StartMailHost();
+
+    const auto results =
+        Run("QVX00001", {Enter(), [path] { return new CSendBinaryMailAP(path, "予約B", "QVX00009", "s"); }});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_FAILED, CSequenceAP::kDone})) << Record();
+    EXPECT_EQ(Out(1), "<none>");
+    EXPECT_NE(Capture().find("/)$SM(<stamp>予約B\n"), std::string::npos);
+}
+
+TEST(SendBinaryMail, DestinationsAreCutWithoutEmptyItems)
+{
+    struct Case {
+        const char* list;
+        std::vector<std::string> ids;
+    } cases[] = {{"A,B", {"A", "B"}},       {"A,B,", {"A", "B"}}, {",A,,B", {"A", "B"}},
+                 {"A ,B ", {"A ", "B "}}, {"", {}},              {",,", {}}};
+    for (const Case& c : cases) {
+        CString remaining = c.list, id;
+        std::vector<std::string> ids;
+        while (CSendBinaryMailAP::TakeDestination(remaining, id))
+            ids.push_back(id.GetString());
+        EXPECT_EQ(ids, c.ids) << c.list;
+    }
+}
+
+TEST(SendBinaryMail, RecognisesTheConfirmationRow)
+{
+    const std::string rows(160, 'x');
+    struct Case {
+        std::string line;
+        bool confirmation;
+    } cases[] = {{"確認 QVX00002 (1:OK  2:NG) ", true},
+                 {" (1:OK  2:NG)", true},
+                 {rows + "確認 QVX00002 (1:OK  2:NG) ", true},
+                 {"確認 QVX00002 (1:OK  2:NG)", false},
+                 {"x" + rows + "確認 (1:OK  2:NG) ", false},
+                 {"確認", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSendBinaryMailAP::IsConfirmation(CString(c.line.c_str())) != FALSE, c.confirmation) << c.line;
 }
