@@ -1,2 +1,3 @@
 // Resource ids of the bulletin boards, the BBS themes and the clipping service: their dialogs.
 // Included by resource.h; only #defines.
+#define IDD_CLIPREAD 234

@@ -1,5 +1,7 @@
 #include "store/ClipDoc.h"
 
+#include "app/QuilvexApp.h"
+#include "areas/ClipReadDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
@@ -9,11 +11,16 @@
 #include "platform/win/CDC.h"
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
+#include "store/ClipList.h"
 #include "store/StoreSeams.h"
 #include <cstddef>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CClipDoc, CArticleDoc)
+
+BEGIN_MESSAGE_MAP(CClipDoc, CArticleDoc)
+    ON_COMMAND(kCmdReserveDownload, OnDownloadReservation)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -190,4 +197,23 @@ void CClipDoc::Serialize(CArchive& ar)
 void CClipDoc::DeleteContents()
 {
     m_Table.RemoveAll();
+}
+
+void CClipDoc::OnDownloadReservation()
+{
+    CString base;
+    GetBaseName(base);
+    const CQuilvexApp* app = GetQuilvexApp();
+    const CClipData* holder =
+        app && app->m_pClipList && !base.IsEmpty() ? app->m_pClipList->FindByFileName(base) : nullptr;
+    if (!holder)
+        return;
+    CClipReadDlg dialog;
+    dialog.SetTarget(holder->m_strID, holder->m_strHolderName, holder->m_strFileName);
+    RunReadDialog(dialog);
+}
+
+INT_PTR CClipDoc::RunReadDialog(CClipReadDlg& dialog)
+{
+    return dialog.DoModal();
 }

@@ -5,9 +5,13 @@
 #include "store/ArticleDoc.h"
 #include "store/CIdxRecordTable.h"
 
+class CClipReadDlg;
+
 class CClipDoc : public CArticleDoc {
     DECLARE_DYNCREATE(CClipDoc)
 public:
+    static constexpr UINT kCmdReserveDownload = 32790;
+
     CClipDoc() = default;
 
     CCIdxRecordTable& GetTable() { return m_Table; }
@@ -32,6 +36,12 @@ public:
     // Takes in a capture of "/)$CONTENTS(" blocks; FALSE when the text file or the capture could
     // not be opened (nothing is taken in then).
     BOOL ReadContents(const char* capturePath, WORD baseFlags);
+
+protected:
+    // Dialog 234 for the document's holder, which makes the reservation; a test looks at it instead.
+    virtual INT_PTR RunReadDialog(CClipReadDlg& dialog);
+    afx_msg void OnDownloadReservation();
+    DECLARE_MESSAGE_MAP()
 
 private:
     CCIdxRecordTable m_Table;

@@ -2,6 +2,10 @@
 // CLIP\<file name>.TXT and the 14-byte index, saved and reopened byte for byte, and drawn as titles.
 #include "store/ClipDoc.h"
 
+#include "app/QuilvexApp.h"
+#include "areas/ClipReadDlg.h"
+#include "store/ClipList.h"
+
 #include "browser/MarkPainter.h"
 #include "core/Conversions.h"
 #include "platform/base/CTime.h"
@@ -169,6 +173,37 @@ TEST_F(ClipDocTest, TheSameCaptureTwiceStoresEveryArticleTwice)
     EXPECT_EQ(Texts(doc), (std::vector<std::string>{"t\r\na\r\n", "t\r\na\r\n"}));
     doc.CompactTextFile(FALSE);
     EXPECT_EQ(Texts(doc), (std::vector<std::string>{"t\r\na\r\n", "t\r\na\r\n"}));
+}
+
+class CPresetClipDoc : public CClipDoc {
+public:
+    std::vector<std::string> shown;
+    void Reserve() { OnDownloadReservation(); }
+
+protected:
+    INT_PTR RunReadDialog(CClipReadDlg& dialog) override
+    {
+        shown = {dialog.m_strUserID.str(), dialog.m_strHolderName.str(), dialog.m_strFileName.str()};
+        return IDCANCEL;
+    }
+};
+
+// The download reservation opens dialog 234 for the document's holder; a document whose holder is
+// not in the list opens nothing.
+TEST_F(ClipDocTest, DownloadReservationPresetsTheHolder)
+{
+    m_app.m_pClipList = std::make_unique<CClipList>();
+    auto* holder = new CClipData("QVX00001", "経済");
+    holder->m_strFileName = "CLIP0001";
+    m_app.m_pClipList->AddTail(holder);
+    CPresetClipDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(IndexPath().c_str()));
+    doc.Reserve();
+    EXPECT_EQ(doc.shown, (std::vector<std::string>{"QVX00001", "経済", "CLIP0001"}));
+    CPresetClipDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(m_folder.Path("CLIP/CLIP0002.CIX").c_str()));
+    other.Reserve();
+    EXPECT_TRUE(other.shown.empty());
 }
 
 } // namespace
