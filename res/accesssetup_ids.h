@@ -73,3 +73,6 @@
 #define IDC_TIMER_FREETEXT 1094
 #define IDC_TIMER_GROUP 401
 #define IDC_TIMER_IDS 312
+// The name of an access-point group.
+#define IDD_AP_GROUP_NAME 355
+#define IDC_AP_GROUP_NAME_EDIT 264
