@@ -77,6 +77,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return MailStep();
     case kBranchBill:
         return BillStep();
+    case kBranchProfile:
+        return ProfileStep();
     case kBranchHomeParty:
         // Home-party items are never carried out.
         return GoNext();

@@ -57,6 +57,11 @@ protected:
     AutoPilotResult MailStep();
     AutoPilotResult MailEnteredStep();
     AutoPilotResult BillStep();
+    AutoPilotResult ProfileStep();
+    AutoPilotResult ProfileEnteredStep();
+    AutoPilotResult ProfileOperationStep();
+    AutoPilotResult ProfileReadStep();
+    AutoPilotResult ProfileReadModeLeftStep();
     AutoPilotResult MailOperationStep();
     AutoPilotResult MailReceivedStep();
     AutoPilotResult MailCleanedStep();

@@ -43,7 +43,8 @@ bool CHostFixture::Load(const std::string& folder, std::string& error)
                         LoadMyForumFile(folder + "/myforum.txt", myForums, error) &&
                         LoadForums(folder + "/forums", error) &&
                         LoadMailboxes(folder + "/mail", mailboxes, error) &&
-                        LoadBills(folder + "/bills", bills, error);
+                        LoadBills(folder + "/bills", bills, error) &&
+                        LoadProfiles(folder + "/profiles", profiles, error);
     if (!loaded)
         *this = CHostFixture();
     return loaded;

@@ -5,6 +5,7 @@
 #include "hostsim/BillHost.h"
 #include "hostsim/ForumFixture.h"
 #include "hostsim/MailFixture.h"
+#include "hostsim/ProfileHost.h"
 
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     mutable std::vector<CHostMailbox> mailboxes;
     // Each ID's charges (bills/<ID>.txt).
     std::vector<CHostBill> bills;
+    // The profiles (profiles/): registrations and deletions stay for the sessions after.
+    mutable CHostProfiles profiles;
 
 private:
     bool LoadUsers(const std::string& path, std::string& error);

@@ -54,7 +54,8 @@ bool CTavixHost::IsPromptName(const std::string& name)
 
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
     : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this),
-      m_mail(fixture, *this), m_bill(*this, fixture.bills)
+      m_mail(fixture, *this), m_bill(*this, fixture.bills),
+      m_profile(*this, fixture.profiles)
 {
     Prompt("connection", kConnectionPrompt);
 }
@@ -203,6 +204,13 @@ void CTavixHost::TakeLine(const std::string& line)
         } else if (!m_mail.IsInside())
             m_state = sMain;
         break;
+    case sProfile:
+        if (!m_profile.TakeLine(line)) {
+            m_state = sMain;
+            TakeCommand(line);
+        } else if (!m_profile.IsInside())
+            m_state = sMain;
+        break;
     case sBill:
         if (!m_bill.TakeLine(line)) {
             m_state = sMain;
@@ -224,7 +232,8 @@ bool CTavixHost::TakesCommands() const
 {
     return m_state != sConnection && m_state != sUser && m_state != sPassword &&
            (m_state != sForum || m_forum.TakesCommands()) && (m_state != sMail || m_mail.TakesCommands()) &&
-           (m_state != sBill || m_bill.TakesCommands());
+           (m_state != sBill || m_bill.TakesCommands()) &&
+           (m_state != sProfile || m_profile.TakesCommands());
 }
 
 // The command itself or followed by anything but a letter: "MRE" is "MRE ROOM:1-3", not "MREX".
@@ -358,6 +367,9 @@ void CTavixHost::TakeCommand(const std::string& line)
         argument == "TERMINAL" ? m_forum.GoTerminal() : m_forum.GoForumOptions();
         if (!m_forum.IsInside())
             m_state = sMain;
+    } else if (verb == "GO" && argument == "PROFILE") {
+        m_profile.Enter();
+        m_state = m_profile.IsInside() ? sProfile : sMain;
     } else if (verb == "GO" && argument == "BILL") {
         m_state = sBill;
         m_bill.Enter();

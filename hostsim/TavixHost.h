@@ -10,6 +10,7 @@
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostSide.h"
 #include "hostsim/MailHost.h"
+#include "hostsim/ProfileHost.h"
 
 #include <deque>
 #include <functional>
@@ -79,7 +80,8 @@ private:
         sDocumentPage,
         sForum, // in CForumHost's hands
         sMail,  // in CMailHost's hands
-        sBill   // in CBillHost's hands
+        sBill,  // in CBillHost's hands
+        sProfile // in CProfileHost's hands
     };
 
     void TakeLine(const std::string& line);
@@ -122,6 +124,7 @@ private:
     CForumHost m_forum;
     CMailHost m_mail;
     CBillHost m_bill;
+    CProfileHost m_profile;
     std::unique_ptr<CBPlusHost> m_pTransfer;
     std::function<void(CBPlusHost&)> m_transferDone;
 };
