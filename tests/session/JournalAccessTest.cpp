@@ -1,7 +1,7 @@
 // The two machines over a whole access: the first machine, with the journal on, runs an automatic
 // access against tavixsim in its data folder; the second machine's data folder, prepared alike,
 // imports the journal and ends with the first one's captures, room lines, dates, walk times, done
-// places and unread lists.
+// places and unread lists. The access reads a room, walks another and searches a library.
 #include "autopilot/WalkList.h"
 #include "mail/MailDB.h"
 #include "platform/base/CodePage.h"
@@ -29,7 +29,10 @@ const char kForum[] = "member QVX00001 デモ太郎\nscreen\n|＜ＰＣＴＡＬ
                       "room 1 雑談\npointer QVX00001 1\n"
                       "message 1 QVX00002 最初\n|本文一\n"
                       "message 2 QVX00002 re=1 二番目\n|本文二\n"
-                      "room 2 巡回\nmessage 1 QVX00002 巡一\n|w\n";
+                      "room 2 巡回\nmessage 1 QVX00002 巡一\n|w\n"
+                      "library 1 フリーソフト\n"
+                      "data 3 QVX00003 98/03/01 T files/readme.txt README.TXT\n|説明書\n"
+                      "data 5 QVX00002 98/02/27 T files/readme.txt NOTES.TXT\n|覚え書き\n";
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -40,6 +43,8 @@ protected:
         m_folder.Write("fixture/users.txt", "QVX00001 secret no-news\n");
         m_folder.MakeFolder("fixture/forums");
         m_folder.Write("fixture/forums/PCTALK.txt", Cp932ToUtf8(kForum));
+        m_folder.MakeFolder("fixture/forums/files");
+        m_folder.Write("fixture/forums/files/readme.txt", "readme\r\n");
     }
 
     bool PrepareFolder(const std::string& folder, const std::string& port)
@@ -153,8 +158,19 @@ TEST_F(JournalAccessTest, SecondMachineImportsTheFirstMachinesAccess)
         CRoomWalkData* entry = walk.FindOrAddRoom("PCTALK", "ROOM02");
         entry->m_wWalkMode = kWalkContents;
         entry->m_nInterval = 0;
+        // The library's titles too, searched from a stored date.
+        CRoomWalkData* library = walk.FindOrAddRoom("PCTALK", "L01");
+        library->m_wWalkMode = kWalkTitles;
+        library->m_nInterval = 0;
         EXPECT_TRUE(walk.LoadSave(TRUE));
     });
+    for (const char* folder : {"data", "second"})
+        InFolder(folder, [](CQuilvexApp&) {
+            CDateList dates;
+            dates.LoadSave(FALSE);
+            dates.GetRoomDate("PCTALK", "L01")->m_Date = CTime(1998, 1, 10, 0, 0, 0);
+            EXPECT_TRUE(dates.LoadSave(TRUE));
+        });
     auto* item = new CToDoItem;
     item->m_strUserID = "QVX00001";
     item->m_strArea = "PCTALK";
@@ -167,6 +183,8 @@ TEST_F(JournalAccessTest, SecondMachineImportsTheFirstMachinesAccess)
     const std::set<std::string> captures = Captures("data");
     EXPECT_TRUE(captures.count("PCTALK/ROOM01.ME$")) << ::testing::PrintToString(captures);
     EXPECT_NE(m_folder.Read("data/PCTALK/ROOM01.ME$").find("本文二"), std::string::npos);
+    EXPECT_TRUE(captures.count("PCTALK/L01.NE$")) << ::testing::PrintToString(captures);
+    EXPECT_NE(m_folder.Read("data/PCTALK/L01.NE$").find("NOTES.TXT"), std::string::npos);
 
     InFolder("second", [&](CQuilvexApp& app) {
         LoadLists(app);
@@ -191,7 +209,7 @@ TEST_F(JournalAccessTest, SecondMachineImportsTheFirstMachinesAccess)
     EXPECT_FALSE(Done("data").empty());
     EXPECT_EQ(Unread("second"), Unread("data"));
     EXPECT_FALSE(Unread("data").empty());
-    for (const char* room : {"ROOM01", "ROOM02"}) {
+    for (const char* room : {"ROOM01", "ROOM02", "L01"}) {
         EXPECT_NE(WalkTime("data", "PCTALK", room), CRoomWalkData::NeverWalked()) << room;
         EXPECT_EQ(WalkTime("second", "PCTALK", room), WalkTime("data", "PCTALK", room)) << room;
     }
