@@ -76,3 +76,7 @@
 // The name of an access-point group.
 #define IDD_AP_GROUP_NAME 355
 #define IDC_AP_GROUP_NAME_EDIT 264
+// The first page of the initial walk: the group and the ID of the first call.
+#define IDD_INITIAL_WALK1 168
+#define IDC_INITIALWALK1_GROUP 401
+#define IDC_INITIALWALK1_ID 312
