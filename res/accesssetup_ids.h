@@ -80,3 +80,7 @@
 #define IDD_INITIAL_WALK1 168
 #define IDC_INITIALWALK1_GROUP 401
 #define IDC_INITIALWALK1_ID 312
+// Dialing by hand: the group and one ID, or dial only.
+#define IDD_DIAL 182
+#define IDC_DIAL_GROUP 401
+#define IDC_DIAL_ID 312

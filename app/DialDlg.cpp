@@ -1,0 +1,58 @@
+#include "app/DialDlg.h"
+
+#include "app/AppServices.h"
+#include "app/QuilvexApp.h"
+#include "autopilot/AccessPoint.h"
+
+namespace {
+
+const char kDialOnly[] = "(ﾀﾞｲﾔﾙのみ)";
+
+} // namespace
+
+CDialDlg::CDialDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        ++app->m_nTimerDepth;
+}
+
+CDialDlg::~CDialDlg()
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        --app->m_nTimerDepth;
+}
+
+void CDialDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CQvxDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DIAL_GROUP, m_Groups);
+    DDX_Control(pDX, IDC_DIAL_ID, m_Ids);
+}
+
+BOOL CDialDlg::OnInitDialog()
+{
+    CQvxDialog::OnInitDialog();
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (app && app->m_pAccessPoints) {
+        for (POSITION pos = app->m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
+            m_Groups.AddString(static_cast<const CAPGroup*>(app->m_pAccessPoints->m_groups.GetNext(pos))->m_strName);
+    }
+    if (m_Groups.GetCount() > 0)
+        m_Groups.SetCurSel(0);
+    FillUserIdCombo(&m_Ids, nullptr);
+    m_Ids.AddString(kDialOnly);
+    m_Ids.SetCurSel(0);
+    return TRUE;
+}
+
+void CDialDlg::OnOK()
+{
+    m_nGroup = m_Groups.GetCurSel();
+    m_strId.Empty();
+    const int id = m_Ids.GetCurSel();
+    if (id >= 0)
+        m_Ids.GetLBText(id, m_strId);
+    if (!m_strId.IsEmpty() && m_strId[0] == '(')
+        m_strId.Empty(); // dial only
+    CQvxDialog::OnOK();
+}
