@@ -8,6 +8,8 @@
 #include "store/CaptureImport.h"
 #include "store/RecordFields.h"
 #include "store/StoreSeams.h"
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -102,8 +104,8 @@ struct LibEntry {
 // the text, so the text stops at a line end.
 CString EntryText(const LibEntry& entry)
 {
-    CString text = CLibDoc::LibraryListLine(long(entry.number), entry.id, entry.date, entry.size,
-                                            entry.count, entry.type, entry.name);
+    CString text = CLibDoc::LibraryListLine(long(entry.number), entry.id, entry.date, entry.size, entry.count,
+                                            entry.type, entry.name);
     DWORD stored = DWORD(text.GetLength()) + 1; // each "\n" stored as CR LF
     for (const CString& line : entry.lines) {
         const DWORD lineLength = DWORD(line.GetLength()) + 1;
@@ -121,9 +123,7 @@ void TakeDescriptionField(LibEntry& entry, const CString& line)
     if (line.GetLength() < kLabelLength)
         return;
     const CString value = Columns(line, kLabelLength, line.GetLength());
-    auto labelled = [&line](const char* label) {
-        return std::strncmp(line, label, kLabelLength) == 0;
-    };
+    auto labelled = [&line](const char* label) { return std::strncmp(line, label, kLabelLength) == 0; };
     if (labelled("データ名：")) {
         if (!entry.haveName)
             entry.name = value;
@@ -154,6 +154,49 @@ void TakeDescriptionField(LibEntry& entry, const CString& line)
     } else if (labelled("　　参照：")) {
         if (entry.count == 0)
             entry.count = HostCount(line, kLabelLength);
+    }
+}
+
+using TitleRecord = std::array<BYTE, CLIdxRecordTable::kRecordSize>;
+
+WORD NumberOf(const BYTE* record)
+{
+    return ReadRecordWord(record, CLibDoc::kNumberOffset);
+}
+
+// The new titles of one list, none of them in the table, taken into it in number order: appended
+// when they all come after its last record, else the table is laid out again, merged.
+void MergeTitleRecords(CLIdxRecordTable& table, std::vector<TitleRecord>& added)
+{
+    if (added.empty())
+        return;
+    std::sort(added.begin(), added.end(), [](const TitleRecord& a, const TitleRecord& b) {
+        return NumberOf(a.data()) < NumberOf(b.data());
+    });
+    const LONG count = table.GetCount();
+    std::vector<TitleRecord> merged;
+    if (count > 0 &&
+        NumberOf(added.front().data()) < NumberOf(static_cast<const BYTE*>(table.GetAt(count - 1)))) {
+        merged.reserve(size_t(count) + added.size());
+        size_t next = 0;
+        for (LONG i = 0; i < count; ++i) {
+            const BYTE* stored = static_cast<const BYTE*>(table.GetAt(i));
+            while (next < added.size() && NumberOf(added[next].data()) < NumberOf(stored))
+                merged.push_back(added[next++]);
+            TitleRecord copy;
+            std::memcpy(copy.data(), stored, copy.size());
+            merged.push_back(copy);
+        }
+        merged.insert(merged.end(), added.begin() + LONG(next), added.end());
+        table.RemoveAll();
+    } else {
+        merged.swap(added);
+    }
+    for (const TitleRecord& record : merged) {
+        void* slot = table.Add();
+        if (!slot)
+            break; // the table is full: what did not fit stays out, as a put would leave it
+        std::memcpy(slot, record.data(), record.size());
     }
 }
 
@@ -237,23 +280,29 @@ BOOL CLibDoc::ReadContents(const char* capturePath, WORD newFlags)
         }
         if (StartsWith(line, kTitleMarker)) {
             const LONG time = LONG(ParseTimeStamp14(line.Mid(9, 14)).GetTime());
+            // A list's new titles join the table together at the block's end: put one by one, a
+            // list in any other order than ascending moved the table's records at every title.
+            std::vector<TitleRecord> added;
+            std::vector<bool> inList(size_t(kMaxNumber) + 1);
             while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
                 unsigned long number = 0;
                 // A number past the 16-bit field would land on another entry.
                 if (!LeadingNumber(line, kMaxNumber, number) || number == 0)
                     continue;
                 LONG position = 0;
-                if (!m_Table.BinarySearch(WORD(number), position)) {
-                    BYTE record[CLIdxRecordTable::kRecordSize];
-                    newRecord(record, time, number, WORD(newFlags | kTitleFlags));
+                if (!inList[number] && !m_Table.BinarySearch(WORD(number), position)) {
+                    inList[number] = true;
+                    TitleRecord record;
+                    newRecord(record.data(), time, number, WORD(newFlags | kTitleFlags));
                     DWORD offset = 0;
                     const DWORD length = import.AppendText(line, offset);
-                    PutDWord(record, kTextOffsetOffset, offset);
-                    WriteRecordWord(record, kTextLengthOffset, WORD(length));
-                    m_Table.Put(record);
+                    PutDWord(record.data(), kTextOffsetOffset, offset);
+                    WriteRecordWord(record.data(), kTextLengthOffset, WORD(length));
+                    added.push_back(record);
                 }
                 endEntry();
             }
+            MergeTitleRecords(m_Table, added);
         } else if (StartsWith(line, kTitleAndContentsMarker)) {
             const LONG time = LONG(ParseTimeStamp14(line.Mid(7, 14)).GetTime());
             LibEntry entry;
@@ -282,7 +331,8 @@ BOOL CLibDoc::ReadContents(const char* capturePath, WORD newFlags)
             endEntry();
         } else if (StartsWith(line, kContentMarker)) {
             LibEntry entry;
-            const BOOL numbered = LeadingNumber(line.Mid(11, 5), kMaxNumber, entry.number) && entry.number != 0;
+            const BOOL numbered =
+                LeadingNumber(line.Mid(11, 5), kMaxNumber, entry.number) && entry.number != 0;
             const LONG time = LONG(ParseTimeStamp14(line.Mid(16, 14)).GetTime());
             while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
                 TakeDescriptionField(entry, line);

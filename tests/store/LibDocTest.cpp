@@ -153,6 +153,29 @@ TEST_F(LibDocTest, TitleListInNumberOrderShownNewestFirst)
     EXPECT_EQ(Text(doc, 0).substr(0, 4), "   9");
 }
 
+TEST_F(LibDocTest, ListsInAnyOrderJoinTheTableInNumberOrder)
+{
+    // A second list brings numbers before, between and after the stored ones, one of them twice;
+    // a stored entry keeps its record and text.
+    CLibDoc doc;
+    Open(doc);
+    m_app.LibOrder = 1;
+    doc.OnBrowserOptionsChanged();
+    auto line = [](int number, const char* name) {
+        return CLibDoc::LibraryListLine(number, "AAA00001", "98/12/20", 10, 0, "T", name).str();
+    };
+    Import(doc, {{Title(), line(20, "twenty") + line(10, "ten")}});
+    Import(doc, {{Title(), line(30, "thirty") + line(5, "five") + line(15, "fifteen") + line(5, "again") +
+                               line(10, "changed")}});
+    EXPECT_EQ(Numbers(doc), (std::vector<int>{5, 10, 15, 20, 30}));
+    const char* names[] = {"five", "ten", "fifteen", "twenty", "thirty"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string text = Text(doc, doc.MapIndex(i));
+        EXPECT_NE(text.find(names[i]), std::string::npos) << i << ": " << text;
+    }
+    m_app.LibOrder = 0;
+}
+
 TEST_F(LibDocTest, IndexBytesReadAndWrittenBackIdentically)
 {
     // Version 1, position 1, view level 0, then the table: record size, count, two records.
@@ -183,8 +206,8 @@ TEST_F(LibDocTest, DamagedOrTruncatedIndexOpensNothingAndStaysAsItWas)
 {
     const Bytes whole = W(1) + D(0) + W(0) + W(14) + D(2) + D(1) + W(3) + W(0x41) + D(0) + W(10);
     const std::vector<Bytes> damaged = {
-        Bytes(whole.begin(), whole.begin() + 5),        // inside the header
-        Bytes(whole.begin(), whole.end() - 3),          // inside the second record's place
+        Bytes(whole.begin(), whole.begin() + 5),                  // inside the header
+        Bytes(whole.begin(), whole.end() - 3),                    // inside the second record's place
         W(1) + D(0) + W(0) + W(14) + D(0x7FFFFFFF) + Bytes(14, 0) // a count the file cannot hold
     };
     for (const Bytes& bytes : damaged) {
