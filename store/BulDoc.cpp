@@ -1,5 +1,6 @@
 #include "store/BulDoc.h"
 
+#include "areas/BBSReadDlg.h"
 #include "browser/MarkPainter.h"
 #include "comm/CheckValue.h"
 #include "core/BigDWordArray.h"
@@ -9,6 +10,8 @@
 #include "editor/BoardUpWizardDlg.h"
 #include "platform/base/CTime.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/MessageBox.h"
+#include "res/resource.h"
 #include "platform/win/CDC.h"
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
@@ -22,6 +25,7 @@
 IMPLEMENT_DYNCREATE(CBulDoc, CArticleDoc)
 
 BEGIN_MESSAGE_MAP(CBulDoc, CArticleDoc)
+    ON_COMMAND(kCmdDownloadReservation, OnDownloadReservation)
     ON_COMMAND(kCmdUploadReservation, OnUploadReservation)
 END_MESSAGE_MAP()
 
@@ -385,6 +389,59 @@ void CBulDoc::ReadOldRecords(CArchive& ar, WORD version)
 void CBulDoc::DeleteContents()
 {
     m_Table.RemoveAll();
+}
+
+void CBulDoc::CollectReadTargets(CStringList& targets)
+{
+    CString path;
+    GetTextFilePath(path);
+    CShareFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary))
+        return;
+    file.Close();
+    const LONG oldest = LONG(CTime::GetCurrentTime().GetTime()) - 28L * 24 * 60 * 60;
+    BOOL toldRead = FALSE, toldOld = FALSE;
+    for (int i = 0; i < GetRecordCount(); ++i) {
+        const BulletinRecord* record = GetRecord(i);
+        if (!(record->wFlags & kSelected))
+            continue;
+        if (record->wFlags & kTextPresent) {
+            if (!toldRead)
+                AfxMessageBox(IDS_10136);
+            toldRead = TRUE;
+            continue;
+        }
+        if (record->lTime < oldest) {
+            if (!toldOld)
+                AfxMessageBox(IDS_10281);
+            toldOld = TRUE;
+            continue;
+        }
+        CString title = GetRecordTitle(i);
+        while (title.GetLength() < kTitleWidth)
+            title += ' ';
+        CString part;
+        part.Format("%u", unsigned(record->PartNumber));
+        targets.AddTail(StringFromFixedWidth(record->PosterID, sizeof record->PosterID) + " " +
+                        StringFromFixedWidth(record->ListColumn, sizeof record->ListColumn) + " " + title + part);
+    }
+}
+
+void CBulDoc::OnDownloadReservation()
+{
+    CStringList targets;
+    CollectReadTargets(targets);
+    CString area, board;
+    GetAreaFolder(area);
+    GetBaseName(board);
+    CBBSReadDlg dialog;
+    dialog.SetTarget(area, board, &targets);
+    RunReadDialog(dialog);
+}
+
+INT_PTR CBulDoc::RunReadDialog(CBBSReadDlg& dialog)
+{
+    return dialog.DoModal();
 }
 
 void CBulDoc::OnUploadReservation()

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+class CBBSReadDlg;
 class CCaptureImport;
 
 #pragma pack(push, 1)
@@ -27,6 +28,7 @@ static_assert(sizeof(BulletinRecord) == 32 && offsetof(BulletinRecord, wFlags) =
 class CBulDoc : public CArticleDoc {
     DECLARE_DYNCREATE(CBulDoc)
 public:
+    static constexpr UINT kCmdDownloadReservation = 32790;
     static constexpr UINT kCmdUploadReservation = 32789;
     static constexpr DWORD kMaxArticleText = 30080;
     static constexpr WORD kIndexVersion = 3;
@@ -67,7 +69,14 @@ public:
     void AddOrMergeRecord(const BulletinRecord& record, const CString& title, CCaptureImport& import);
     static WORD ComputeTitleCrc(const char* title);
 
+    // The target lines of the selected records that can still be read: ID, list column, the title
+    // padded to 40 and the part number; 10136 and 10281 shown at most once each.
+    void CollectReadTargets(CStringList& targets);
+
 protected:
+    afx_msg void OnDownloadReservation();
+    // Dialog 308 with its target lines; a test looks at it instead.
+    virtual INT_PTR RunReadDialog(CBBSReadDlg& dialog);
     afx_msg void OnUploadReservation();
     // The board wizard with its presets; a test looks at them instead.
     virtual void RunUploadWizard(const CString& posterId, const CString& handle, const CString& title,

@@ -2,6 +2,7 @@
 // index, repeats merged within 30 days, the index byte for byte (old versions converted), the
 // sender IDs and the upload presets.
 #include "store/BulDoc.h"
+#include "areas/BBSReadDlg.h"
 #include "store/BBSDoc.h"
 
 #include "core/Conversions.h"
@@ -306,6 +307,51 @@ TEST_F(BulDocTest, BBSPostingsCarryTheHandle)
     doc.DeselectRange(nullptr, 0, 1, 1);
     doc.Upload();
     EXPECT_EQ(doc.presets, (std::vector<std::string>{"QVX00002", "山田太郎", "題", "body\r\n", ""}));
+}
+
+class CTargetBulDoc : public CBulDoc {
+public:
+    std::vector<std::string> targets;
+    std::string area, board;
+    void Reserve() { OnDownloadReservation(); }
+
+protected:
+    INT_PTR RunReadDialog(CBBSReadDlg& dialog) override
+    {
+        area = dialog.m_strArea.str();
+        board = dialog.m_strSubArea.str();
+        targets.clear();
+        if (dialog.m_nAction == CBBSReadDlg::kSelectedItems)
+            targets.push_back("selected action");
+        return IDCANCEL;
+    }
+};
+
+// Of the selected titles, one read 27 days ago is a target, two read 29 and 30 days ago are not
+// (10281 once), two whole postings are not (10136 once); the lines take the stored fields apart.
+TEST_F(BulDocTest, ReadTargetsOfTheSelectedTitles)
+{
+    const CTime now = CTime::GetCurrentTime();
+    const auto daysAgo = [&](int days) { return FormatTimeStamp14(CTime(now.GetTime() - days * 86400LL)).str(); };
+    Import({"/)$TITLE(" + daysAgo(30), TitleLine("QVX00003", "11/03", "thirty"), "/)$TITLE(" + daysAgo(29),
+            TitleLine("QVX00002", "11/02", "old"), "/)$TITLE(" + daysAgo(27), TitleLine("QVX00001", "11/01", "新しい", "3"),
+            "/)$CONTENTS(" + daysAgo(1), TitleLine("QVX00004", "11/04", "read"), "body",
+            "/)$CONTENTS(" + daysAgo(1), TitleLine("QVX00005", "11/05", "read too"), "body"});
+    ASSERT_EQ(m_doc.GetRecordCount(), 5);
+    m_doc.SelectRange(nullptr, 0, 0, 4);
+    m_boxes.OnMessage(IDS_10281, IDOK).OnMessage(IDS_10136, IDOK);
+    CStringList targets;
+    m_doc.CollectReadTargets(targets);
+    ASSERT_EQ(targets.GetCount(), 1);
+    EXPECT_EQ(targets.GetHead().str(), "QVX00001 11/01 新しい" + std::string(34, ' ') + "3");
+    EXPECT_EQ(m_boxes.UnusedRules(), 0);
+
+    CTargetBulDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(IndexPath().c_str()));
+    doc.Reserve(); // nothing selected: the dialog offers the listing
+    EXPECT_EQ(doc.area, "FORUMX");
+    EXPECT_EQ(doc.board, "BUL");
+    EXPECT_TRUE(doc.targets.empty());
 }
 
 } // namespace
