@@ -1,6 +1,8 @@
-// Dialogs 201, 220, 325 and 326 on screen, grabbed to PNGs for the eye. This file is UTF-8; the
+// Dialogs 187, 193, 201, 220, 325 and 326 on screen, grabbed to PNGs for the eye. This file is UTF-8; the
 // dialogs' texts are CP932.
 #include "app/QuilvexApp.h"
+#include "areas/AddHPDlg.h"
+#include "areas/CloseHPDlg.h"
 #include "areas/BillReadDlg.h"
 #include "areas/ProfileRegisterReserveDlg.h"
 #include "store/BillList.h"
@@ -44,6 +46,11 @@ TEST_F(BillProfileDlgScreenshotTest, CommentTargetBillReadAndProfiles)
     Shoot(read, "quilvex-profile-read.png");
     CProfileRegisterReserveDlg registration;
     Shoot(registration, "quilvex-profile-register.png");
+    CAddHPDlg add;
+    Shoot(add, "quilvex-add-home-party.png");
+    CCloseHPDlg close;
+    close.m_strDescription = "year-end party";
+    Shoot(close, "quilvex-close-home-party.png");
 }
 
 } // namespace
