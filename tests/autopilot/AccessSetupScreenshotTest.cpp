@@ -1,5 +1,6 @@
 // The access set-up dialogs on screen, grabbed to PNGs for the eye: the restriction patterns with
 // both grids, the walk options and the walk list. This file is UTF-8; the dialogs' texts are CP932.
+#include "app/AccessDlg.h"
 #include "app/TimerDlg.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLogDlg.h"
@@ -164,6 +165,38 @@ TEST_F(AccessSetupScreenshotTest, TimerWithTwoTimesAndTwoIds)
     dialog.m_strGroupName = Utf8ToCp932("大阪").c_str();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     SaveShot(shot, "quilvex-timer.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, AccessWithThisMonthsCharges)
+{
+    m_app.TavixID = "QVX00001";
+    m_app.Enabled = TRUE;
+    m_app.TavixID2 = "QVX00002";
+    m_app.m_pAccessPoints = std::make_unique<CAPSet>();
+    auto* group = new CAPGroup;
+    group->m_strName = Utf8ToCp932("東京").c_str();
+    m_app.m_pAccessPoints->m_groups.AddTail(group);
+    m_app.m_pBillList = std::make_unique<CBillList>();
+    CBillData* bill = m_app.m_pBillList->FindOrAdd("QVX00001", TRUE);
+    bill->m_nValid = 1;
+    bill->m_DataTime = CTime::GetCurrentTime();
+    bill->m_lCharge = 1234;
+    bill->m_lCount = 12;
+    bill->m_lMinutes = 345;
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(CAccessDlg::IDD, [&](HWND hwnd) {
+        m_screen.PumpSettled();
+        shot = m_screen.Grab(hwnd);
+        Click(hwnd, IDCANCEL);
+    });
+    CStringArray ids;
+    CAccessDlg dialog;
+    dialog.m_pUserIds = &ids;
+    dialog.m_bWalk = dialog.m_bReservations = dialog.m_bMail = TRUE;
+    dialog.m_dThreshold = 5;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-access.png");
 }
 
 } // namespace
