@@ -2,6 +2,7 @@
 
 #include "app/QuilvexApp.h"
 #include "areas/AnnDownloadDlg.h"
+#include "areas/BBSReadDlg.h"
 #include "areas/KiosaDownloadDlg.h"
 #include "areas/LibDownloadDlg.h"
 #include "core/PathUtils.h"
@@ -133,8 +134,11 @@ void CForumSelectDoc::OnDownloadReservation()
         CAnnDownloadDlg download;
         download.SetForum(m_strCurrentForum);
         download.DoModal();
+    } else if (m_strCurrentArea == "BUL") {
+        CBBSReadDlg download;
+        download.SetTarget(m_strCurrentForum, "BUL", nullptr);
+        download.DoModal();
     }
-    // The board reading dialog joins here once it is built.
 }
 
 void CForumSelectDoc::OnUpdateDownloadReservation(CCmdUI* pCmdUI)

@@ -402,7 +402,8 @@ TEST_F(ForumSelectCommandsTest, TheReservationCommandsOpenTheAreasDialogAsATable
     };
     const Case cases[] = {
         {IDM_DOWNLOAD_RESERVE, "ROOM03", 144}, {IDM_DOWNLOAD_RESERVE, "L01", 148},
-        {IDM_DOWNLOAD_RESERVE, "ANN", 156},    {IDM_UPLOAD_RESERVE, "ROOM03", 140},
+        {IDM_DOWNLOAD_RESERVE, "ANN", 156},    {IDM_DOWNLOAD_RESERVE, "BUL", 308},
+        {IDM_UPLOAD_RESERVE, "ROOM03", 140},
         {IDM_UPLOAD_RESERVE, "L01", 199},      {IDM_UPLOAD_RESERVE, "BUL", 336},
     };
     for (const Case& c : cases) {
