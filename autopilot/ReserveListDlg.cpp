@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/QuilvexApp.h"
+#include "areas/BBSKeywordDlg.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "editor/AttachmentDlg.h"
@@ -185,13 +186,16 @@ void CReserveListDlg::OnInfo()
 
 void CReserveListDlg::ShowItemInfoDialog(CToDoItem* item)
 {
-    // The board message's registration dialog comes with the boards.
     if (item->m_nOpCode == kToDoTextMailSend) {
         CAttachmentDlg dialog(item, TRUE, this);
         dialog.DoModal();
     } else if (item->m_nOpCode == kToDoUpload) {
         CLibUploadDlg dialog(this);
         dialog.SetToDoItem(item);
+        dialog.DoModal();
+    } else if (item->m_nOpCode == kToDoBoardPost) {
+        CBBSKeywordDlg dialog(this);
+        dialog.SetKey(item);
         dialog.DoModal();
     }
 }

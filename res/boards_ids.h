@@ -2,3 +2,4 @@
 // Included by resource.h; only #defines.
 #define IDD_CLIPREAD 234
 #define IDD_BBSREAD 308
+#define IDD_BBSKEYWORD 337

@@ -332,3 +332,32 @@ TEST_F(ReserveListDlgTest, InformationOpensTheAttachmentsWithTheMailCheckOrTheUp
     EXPECT_EQ(m_boxes.Shown().size(), 1u);
     EXPECT_EQ(mail->m_strParam[3], "MIME \"/nonexistent/a.bin\"");
 }
+
+namespace {
+
+// A board post's information is its search key, edited in dialog 337.
+TEST_F(ReserveListDlgTest, InformationOfABoardPostEditsItsSearchKey)
+{
+    AddItem(m_list, "FORUMA", "BUL", kToDoBoardPost, "UPLOAD\\C.STX");
+    auto* post = static_cast<CToDoItem*>(m_list.GetHead());
+    post->m_strParam[1] = "old";
+    bool shown = false;
+    m_dialogs.OnHelpId(CReserveListDlg::IDD, [&](HWND dialog) {
+        SelectLines(dialog, {0});
+        Click(dialog, 498);
+        PumpPending();
+        Click(dialog, IDCANCEL);
+    });
+    m_dialogs.OnHelpId(337, [&](HWND dialog) {
+        shown = true;
+        SendMessage(GetDlgItem(dialog, 1171), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("new"));
+        Click(dialog, IDOK);
+    });
+    CReserveListDlg dialog;
+    dialog.m_pList = &m_list;
+    dialog.DoModal();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(post->m_strParam[1], "new");
+}
+
+} // namespace
