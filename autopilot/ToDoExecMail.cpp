@@ -4,6 +4,7 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/ToDoExecAP.h"
 #include "mail/EnterMailAP.h"
+#include "mail/MailOptionAP.h"
 #include "mail/MailWalkAP.h"
 #include "mail/MimeCleanupAP.h"
 #include "mail/ReceiveMailAP.h"
@@ -16,11 +17,7 @@ namespace {
 BOOL IsMailItemWithoutAutopilot(int code)
 {
     switch (code) {
-    case kToDoAbsenceCancel:
-    case kToDoAbsenceRegister:
-    case kToDoMimeOption:
     case kToDoMailDelete:
-    case kToDoBinaryMailSend:
     case kToDoSendBookGet:
         return TRUE;
     default:
@@ -66,6 +63,12 @@ AutoPilotResult CToDoAP::MailOperationStep()
     case kToDoTextMailSend:
         return RunChild(new CSendTextMailAP(item.m_strParam[4], item.m_strParam[3], item.m_strParam[0]),
                         &CToDoAP::MailSentStep);
+    case kToDoAbsenceRegister:
+        return RunChild(new CRegisterNPMessageAP(item.m_strParam[4]), &CToDoAP::MailSentStep);
+    case kToDoAbsenceCancel:
+        return RunChild(new CRegisterNPMessageAP(CString()), &CToDoAP::MailSentStep);
+    case kToDoMimeOption:
+        return RunChild(new CSetMimeOptionAP, &CToDoAP::MailSentStep);
     case kToDoBinaryMailSend:
         return RunChild(new CSendBinaryMailAP(item.m_strParam[3], item.m_strParam[0], item.m_strParam[1],
                                               item.m_strParam[2]),

@@ -276,6 +276,15 @@ bool CMailHost::TakeLine(const std::string& line)
         m_session.Line(kCancelled);
         MailPrompt();
         return true;
+    case sOptMenu:
+    case sNoticeMenu:
+    case sNoticeText:
+    case sNoticeFirst:
+    case sNoticeRegister:
+    case sNoticeCancel:
+    case sMimeOption:
+        Option(line);
+        return true;
     case sAgainTo:
         m_session.Line(kSubjectQuestion);
         m_step = sAgainSubject;
@@ -324,6 +333,14 @@ void CMailHost::Command(const std::string& line)
         m_session.Line("ファイル名を入力してください");
         m_step = sUploadName;
         m_session.Prompt("", "：");
+    } else if (verb == "OPT") {
+        if (Mailbox() && Mailbox()->Has("untitled-options")) {
+            m_session.Line("－現在ご利用になれません－");
+            MailPrompt();
+        } else {
+            m_session.Line("ﾒｰﾙｵﾌﾟｼｮﾝ");
+            OptionMenu();
+        }
     } else if (verb == "MEXP") {
         m_session.Line("－長文メールを受け付けます－");
         MailPrompt();
@@ -689,5 +706,102 @@ void CMailHost::BinaryDestination(const std::string& id)
     m_session.Line(pending + "確認 " + id + " (1:OK  2:NG) ");
     m_strKey = id;
     m_step = sBinaryConfirm;
+    m_session.Prompt("", "：");
+}
+
+void CMailHost::OptionMenu()
+{
+    m_session.Line("1:不在通知　4:MIMEオプション　E:終了");
+    m_step = sOptMenu;
+    m_session.Prompt("", "＞");
+}
+
+// The option menu's dialogues; the notice typed goes into the user's mailbox (absence.txt's lines).
+void CMailHost::Option(const std::string& line)
+{
+    CHostMailbox* box = Mailbox();
+    const std::string answer = AsciiUpper(line);
+    switch (m_step) {
+    case sOptMenu:
+        if (answer == "E") {
+            MailPrompt();
+        } else if (answer == "1") {
+            m_session.Line("不在通知（1:登録　2:表示　3:解除）");
+            m_step = sNoticeMenu;
+            m_session.Prompt("", "＞");
+        } else if (answer == "4") {
+            m_session.Line("MIMEメールを（1:受け取らない　2:MIMEのまま受け取る）");
+            m_step = sMimeOption;
+            m_session.Prompt("", "：");
+        } else {
+            OptionMenu();
+        }
+        return;
+    case sNoticeMenu:
+        if (answer == "1") {
+            m_strMail.clear();
+            m_session.Line("不在通知を入力してください（/POSTで終了）");
+            m_step = sNoticeText;
+        } else if (answer == "3") {
+            m_session.Line("不在通知を解除します（1:はい　2:いいえ）");
+            m_step = sNoticeCancel;
+            m_session.Prompt("", "：");
+        } else {
+            OptionMenu();
+        }
+        return;
+    case sNoticeText:
+        if (line != "/POST") {
+            m_strMail += line + "\n";
+        } else if (box && box->Has("notice-question")) {
+            m_step = sNoticeFirst;
+            m_session.Prompt("", "：");
+        } else {
+            NoticeEnd();
+        }
+        return;
+    case sNoticeFirst:
+        NoticeEnd();
+        return;
+    case sNoticeRegister:
+        if (answer == "1") {
+            if (box) {
+                box->absence.clear();
+                std::istringstream in(m_strMail);
+                for (std::string row; std::getline(in, row);)
+                    box->absence.push_back(row);
+            }
+            if (m_session.Record())
+                m_session.Record()->Write("mail", "absence registered " + std::to_string(m_strMail.size()));
+        }
+        OptionMenu();
+        return;
+    case sNoticeCancel:
+        if (answer == "1") {
+            if (box)
+                box->absence.clear();
+            if (m_session.Record())
+                m_session.Record()->Write("mail", "absence cancelled");
+        }
+        OptionMenu();
+        return;
+    case sMimeOption:
+        if (answer == "2") {
+            if (box)
+                box->flags.insert("mime-option");
+            if (m_session.Record())
+                m_session.Record()->Write("mail", "mime option on");
+        }
+        OptionMenu();
+        return;
+    default:
+        return;
+    }
+}
+
+void CMailHost::NoticeEnd()
+{
+    m_session.Line("登録しますか（1:はい　2:いいえ）");
+    m_step = sNoticeRegister;
     m_session.Prompt("", "：");
 }

@@ -5,7 +5,7 @@
 // a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. "COM" takes a
 // typed mail up to "/POST", "UPL TYPE:TXT PROT:BPL" one uploaded with B Plus (a MIME mail
 // or a part of one with "UPL TYPE:MIM PROT:BPL", a file as binary mail with "UPL TYPE:BIN"), "MEXP" allows long
-// mail; a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
+// mail, "OPT" opens the option menu (absence notice, MIME option); a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
 // and the mails' flags make the host misbehave as hostsim/README.md lists.
 #include <string>
 #include <vector>
@@ -33,7 +33,8 @@ private:
         sOutside, sPrompt, sMenu, sMore, sAction, sQuestion, sFileName, sTransfer, sDelete,
         sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject,
         sMimeSubject, sMimeCheck, sMimeSend, sBinarySubject, sBinaryQuestion, sBinaryTo, sBinaryConfirm,
-        sBinarySend, sBinaryCancel
+        sBinarySend, sBinaryCancel, sOptMenu, sNoticeMenu, sNoticeText, sNoticeFirst, sNoticeRegister,
+        sNoticeCancel, sMimeOption
     };
 
     CHostMailbox* Mailbox() const;
@@ -56,6 +57,9 @@ private:
     void MimeUploadDone(CBPlusHost& transfer);
     void BinaryUploadDone(CBPlusHost& transfer);
     void BinaryDestination(const std::string& id);
+    void OptionMenu();
+    void Option(const std::string& line);
+    void NoticeEnd();
     // The mail's header lines read: FALSE when the host asked for what is missing.
     bool ReadMail(const std::string& text);
     void Confirm(const char* endLine);

@@ -7,6 +7,7 @@
 #include "core/ShareFile.h"
 #include "mail/EnterMailAP.h"
 #include "mail/MailDB.h"
+#include "mail/MailOptionAP.h"
 #include "mail/SendBinaryMailAP.h"
 #include "mail/SendMEXPAP.h"
 #include "mail/SendMimeMailAP.h"
@@ -376,3 +377,65 @@ TEST(SendBinaryMail, RecognisesTheConfirmationRow)
     for (const Case& c : cases)
         EXPECT_EQ(CSendBinaryMailAP::IsConfirmation(CString(c.line.c_str())) != FALSE, c.confirmation) << c.line;
 }
+
+struct OptionCase {
+    const char* name;
+    const char* flags;
+    int op; // 145 register, 144 cancel, 146 MIME
+    int result;
+    const char* commands;
+    const char* hostRecord;
+};
+
+class MailOptionAPTest : public MailSendAPTest, public ::testing::WithParamInterface<OptionCase> {};
+
+// The option menu's dialogues as the host answers them; a menu without its title changes nothing.
+TEST_P(MailOptionAPTest, ChangesTheHostsOptions)
+{
+    const OptionCase& c = GetParam();
+    m_folder.MakeFolder("fixture/mail/QVX00001");
+    Fixture("mail/QVX00001/mailbox.txt", c.flags);
+    // The second line ends the host's text input: it is neither sent nor copied.
+    MailText("notice.txt", "不在です。\r\n/POST\r\n十日に戻ります。\r\n");
+    const CString path = Path("notice.txt");
+    StartMailHost();
+    const int op = c.op;
+    MakeAP option = [op, path]() -> CAutoPilot* {
+        if (op == 146)
+            return new CSetMimeOptionAP;
+        return new CRegisterNPMessageAP(op == 145 ? path : CString());
+    };
+
+    const auto results = Run("QVX00001", {Enter(), option});
+
+    ASSERT_EQ(results.size(), 4u) << Record();
+    EXPECT_EQ(results[2], c.result) << Record() << ErrorLogText();
+    EXPECT_EQ(CommandsAfterLogin(), std::string("host: MAIL\n") + c.commands) << c.name;
+    EXPECT_NE(Record().find(c.hostRecord), std::string::npos) << c.name;
+    // The log-in knows the notice as not registered; only a registration changes that.
+    const int state = m_app.m_pMailList->Find("QVX00001")->m_nAbsenceNotice;
+    EXPECT_EQ(state, c.op == 145 && c.result == AP_DONE ? kAbsenceRegistered : kAbsenceNotRegistered);
+    if (c.op == 145 && c.result == AP_DONE)
+        EXPECT_EQ(WithoutCR(File("MAIL/QVX00001.OUT")), "不在です。\n十日に戻ります。\n");
+    else
+        EXPECT_EQ(File("MAIL/QVX00001.OUT"), c.op == 145 ? "" : "<none>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailOptionAPTest,
+    ::testing::Values(
+        OptionCase{"Register", "", 145, AP_DONE,
+                   "host: OPT\nhost: 1\nhost: 1\nhost: 不在です。\nhost: 十日に戻ります。\nhost: /POST\nhost: 1\n"
+                   "mail: absence registered 28\nhost: E\n",
+                   "absence registered"},
+        OptionCase{"RegisterAfterAQuestion", "notice-question", 145, AP_DONE,
+                   "host: OPT\nhost: 1\nhost: 1\nhost: 不在です。\nhost: 十日に戻ります。\nhost: /POST\nhost: 2\n"
+                   "host: 1\nmail: absence registered 28\nhost: E\n",
+                   "absence registered"},
+        OptionCase{"Cancel", "", 144, AP_DONE, "host: OPT\nhost: 1\nhost: 3\nhost: 1\nmail: absence cancelled\nhost: E\n",
+                   "absence cancelled"},
+        OptionCase{"Mime", "", 146, AP_DONE, "host: OPT\nhost: 4\nhost: 2\nmail: mime option on\nhost: E\n",
+                   "mime option on"},
+        OptionCase{"UntitledMenu", "untitled-options", 144, AP_FAILED, "host: OPT\n", "host: OPT"},
+        OptionCase{"UntitledMenuMime", "untitled-options", 146, AP_FAILED, "host: OPT\n", "host: OPT"}),
+    [](const auto& info) { return std::string(info.param.name); });
