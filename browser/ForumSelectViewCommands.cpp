@@ -341,6 +341,7 @@ void CForumSelectView::OnCloseRoom()
         last.m_wLastRead = 0;
         last.m_strRoomListLine.Empty();
         last.m_nPointerValid = 1;
+        last.m_nClosed = 1;
         last.Save();
     }
     LoadForum();

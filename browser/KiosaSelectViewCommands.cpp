@@ -239,6 +239,7 @@ BOOL CKiosaSelectView::ArchiveKiosa(CKiosaData& live, const CString& name)
         last.m_wLastRead = 0;
         last.m_strRoomListLine.Empty();
         last.m_nPointerValid = 1;
+        last.m_nClosed = 1;
         last.Save();
     }
     if (m_pKiosaList->AddSorted(archived.get()))

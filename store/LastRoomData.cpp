@@ -169,7 +169,7 @@ BOOL CLastRoomData::Remove(LPCTSTR forum, LPCTSTR room)
 CString CLastRoomData::Format() const
 {
     CString line;
-    line.Format("%s\t%d\t%u\t%d\t", m_strRoom, m_nPointerValid, UINT(m_wLastRead), 0);
+    line.Format("%s\t%d\t%u\t%d\t", m_strRoom, m_nPointerValid, UINT(m_wLastRead), m_nClosed);
     line += m_strRoomListLine;
     constexpr int kMax = kFormatBufferSize - 1;
     if (line.GetLength() > kMax)

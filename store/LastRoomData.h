@@ -21,7 +21,8 @@ public:
     BOOL Save();
     // Every line of the room goes. TRUE also when there is no file.
     static BOOL Remove(LPCTSTR forum, LPCTSTR room);
-    // "%s\t%d\t%hu\t%d\t%s", at most 511 bytes (a longer room-list line is cut at a whole character).
+    // "%s\t%d\t%hu\t%d\t%s" (room, pointer valid, last read, m_nClosed, room-list line), at most
+    // 511 bytes (a longer room-list line is cut at a whole character).
     CString Format() const;
     // A line without line end: FALSE unless its first field is the room key and it holds four tabs.
     BOOL Parse(LPCTSTR line);
@@ -38,6 +39,8 @@ public:
     WORD m_wLastRead = 0;
     CString m_strRoomListLine;
     int m_nPointerValid = 1;
+    // The fourth field: 0, set to 1 when the room is closed; never read back (Parse leaves it).
+    int m_nClosed = 0;
     // The application's group-forum list, for the check of a group forum (none: no check).
     const CKiosaList* m_pKiosaList = nullptr;
 };

@@ -83,7 +83,7 @@ TEST_F(ForumSelectCommandsTest, ClosingARoomMovesItsFilesToTheFirstFreeClosedRoo
         EXPECT_EQ(Read("FORUMA", "OR000003" + to), "room3" + from);
     }
     EXPECT_EQ(Read("FORUMA", "OLDRLIST.DAT"), "    1 Old one\r\n    2 Old two\r\n    3 Closed three\r\n");
-    EXPECT_EQ(Read("FORUMA", "ROOMDB.DAT"), "ROOM03\t1\t0\t0\t\r\n");
+    EXPECT_EQ(Read("FORUMA", "ROOMDB.DAT"), "ROOM03\t1\t0\t1\t\r\n");
     ASSERT_FALSE(m_notes->m_notes.empty());
     EXPECT_EQ(m_notes->m_notes[0], std::make_pair(kNotifyIndexDeleting, IndexPath("ROOM03.IDX")));
     EXPECT_EQ(m_dialogs.UnusedRules(), 0);

@@ -223,7 +223,7 @@ TEST_F(KiosaSelectTest, ClosingMovesTheFilesToTheFirstFreeArchiveId)
     EXPECT_EQ(std::string(archived->m_strPassword), "pw");
     EXPECT_EQ(std::string(archived->m_strID1), "");
     EXPECT_NE(m_app.m_pKiosaList->FindByName("KIOSA001"), nullptr) << "the live entry stays";
-    EXPECT_EQ(Read("KIOSA/ROOMDB.DAT"), "KIOSA001\t1\t0\t0\t\r\n");
+    EXPECT_EQ(Read("KIOSA/ROOMDB.DAT"), "KIOSA001\t1\t0\t1\t\r\n");
     EXPECT_EQ(Lines(IDC_KSEL_LIST), (std::vector<std::string>{"　KIOSA001\t" + ListingLine("Group one"),
                                                               "　旧000002\tClosed one"}));
     ASSERT_FALSE(m_notes->m_notes.empty());

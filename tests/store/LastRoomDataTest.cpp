@@ -173,6 +173,28 @@ TEST_F(LastRoomDataTest, FormatCutsALongRoomListLineAtAWholeCharacter)
     EXPECT_EQ(room.Format().GetLength(), 511);
 }
 
+TEST_F(LastRoomDataTest, AClosedRoomsLineCarriesOneInItsFourthFieldUntilTheNextSave)
+{
+    m_folder.Write("FX/ROOMDB.DAT", "ROOM01\t0\t7\t0\tline one\r\nROOM02\t1\t3\t0\tline two\r\n");
+    CLastRoomData closed("FX", "ROOM01");
+    ASSERT_TRUE(closed.Load());
+    EXPECT_EQ(closed.m_nClosed, 0);
+    closed.m_wLastRead = 0;
+    closed.m_strRoomListLine.Empty();
+    closed.m_nPointerValid = 1;
+    closed.m_nClosed = 1;
+    ASSERT_TRUE(closed.Save());
+    EXPECT_EQ(m_folder.Read("FX/ROOMDB.DAT"), "ROOM01\t1\t0\t1\t\r\nROOM02\t1\t3\t0\tline two\r\n");
+
+    // The field is not read back: the room's next save writes 0 again.
+    CLastRoomData reopened("FX", "ROOM01");
+    ASSERT_TRUE(reopened.Load());
+    EXPECT_EQ(reopened.m_nClosed, 0);
+    reopened.m_wLastRead = 12;
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(m_folder.Read("FX/ROOMDB.DAT"), "ROOM01\t1\t12\t0\t\r\nROOM02\t1\t3\t0\tline two\r\n");
+}
+
 TEST_F(LastRoomDataTest, RoomListNumbersNeedMoreThanTheMinimumLine)
 {
     struct Case {
