@@ -5,6 +5,7 @@
 #include "core/PathUtils.h"
 #include "core/ShareFile.h"
 #include "platform/base/FindFile.h"
+#include "store/AreaFolder.h"
 #include "store/OwnedObList.h"
 #include <cstdlib>
 
@@ -28,11 +29,14 @@ BOOL TakeValue(const CString& line, const char* key, CString& value)
 
 BOOL LogFilesExist(const CString& logFileName)
 {
-    if (logFileName.IsEmpty())
-        return FALSE; // ".*" would find the folder's own entries
-    const CString folder = MakePath(GetQuilvexApp()->m_strDataFolder, CString("BBS"));
+    // The name comes from the host's menus and the stored list. It is checked alone, so that the
+    // pattern's ".*" cannot make a hostile name pass; an empty one would find the folder's own entries.
+    CString message;
+    CString pattern;
+    if (!CheckAreaName(logFileName, message) || !MakeAreaFilePath("BBS", logFileName + ".*", pattern, message))
+        return FALSE;
     WIN32_FIND_DATA found;
-    HANDLE search = FindFirstFile(MakePath(folder, logFileName + ".*"), &found);
+    HANDLE search = FindFirstFile(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
         return FALSE;
     FindClose(search);

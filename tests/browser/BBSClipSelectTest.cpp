@@ -286,14 +286,15 @@ TEST_F(ClipSelectTest, AStoredHostileFileNameTouchesNoFile)
 
 TEST_F(BBSSelectTest, AStoredHostileLogNameTouchesNoFile)
 {
+    // Off the menu tree a theme stays only while it has log files; those outside the BBS folder are
+    // none of its own, so the theme goes when the list is filled and the outside file stays.
     m_app.m_pBBSList->AddTail(new CBBSData("\tBad", "../BBSX"));
     Write("BBSX.TXT", "outside");
     ASSERT_NE(Open(), nullptr);
-    ASSERT_EQ(Lines(IDC_BSEL_LIST), (std::vector<std::string>{"　  Bad"}));
-    m_boxes.OnMessage(IDS_10366, IDYES);
-    Press(IDC_BSEL_DELETE);
-    EXPECT_EQ(Read("BBSX.TXT"), "outside");
     EXPECT_EQ(m_app.m_pBBSList->FindByFileName("../BBSX"), nullptr);
+    for (const std::string& line : Lines(IDC_BSEL_LIST))
+        EXPECT_EQ(line.find("Bad"), std::string::npos) << line;
+    EXPECT_EQ(Read("BBSX.TXT"), "outside");
     EXPECT_TRUE(m_notes->m_notes.empty());
 }
 

@@ -121,6 +121,22 @@ TEST_F(BBSListTest, ThemesOffTheTreeStayWhileTheirLogFilesDo)
     EXPECT_EQ(Themes(list), (Pairs{{"\tA", "B0000000"}, {"\tKept", "B0000001"}}));
 }
 
+TEST_F(BBSListTest, ALogFileNameThatLeavesTheBBSFolderFindsNoLogFiles)
+{
+    // Log files outside the BBS folder keep no theme: the name cannot reach them.
+    m_folder.MakeFolder("OUT");
+    m_folder.Write("OUT/X.SIX", "");
+    m_folder.Write("BBSDB.SIX", "");
+    for (const char* name : {"../OUT/X", "..\\OUT\\X", "../BBSDB", "", " "}) {
+        CBBSList list;
+        list.AddTail(new CBBSData("\tGone", name));
+        list.AddTail(new CBBSData("\tKept", "B0000001"));
+        m_folder.Write("BBS/B0000001.SIX", "");
+        list.SyncWithFolder();
+        EXPECT_EQ(Themes(list), (Pairs{{"\tKept", "B0000001"}})) << "[" << name << "]";
+    }
+}
+
 TEST_F(BBSListTest, NewLogFileNameAfterTheGreatestUnused)
 {
     CBBSList list;
