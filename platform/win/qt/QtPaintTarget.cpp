@@ -4,9 +4,11 @@
 #include "platform/win/DrawingSurface.h"
 #include "platform/win/qt/QtSurface.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <cstdlib>
 
 void EnsureOffscreenQtApplication()
@@ -18,6 +20,14 @@ void EnsureOffscreenQtApplication()
     static char name[] = "quilvex";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+}
+
+void ShowBareQtWindow(int width, int height)
+{
+    QWidget window;
+    window.resize(width, height);
+    window.show();
+    QCoreApplication::processEvents();
 }
 
 struct CQtPaintTarget::Impl {

@@ -11,6 +11,10 @@
 // The offscreen Qt application the fonts need, made once (QT_QPA_PLATFORM defaults to offscreen).
 void EnsureOffscreenQtApplication();
 
+// A bare top-level Qt window of that size shown and its events processed, then gone: what a
+// program's start costs Qt alone. Needs the Qt application of the program's session.
+void ShowBareQtWindow(int width, int height);
+
 class CQtPaintTarget {
 public:
     CQtPaintTarget(int width, int height);
