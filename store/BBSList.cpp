@@ -7,6 +7,9 @@
 #include "platform/base/FindFile.h"
 #include "store/AreaFolder.h"
 #include "store/OwnedObList.h"
+
+#include <string>
+#include <unordered_map>
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(CBBSData, CObject, 0)
@@ -171,14 +174,26 @@ CString CBBSList::NewLogFileName() const
     return name;
 }
 
+// Each title's first theme, as FindByTitle finds it: a look-up per leaf made a walk over every theme.
+std::unordered_map<std::string, CBBSData*> CBBSList::IndexByTitle() const
+{
+    std::unordered_map<std::string, CBBSData*> index;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        auto* theme = static_cast<CBBSData*>(GetNext(pos));
+        index.emplace(theme->m_strTitle.str(), theme);
+    }
+    return index;
+}
+
 void CBBSList::MarkMenuItems(CStringList* choices, CStringList* paths)
 {
     m_DirList.BuildLeafLists(choices, paths);
     for (POSITION pos = GetHeadPosition(); pos;)
         static_cast<CBBSData*>(GetNext(pos))->m_nMark = FALSE;
+    const auto index = IndexByTitle();
     for (POSITION pos = paths->GetHeadPosition(); pos;)
-        if (CBBSData* theme = FindByTitle(paths->GetNext(pos)))
-            theme->m_nMark = TRUE;
+        if (const auto found = index.find(paths->GetNext(pos).str()); found != index.end())
+            found->second->m_nMark = TRUE;
     for (POSITION pos = GetHeadPosition(); pos;) {
         const auto* theme = static_cast<const CBBSData*>(GetNext(pos));
         if (!theme->m_nMark) {
@@ -200,12 +215,16 @@ void CBBSList::SyncWithFolder()
         if (!theme->m_nMark && !LogFilesExist(theme->m_strLogFileName))
             gone.AddTail(theme);
     }
+    auto index = IndexByTitle();
     POSITION path = paths.GetHeadPosition();
     for (POSITION choice = choices.GetHeadPosition(); choice && path;) {
         const CString& sequence = choices.GetNext(choice);
         const CString& title = paths.GetNext(path);
-        if (!sequence.IsEmpty() && !FindByTitle(title))
-            AddTail(new CBBSData(title, NewLogFileName()));
+        if (sequence.IsEmpty() || index.count(title.str()))
+            continue;
+        auto* theme = new CBBSData(title, NewLogFileName());
+        AddTail(theme);
+        index.emplace(title.str(), theme);
     }
     for (POSITION pos = gone.GetHeadPosition(); pos;) {
         CObject* theme = gone.GetNext(pos);

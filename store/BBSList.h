@@ -7,6 +7,9 @@
 #include "platform/base/Types.h"
 #include "store/BBSDir.h"
 
+#include <string>
+#include <unordered_map>
+
 class CTextFile;
 
 class CBBSData : public CObject {
@@ -52,4 +55,7 @@ public:
     void DeleteAll();
 
     CBBSDirList m_DirList;
+
+private:
+    std::unordered_map<std::string, CBBSData*> IndexByTitle() const;
 };
