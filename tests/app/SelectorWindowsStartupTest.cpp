@@ -1,12 +1,11 @@
 // The group-forum, home-party, BBS and clipping selectors in a whole run: each menu command opens
-// its selector once and then brings the same window forward, and a start reopens the selectors
-// that WORKSPC.DAT has open.
+// its selector once and then brings the same window forward, and after the user closed the main
+// window with them open, the next start reopens them from WORKSPC.DAT.
 #include "app/MainFrame.h"
 #include "browser/BBSSelectFrame.h"
 #include "browser/ClipSelectFrame.h"
 #include "browser/HPSelectFrame.h"
 #include "browser/KiosaSelectFrame.h"
-#include "browser/SelectorWSData.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
 #include "tests/app/StartupFixture.h"
@@ -18,6 +17,8 @@ namespace {
 class CSelectorStartupApp : public CStartupTestApp {
 protected:
     void RegisterDocTemplates() override { CQuilvexApp::RegisterDocTemplates(); }
+    // The program's own main window: closing it is what keeps the open windows in WORKSPC.DAT.
+    CFrameWnd* CreateMainFrame() override { return CQuilvexApp::CreateMainFrame(); }
 };
 
 class SelectorWindowsStartupTest : public StartupFixture {
@@ -57,19 +58,11 @@ TEST_F(SelectorWindowsStartupTest, EachCommandOpensOneWindowAndAStartReopensTheO
             PumpPending();
         }
         EXPECT_EQ(Frames(app), first) << "a second command brings the open window forward";
+        // The user ends the program with the selectors open.
+        app.m_pMainWnd->SendMessage(WM_CLOSE);
+        PumpPending();
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
     }));
-    // The selectors were open at the end of the last run.
-    {
-        CQuilvexApp writer;
-        writer.m_strDataFolder = m_data.c_str();
-        writer.m_pWorkspaceList = std::make_unique<CWSList>();
-        for (CWSData* record : std::initializer_list<CWSData*>{new CKiosaSelectWSData, new CHPSelectWSData,
-                                                               new CBBSSelectWSData, new CClipSelectWSData}) {
-            record->m_bOpen = TRUE;
-            writer.m_pWorkspaceList->AddTail(record);
-        }
-        ASSERT_TRUE(writer.m_pWorkspaceList->LoadSave(TRUE));
-    }
     NewSelectorApp();
     ASSERT_TRUE(StartAndExit([&](CStartupTestApp& app) {
         for (CFrameWnd* frame : Frames(app))
