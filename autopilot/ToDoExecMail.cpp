@@ -3,6 +3,7 @@
 // undone unless the next item of the ID receives a MIME mail again.
 #include "app/QuilvexApp.h"
 #include "autopilot/ToDoExecAP.h"
+#include "mail/DeleteMailAP.h"
 #include "mail/EnterMailAP.h"
 #include "mail/MailOptionAP.h"
 #include "mail/MailWalkAP.h"
@@ -17,7 +18,6 @@ namespace {
 BOOL IsMailItemWithoutAutopilot(int code)
 {
     switch (code) {
-    case kToDoMailDelete:
     case kToDoSendBookGet:
         return TRUE;
     default:
@@ -69,6 +69,9 @@ AutoPilotResult CToDoAP::MailOperationStep()
         return RunChild(new CRegisterNPMessageAP(CString()), &CToDoAP::MailSentStep);
     case kToDoMimeOption:
         return RunChild(new CSetMimeOptionAP, &CToDoAP::MailSentStep);
+    case kToDoMailDelete:
+        // Done whatever the host answered: the key has left the waiting mails either way.
+        return RunChild(new CDeleteMailAP(item.m_strParam[0]), &CToDoAP::ItemDoneStep);
     case kToDoBinaryMailSend:
         return RunChild(new CSendBinaryMailAP(item.m_strParam[3], item.m_strParam[0], item.m_strParam[1],
                                               item.m_strParam[2]),

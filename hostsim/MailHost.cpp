@@ -276,6 +276,13 @@ bool CMailHost::TakeLine(const std::string& line)
         m_session.Line(kCancelled);
         MailPrompt();
         return true;
+    case sDeleteQuestion:
+        if (line == "1") {
+            Delete(m_strKey);
+            m_session.Line("－メールを削除しました－");
+        }
+        MailPrompt();
+        return true;
     case sOptMenu:
     case sNoticeMenu:
     case sNoticeText:
@@ -315,12 +322,14 @@ void CMailHost::Command(const std::string& line)
     } else if ((verb == "DOW" || verb == "DOWN") && AsciiUpper(protocol) == "PROT:BPL") {
         Download(key, verb == "DOWN");
     } else if (verb == "DEL" && !key.empty()) {
-        if (FindMail(key)) {
-            Delete(key);
-            m_session.Line("－メールを削除しました－");
-        } else {
-            m_session.Line(kWrongNumber);
+        if (FindMail(key) && !(Mailbox()->Has("delete-refused"))) {
+            m_strKey = key;
+            m_session.Line(key + "を削除します（1:はい　2:いいえ）");
+            m_step = sDeleteQuestion;
+            m_session.Prompt("", "：");
+            return;
         }
+        m_session.Line(kWrongNumber);
         MailPrompt();
     } else if (verb == "COM") {
         m_strMail.clear();

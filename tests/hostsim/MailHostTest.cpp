@@ -126,7 +126,8 @@ TEST_F(MailHostTest, ReadsPagedUpToActionAndDeletes)
     EXPECT_EQ(Say("REA TXT00001"), "REA TXT00001\r\n◆番号の選択に誤りがあります◆\r\nMAIL>");
     EXPECT_EQ(Say("REA TXT00002"), "REA TXT00002\r\n◆番号TXT00002はバイナリーのため、表示出来ません◆\r\n上\r\n下action:");
     EXPECT_EQ(Say("SAV"), "SAV\r\nMAIL>");
-    EXPECT_EQ(Say("DEL TXT00002"), "DEL TXT00002\r\n－メールを削除しました－\r\nMAIL>");
+    EXPECT_EQ(Say("DEL TXT00002"), "DEL TXT00002\r\nTXT00002を削除します（1:はい　2:いいえ）\r\n：");
+    EXPECT_EQ(Say("1"), "1\r\n－メールを削除しました－\r\nMAIL>");
     EXPECT_EQ(Say("LIST"), "LIST\r\n－あなた宛のメールはありません－\r\nMAIL>");
     EXPECT_EQ(m_record.Text().find("mail: deleted TXT00001\n") != std::string::npos, true);
     EXPECT_TRUE(m_fixture.FindMailbox("QVX00001")->mails.empty()) << "the next session sees the deletions";

@@ -5,6 +5,7 @@
 #include "autopilot/ErrorLog.h"
 #include "core/PathUtils.h"
 #include "core/ShareFile.h"
+#include "mail/DeleteMailAP.h"
 #include "mail/EnterMailAP.h"
 #include "mail/MailDB.h"
 #include "mail/MailOptionAP.h"
@@ -415,10 +416,11 @@ TEST_P(MailOptionAPTest, ChangesTheHostsOptions)
     // The log-in knows the notice as not registered; only a registration changes that.
     const int state = m_app.m_pMailList->Find("QVX00001")->m_nAbsenceNotice;
     EXPECT_EQ(state, c.op == 145 && c.result == AP_DONE ? kAbsenceRegistered : kAbsenceNotRegistered);
-    if (c.op == 145 && c.result == AP_DONE)
+    if (c.op == 145 && c.result == AP_DONE) {
         EXPECT_EQ(WithoutCR(File("MAIL/QVX00001.OUT")), "不在です。\n十日に戻ります。\n");
-    else
+    } else {
         EXPECT_EQ(File("MAIL/QVX00001.OUT"), c.op == 145 ? "" : "<none>");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -438,4 +440,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "mime option on"},
         OptionCase{"UntitledMenu", "untitled-options", 144, AP_FAILED, "host: OPT\n", "host: OPT"},
         OptionCase{"UntitledMenuMime", "untitled-options", 146, AP_FAILED, "host: OPT\n", "host: OPT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DeleteCase {
+    const char* name;
+    const char* key;  // of the title; empty: a title too short to carry one
+    const char* flags;
+    int result;
+    const char* commands;
+};
+
+class DeleteMailAPTest : public MailSendAPTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+// "DEL" confirmed deletes the mail; a refusal is logged; either way the key leaves the waiting mails.
+TEST_P(DeleteMailAPTest, DeletesOnTheHost)
+{
+    const DeleteCase& c = GetParam();
+    m_folder.MakeFolder("fixture/mail/QVX00001");
+    Fixture("mail/QVX00001/mailbox.txt", c.flags);
+    Fixture("mail/QVX00001/1.txt", "key: TXT00001\nsender: QVX00002\nsubject: s\n\nbody\n");
+    std::string title = std::string("QVX00002") + std::string(13, ' ') + "  T " + std::string(40, ' ') + c.key;
+    if (!*c.key)
+        title.resize(60);
+    m_app.m_pMailList->Find("QVX00001")->AddWaitingMail(c.key);
+    StartMailHost();
+    const CString text = title.c_str();
+
+    const auto results = Run("QVX00001", {Enter(), [text] { return new CDeleteMailAP(text); }});
+
+    ASSERT_EQ(results.size(), 4u) << Record();
+    EXPECT_EQ(results[2], c.result) << Record();
+    EXPECT_EQ(CommandsAfterLogin(), std::string("host: MAIL\n") + c.commands);
+    EXPECT_EQ(ErrorLogText().find("受信メールをホストから削除できません。") != std::string::npos, c.result == AP_FAILED);
+    if (*c.key) {
+        EXPECT_FALSE(m_app.m_pMailList->Find("QVX00001")->Contains(c.key));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeleteMailAPTest,
+    ::testing::Values(DeleteCase{"Deleted", "TXT00001", "", AP_DONE, "host: DEL TXT00001\nhost: 1\nmail: deleted TXT00001\n"},
+                      DeleteCase{"Unknown", "TXT00009", "", AP_FAILED, "host: DEL TXT00009\n"},
+                      DeleteCase{"Refused", "TXT00001", "delete-refused", AP_FAILED, "host: DEL TXT00001\n"},
+                      DeleteCase{"ShortTitle", "", "", AP_DONE, ""}),
     [](const auto& info) { return std::string(info.param.name); });
