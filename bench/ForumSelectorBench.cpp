@@ -1,8 +1,10 @@
 // The forum selector over many forums: 2,000 forums of 25 rooms (50,000 rooms, each with a line in
 // its forum's ROOMDB.DAT and a walk entry). Opening the selector to the first forum's rooms, against
 // reading the same files into a bare list box; and LoadForum over every forum, against reading each
-// ROOMLIST.DAT line by line. QVX_BENCH_FORUMSEL_FORUMS sets the number of forums (the smoke step
-// takes fewer).
+// ROOMLIST.DAT line by line; and the form painted under Qt offscreen while its forum list scrolls
+// from top to bottom, every step painted, against drawing the same rows of its lists straight through
+// the Qt backend's device context. QVX_BENCH_FORUMSEL_FORUMS sets the number of forums (the smoke
+// step takes fewer).
 #include "app/QuilvexApp.h"
 #include "app/base/WSData.h"
 #include "autopilot/WalkList.h"
@@ -13,18 +15,25 @@
 #include "core/InternalNotification.h"
 #include "core/ShareFile.h"
 #include "platform/win/AfxControls.h"
+#include "platform/win/CDC.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CMDIFrameWnd.h"
+#include "platform/win/CPaintDC.h"
+#include "platform/win/qt/QtPaintTarget.h"
+#include "platform/win/qt/QtSession.h"
+#include "platform/win/qt/testing/ScreenHarness.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
 #include "store/ForumList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,10 +242,134 @@ void BM_LoadEveryForum_baseline(benchmark::State& state)
     state.counters["lines"] = double(lines);
 }
 
+// ---- 3. Painting the form while the forum list scrolls ----
+
+// The widgets need Qt's application object, made once and kept to the end of the run (the
+// benchmarks before these stay headless).
+void EnsureQtSession()
+{
+    static int argc = 1;
+    static char name[] = "ForumSelectorBench";
+    static char* argv[] = {name, nullptr};
+    static const std::unique_ptr<CQtSession> session = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        return InstallQtBackendIfDisplay(argc, argv);
+    }();
+    (void)session;
+}
+
+// The selector opened on screen, its first forum's rooms listed, and the scroll positions of its
+// forum list from top to bottom.
+struct CPaintCase {
+    CScreenHarness screen; // first: the windows are the Qt backend's and go before it does
+    CSelectorSetting setting;
+    CForumSelectView* view = nullptr;
+    int visible = 0;
+    int lastTop = 0;
+};
+
+int VisibleRows(CListBox& list, CDC& dc)
+{
+    CFont* old = dc.SelectObject(list.GetFont());
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(old);
+    CRect client;
+    list.GetClientRect(&client);
+    return metrics.tmHeight > 0 ? std::max(1, int(client.Height() / metrics.tmHeight)) : 1;
+}
+
+bool OpenOnScreen(CPaintCase& paint)
+{
+    paint.view = paint.setting.Open();
+    if (!paint.view)
+        return false;
+    paint.view->m_KindList.SetCurSel(CForumSelectView::kRooms);
+    paint.view->LoadForum();
+    paint.screen.PumpSettled();
+    CClientDC dc(paint.view);
+    paint.visible = VisibleRows(paint.view->m_ForumList, dc);
+    paint.lastTop = std::max(0, paint.view->m_ForumList.GetCount() - paint.visible);
+    return true;
+}
+
+void BM_ScrollPaint_ours(benchmark::State& state)
+{
+    EnsureQtSession();
+    CPaintCase paint;
+    if (!OpenOnScreen(paint)) {
+        state.SkipWithError("the forum selector did not open");
+        return;
+    }
+    CWnd* frame = paint.view->GetParentFrame();
+    long steps = 0;
+    for (auto _ : state) {
+        steps = 0;
+        for (int top = 0; top <= paint.lastTop; ++top, ++steps) {
+            paint.view->m_ForumList.SetTopIndex(top);
+            const CScreenShot shot = paint.screen.Grab(frame->m_hWnd);
+            benchmark::DoNotOptimize(shot.Width());
+        }
+    }
+    state.counters["steps"] = double(steps);
+    state.counters["rows"] = paint.visible;
+}
+
+// The rows the lists show at each step, drawn in the list font onto an image of the form's size.
+void BM_ScrollPaint_baseline(benchmark::State& state)
+{
+    EnsureQtSession();
+    CPaintCase paint;
+    if (!OpenOnScreen(paint)) {
+        state.SkipWithError("the forum selector did not open");
+        return;
+    }
+    CForumSelectView* view = paint.view;
+    auto texts = [](CListBox& list) {
+        std::vector<CString> rows(size_t(list.GetCount()));
+        for (int i = 0; i < list.GetCount(); ++i)
+            list.GetText(i, rows[size_t(i)]);
+        return rows;
+    };
+    const std::vector<CString> forums = texts(view->m_ForumList);
+    const std::vector<CString> kinds = texts(view->m_KindList);
+    const std::vector<CString> areas = texts(view->m_AreaList);
+    CRect client;
+    view->GetClientRect(&client);
+    CQtPaintTarget image(client.Width(), client.Height());
+    CDC dc;
+    dc.Attach(image.CreateDC());
+    CFont* old = dc.SelectObject(view->m_ForumList.GetFont());
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    const int height = std::max(1, int(metrics.tmHeight));
+    auto draw = [&](const std::vector<CString>& rows, int first, int x) {
+        for (int i = first; i < int(rows.size()) && i < first + paint.visible; ++i)
+            dc.TextOut(x, (i - first) * height, rows[size_t(i)]);
+    };
+    long steps = 0;
+    for (auto _ : state) {
+        steps = 0;
+        for (int top = 0; top <= paint.lastTop; ++top, ++steps) {
+            dc.FillSolidRect(&client, RGB(192, 192, 192));
+            draw(forums, top, 0);
+            draw(kinds, 0, client.Width() / 4);
+            draw(areas, 0, client.Width() / 2);
+            benchmark::DoNotOptimize(image.Bits());
+        }
+    }
+    dc.SelectObject(old);
+    dc.DeleteDC();
+    state.counters["steps"] = double(steps);
+    state.counters["rows"] = paint.visible;
+}
+
 BENCHMARK(BM_OpenSelector_ours)->Name("OpenSelector/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSelector_baseline)->Name("OpenSelector/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEveryForum_ours)->Name("LoadEveryForum/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadEveryForum_baseline)->Name("LoadEveryForum/baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPaint_ours)->Name("ScrollPaint/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPaint_baseline)->Name("ScrollPaint/baseline")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
