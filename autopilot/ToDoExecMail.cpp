@@ -6,6 +6,7 @@
 #include "mail/DeleteMailAP.h"
 #include "mail/EnterMailAP.h"
 #include "mail/MailOptionAP.h"
+#include "mail/MailSDLAP.h"
 #include "mail/MailWalkAP.h"
 #include "mail/MimeCleanupAP.h"
 #include "mail/ReceiveMailAP.h"
@@ -14,15 +15,10 @@
 
 namespace {
 
-// Mail work whose autopilots this build lacks: the item stays, untouched.
+// Mail work whose autopilots this build lacks (the address book's): the item stays, untouched.
 BOOL IsMailItemWithoutAutopilot(int code)
 {
-    switch (code) {
-    case kToDoSendBookGet:
-        return TRUE;
-    default:
-        return code >= kToDoAddressDelete && code <= 0xdf;
-    }
+    return code >= kToDoAddressDelete && code <= 0xdf;
 }
 
 } // namespace
@@ -69,6 +65,8 @@ AutoPilotResult CToDoAP::MailOperationStep()
         return RunChild(new CRegisterNPMessageAP(CString()), &CToDoAP::MailSentStep);
     case kToDoMimeOption:
         return RunChild(new CSetMimeOptionAP, &CToDoAP::MailSentStep);
+    case kToDoSendBookGet:
+        return RunChild(new CMailSDLAP, &CToDoAP::ItemDoneStep);
     case kToDoMailDelete:
         // Done whatever the host answered: the key has left the waiting mails either way.
         return RunChild(new CDeleteMailAP(item.m_strParam[0]), &CToDoAP::ItemDoneStep);

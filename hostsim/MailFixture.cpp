@@ -114,14 +114,15 @@ bool LoadMailbox(const std::filesystem::path& folder, CHostMailbox& mailbox, std
             mailbox.flags = Words(text);
             continue;
         }
-        if (file.filename() == "absence.txt") {
+        if (file.filename() == "absence.txt" || file.filename() == "sdl.txt") {
             std::string text;
             if (!ReadFile(file, text)) {
                 error = file.string() + ": cannot be read";
                 return false;
             }
+            auto& lines = file.filename() == "sdl.txt" ? mailbox.sentBook : mailbox.absence;
             for (const std::string& line : SplitLines(text))
-                mailbox.absence.push_back(Utf8ToCp932(line));
+                lines.push_back(Utf8ToCp932(line));
             continue;
         }
         CHostMail mail;

@@ -26,6 +26,7 @@ struct CHostMailbox {
     std::string id;
     std::set<std::string> flags;
     std::vector<std::string> absence; // the absence notice's lines (absence.txt), empty when none
+    std::vector<std::string> sentBook; // the sent-mail book's lines (sdl.txt), empty when none
     std::vector<CHostMail> mails; // in the order of their files' names
 
     bool Has(const char* flag) const { return flags.count(flag) != 0; }

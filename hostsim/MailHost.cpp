@@ -276,6 +276,31 @@ bool CMailHost::TakeLine(const std::string& line)
         m_session.Line(kCancelled);
         MailPrompt();
         return true;
+    case sCompressFirst:
+        if (line != "1") {
+            MailPrompt();
+            return true;
+        }
+        m_session.Line("確認済みの記録を削除します（1:はい　2:いいえ）");
+        m_step = sCompressSecond;
+        m_session.Prompt("", "：");
+        return true;
+    case sCompressSecond:
+        if (line == "1") {
+            // Confirmed entries (something in bytes 8-18) leave the book.
+            if (CHostMailbox* box = Mailbox()) {
+                std::vector<std::string> kept;
+                for (const std::string& row : box->sentBook)
+                    if (row.size() < 36 || row[2] != '/' || row.compare(8, 11, std::string(11, ' ')) == 0)
+                        kept.push_back(row);
+                box->sentBook.swap(kept);
+            }
+            if (m_session.Record())
+                m_session.Record()->Write("mail", "sent-mail book compressed");
+            m_session.Line("－編集しました－");
+        }
+        MailPrompt();
+        return true;
     case sDeleteQuestion:
         if (line == "1") {
             Delete(m_strKey);
@@ -350,6 +375,18 @@ void CMailHost::Command(const std::string& line)
             m_session.Line("ﾒｰﾙｵﾌﾟｼｮﾝ");
             OptionMenu();
         }
+    } else if (verb == "SDL" && key.empty()) {
+        const CHostMailbox* box = Mailbox();
+        if (!box || box->sentBook.empty())
+            m_session.Line("－送信簿はありません－");
+        else
+            for (const std::string& row : box->sentBook)
+                m_session.Line(row);
+        MailPrompt();
+    } else if (verb == "CON" && AsciiUpper(key) == "SDL") {
+        m_session.Line("編集処理を行います（1:はい　2:いいえ）");
+        m_step = sCompressFirst;
+        m_session.Prompt("", "：");
     } else if (verb == "MEXP") {
         m_session.Line("－長文メールを受け付けます－");
         MailPrompt();

@@ -34,7 +34,7 @@ private:
         sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject,
         sMimeSubject, sMimeCheck, sMimeSend, sBinarySubject, sBinaryQuestion, sBinaryTo, sBinaryConfirm,
         sBinarySend, sBinaryCancel, sOptMenu, sNoticeMenu, sNoticeText, sNoticeFirst, sNoticeRegister,
-        sNoticeCancel, sMimeOption, sDeleteQuestion
+        sNoticeCancel, sMimeOption, sDeleteQuestion, sCompressFirst, sCompressSecond
     };
 
     CHostMailbox* Mailbox() const;

@@ -111,12 +111,12 @@ TEST_F(ToDoExecMailTest, NoNoticeNoWalk)
     Fixture("mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: a@example.jp\nsubject: mime\nread: yes\n\nx\n");
     Add("MAIL", kToDoNewMailReceive);
     Add("MAIL", kToDoAddressDelete);
-    Add("zMAIL", kToDoSendBookGet);
+    Add("zMAIL", kToDoAddressDelete);
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin(), "");
-    EXPECT_EQ(Left(), (std::vector<int>{kToDoAddressDelete, kToDoSendBookGet}));
+    EXPECT_EQ(Left(), (std::vector<int>{kToDoAddressDelete, kToDoAddressDelete}));
 }
 
 // A reserved text mail goes to the host at "MAIL>" and its item is done; a MIME one whose

@@ -9,6 +9,7 @@
 #include "mail/EnterMailAP.h"
 #include "mail/MailDB.h"
 #include "mail/MailOptionAP.h"
+#include "mail/MailSDLAP.h"
 #include "mail/SendBinaryMailAP.h"
 #include "mail/SendMEXPAP.h"
 #include "mail/SendMimeMailAP.h"
@@ -484,3 +485,71 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"Refused", "TXT00001", "delete-refused", AP_FAILED, "host: DEL TXT00001\n"},
                       DeleteCase{"ShortTitle", "", "", AP_DONE, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct BookCase {
+    const char* name;
+    const char* book; // sdl.txt; null: none
+    int compress;
+    bool sentThisLogin;
+    const char* commands;
+    int unconfirmedAfter;
+};
+
+class MailSDLAPTest : public MailSendAPTest, public ::testing::WithParamInterface<BookCase> {};
+
+// The book fetched as a record; "CON SDL" only for confirmed entries and the ID's wish; the flag
+// cleared once nothing is unconfirmed and no mail went out in this login.
+TEST_P(MailSDLAPTest, FetchesTheSentMailBook)
+{
+    const BookCase& c = GetParam();
+    m_folder.MakeFolder("fixture/mail/QVX00001");
+    if (c.book)
+        Fixture("mail/QVX00001/sdl.txt", c.book);
+    CMailData& record = *m_app.m_pMailList->Find("QVX00001");
+    record.m_nUnconfirmedSent = 1;
+    record.m_nCompressSentBook = c.compress;
+    StartMailHost();
+    const bool sent = c.sentThisLogin;
+    MakeAP mark = [this, sent]() -> CAutoPilot* {
+        m_app.m_bMailSentThisLogin = sent;
+        return new CMailSDLAP;
+    };
+
+    const auto results = Run("QVX00001", {Enter(), mark});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    EXPECT_EQ(CommandsAfterLogin(), std::string("host: MAIL\n") + c.commands) << c.name;
+    EXPECT_EQ(record.m_nUnconfirmedSent, c.unconfirmedAfter) << c.name;
+    if (c.book) {
+        EXPECT_NE(Capture().find("/)$SDL(<stamp>\n送信簿("), std::string::npos) << Capture();
+        EXPECT_NE(Capture().find(std::string(")\n") + c.book), std::string::npos) << Capture();
+    } else {
+        EXPECT_EQ(Capture().find("/)$SDL("), std::string::npos);
+    }
+}
+
+// 36 bytes: date, 11 bytes of the confirmation column, the rest.
+#define ENTRY(confirmation) "26/12/01" confirmation "QVX00002  題名です\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MailSDLAPTest,
+    ::testing::Values(
+        BookCase{"ConfirmedCompressed", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 1, false,
+                 "host: SDL\nhost: CON SDL\nhost: 1\nhost: 1\nmail: sent-mail book compressed\n", 0},
+        BookCase{"ConfirmedKept", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 0, false, "host: SDL\n", 0},
+        BookCase{"Unconfirmed", "送信日   確認       宛先\n" ENTRY("           "), 1, false, "host: SDL\n", 1},
+        BookCase{"SentThisLogin", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 0, true, "host: SDL\n", 1},
+        BookCase{"NoBook", nullptr, 1, false, "host: SDL\n", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MailSDL, EntryLines)
+{
+    BOOL unconfirmed = FALSE;
+    EXPECT_TRUE(CMailSDLAP::IsEntry(ENTRY("           "), unconfirmed));
+    EXPECT_TRUE(unconfirmed);
+    EXPECT_TRUE(CMailSDLAP::IsEntry("26/12/0112/02 10:00QVX00002  題名です", unconfirmed));
+    EXPECT_FALSE(unconfirmed);
+    EXPECT_TRUE(CMailSDLAP::IsEntry(std::string("26/12/01" + std::string(28, ' ')).c_str(), unconfirmed));
+    EXPECT_FALSE(CMailSDLAP::IsEntry(std::string("26/12/01" + std::string(27, ' ')).c_str(), unconfirmed));
+    EXPECT_FALSE(CMailSDLAP::IsEntry(std::string("2612/01 " + std::string(28, ' ')).c_str(), unconfirmed));
+}
