@@ -3,6 +3,8 @@
 // protocol allows (packet headers, quoting, check bytes, IAC doubling and the wait for
 // acknowledgements). The default size keeps a run under a minute; QVX_BPLUS_BENCH_BYTES or --full
 // (10 MB) sets it. The measured time includes the opening exchange, which the model leaves out.
+#include "bench/LineBench.h"
+
 #include "app/QuilvexApp.h"
 #include "autopilot/AutoPilot.h"
 #include "comm/CheckValue.h"
@@ -42,17 +44,6 @@ public:
     }
     AutoPilotResult Step() override { return AP_RUNNING; }
 };
-
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    unsigned x = 1;
-    for (size_t i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        bytes[i] = char(x >> 16);
-    }
-    return bytes;
-}
 
 // The bytes a packet takes on the telnet line, as the host frames it with the CRC.
 size_t FrameBytes(const std::string& body)
@@ -98,30 +89,14 @@ double TheoreticalShare(const std::string& content, int window)
     return double(content.size()) * byteMs / ackArrives.back();
 }
 
-size_t BenchBytes(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--full") == 0)
-            return kFullBytes;
-    if (const char* text = std::getenv("QVX_BPLUS_BENCH_BYTES"))
-        return size_t(std::strtoull(text, nullptr, 10));
-    return kDefaultBytes;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const size_t size = BenchBytes(argc, argv);
-    char folderTemplate[] = "/tmp/qvx-bplus-bench-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("mkdtemp");
+    const size_t size = LineBenchBytes(argc, argv, "QVX_BPLUS_BENCH_BYTES", kDefaultBytes, kFullBytes);
+    const std::string folder = MakeLineBenchFolder("/tmp/qvx-bplus-bench-XXXXXX", {"DOWNLOAD"});
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = folderTemplate;
-    std::filesystem::create_directory(folder + "/DOWNLOAD");
-    setenv("QUILVEX_PROFILE", (folder + "/quilvex.ini").c_str(), 1);
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
     int status = 0;
     {
         CQuilvexApp app;
@@ -133,22 +108,11 @@ int main(int argc, char** argv)
         doc->OnNewDocument();
         CTelnetHost telnet;
         telnet.SetShaping(kBitsPerSecond, kDelayMs);
-        auto* line = new CTelnetLine(&statistics);
-        *doc->GetLineSlot() = line;
-        line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
-        int connected = 0;
-        CString message;
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-            PumpPending();
-            telnet.Pump(1);
-            if (line->PollConnect(&connected, &message))
-                break;
-        }
-        if (connected != 1) {
-            std::fprintf(stderr, "no connection: %s\n", message.GetString());
+        CTelnetLine* line = ConnectLineBench(telnet, &statistics);
+        if (!line)
             return 1;
-        }
-        const std::string content = Pattern(size);
+        *doc->GetLineSlot() = line;
+        const std::string content = LineBenchPattern(size);
         std::printf("B Plus download of %zu bytes, %lu bps, %lu ms each way\n", size,
                     static_cast<unsigned long>(kBitsPerSecond), static_cast<unsigned long>(kDelayMs));
         std::printf("%-8s %10s %12s %12s\n", "window", "seconds", "achieved", "theoretical");

@@ -3,6 +3,8 @@
 // (115200 bps, 50 ms each way), against a raw copy of the same bytes through the same link: the
 // share of the raw copy's rate the download keeps. The default size keeps the smoke step short;
 // QVX_LIBRARY_BENCH_BYTES or --full (10 MB) sets it.
+#include "bench/LineBench.h"
+
 #include "app/QuilvexApp.h"
 #include "areas/EnterLibAP.h"
 #include "areas/ForumDownLoadAP.h"
@@ -80,53 +82,6 @@ private:
     std::string m_bytes;
 };
 
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    unsigned x = 1;
-    for (size_t i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        bytes[i] = char(x >> 16);
-    }
-    return bytes;
-}
-
-size_t BenchBytes(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--full") == 0)
-            return kFullBytes;
-    if (const char* text = std::getenv("QVX_LIBRARY_BENCH_BYTES"))
-        return size_t(std::strtoull(text, nullptr, 10));
-    return kDefaultBytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// A telnet line to the shaped host, connected; null when it did not connect.
-CTelnetLine* Connect(CTelnetHost& telnet, CCommStatistics* statistics)
-{
-    auto* line = new CTelnetLine(statistics);
-    line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
-    int connected = 0;
-    CString message;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-        PumpPending();
-        telnet.Pump(1);
-        if (line->PollConnect(&connected, &message))
-            break;
-    }
-    if (connected == 1)
-        return line;
-    std::fprintf(stderr, "no connection: %s\n", message.GetString());
-    delete line;
-    return nullptr;
-}
-
 // Seconds the download took inside its dialogue; negative when it failed.
 double TimeDownload(const std::string& folder, const std::string& content)
 {
@@ -145,7 +100,7 @@ double TimeDownload(const std::string& folder, const std::string& content)
     CCommStatistics statistics;
     auto doc = std::make_unique<CTerminalDoc>();
     doc->OnNewDocument();
-    CTelnetLine* line = Connect(telnet, &statistics);
+    CTelnetLine* line = ConnectLineBench(telnet, &statistics);
     if (!line)
         return -1;
     *doc->GetLineSlot() = line;
@@ -171,7 +126,7 @@ double TimeRawCopy(const std::string& content)
     CTelnetHost telnet;
     telnet.SetShaping(kBitsPerSecond, kDelayMs);
     CCommStatistics statistics;
-    std::unique_ptr<CTelnetLine> line(Connect(telnet, &statistics));
+    std::unique_ptr<CTelnetLine> line(ConnectLineBench(telnet, &statistics));
     if (!line)
         return -1;
     CRawHost raw(content);
@@ -194,22 +149,15 @@ double TimeRawCopy(const std::string& content)
 
 int main(int argc, char** argv)
 {
-    const size_t size = BenchBytes(argc, argv);
-    char folderTemplate[] = "/tmp/qvx-library-bench-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("mkdtemp");
+    const size_t size = LineBenchBytes(argc, argv, "QVX_LIBRARY_BENCH_BYTES", kDefaultBytes, kFullBytes);
+    const std::string folder = MakeLineBenchFolder("/tmp/qvx-library-bench-XXXXXX", {"data", "data/DOWNLOAD", "data/PCTALK", "fixture", "fixture/forums", "fixture/forums/files"});
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = folderTemplate;
-    for (const char* sub : {"data", "data/DOWNLOAD", "data/PCTALK", "fixture", "fixture/forums", "fixture/forums/files"})
-        std::filesystem::create_directory(folder + "/" + sub);
-    const std::string content = Pattern(size);
-    WriteFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\n");
-    WriteFile(folder + "/fixture/forums/files/big.bin", content);
-    WriteFile(folder + "/fixture/forums/PCTALK.txt", "member QVX00001 demo\nscreen\n|PCTALK\nlibrary 1 bench\n"
+    const std::string content = LineBenchPattern(size);
+    WriteBenchFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\n");
+    WriteBenchFile(folder + "/fixture/forums/files/big.bin", content);
+    WriteBenchFile(folder + "/fixture/forums/PCTALK.txt", "member QVX00001 demo\nscreen\n|PCTALK\nlibrary 1 bench\n"
                                                      "data 1 QVX00002 98/03/01 B files/big.bin BIG.BIN\n");
-    setenv("QUILVEX_PROFILE", (folder + "/quilvex.ini").c_str(), 1);
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
     int status = 0;
     {
         CQuilvexApp app;

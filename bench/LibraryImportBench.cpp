@@ -3,6 +3,7 @@
 // order, each against a plain read of the same capture; and the library's index opened against
 // reading its bytes. QVX_BENCH_LIBRARY_ENTRIES sets another count.
 #include "app/QuilvexApp.h"
+#include "bench/BenchFiles.h"
 #include "bench/BenchRatio.h"
 #include "store/LibDoc.h"
 
@@ -33,20 +34,7 @@ char g_dataFolder[] = "/tmp/qvx-bench-library-XXXXXX";
 
 std::string DataPath(const char* name)
 {
-    static const bool made = [] {
-        if (!mkdtemp(g_dataFolder)) {
-            std::fprintf(stderr, "LibraryImportBench: cannot make %s\n", g_dataFolder);
-            std::exit(1);
-        }
-        std::filesystem::create_directory(std::string(g_dataFolder) + "/FORUMX");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_dataFolder, ignored);
-        });
-        return true;
-    }();
-    (void)made;
-    return std::string(g_dataFolder) + "/" + name;
+    return BenchDataPath("LibraryImportBench", g_dataFolder, name);
 }
 
 enum class Order { Descending, Ascending, Shuffled };
@@ -68,27 +56,6 @@ std::string TitleCapture(Order order)
         capture += "\r\n";
     }
     return capture;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-size_t PlainRead(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return 0;
-    std::vector<char> buffer(32768);
-    size_t lines = 0, got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-        for (const char* p = buffer.data();
-             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(buffer.data() + got - p)))); ++p)
-            ++lines;
-    std::fclose(file);
-    return lines;
 }
 
 struct CBenchApp {
@@ -114,7 +81,7 @@ void Import(benchmark::State& state, Order order)
     for (auto _ : state) {
         state.PauseTiming();
         RemoveLibrary();
-        WriteFile(DataPath("FORUMX/L01.NE$"), capture);
+        WriteBenchFile(DataPath("FORUMX/L01.NE$"), capture);
         auto doc = std::make_unique<CLibDoc>();
         doc->OnOpenDocument(DataPath("FORUMX/L01.LIX").c_str());
         state.ResumeTiming();
@@ -128,7 +95,7 @@ void Import(benchmark::State& state, Order order)
 
 void ImportBaseline(benchmark::State& state, Order order)
 {
-    WriteFile(DataPath("FORUMX/PLAIN.NE$"), TitleCapture(order));
+    WriteBenchFile(DataPath("FORUMX/PLAIN.NE$"), TitleCapture(order));
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainRead(DataPath("FORUMX/PLAIN.NE$")));
 }
@@ -146,7 +113,7 @@ const std::string& IndexPath()
     static const std::string path = [] {
         CBenchApp app;
         RemoveLibrary();
-        WriteFile(DataPath("FORUMX/L01.NE$"), TitleCapture(Order::Shuffled));
+        WriteBenchFile(DataPath("FORUMX/L01.NE$"), TitleCapture(Order::Shuffled));
         CLibDoc doc;
         doc.OnOpenDocument(DataPath("FORUMX/L01.LIX").c_str());
         doc.ImportCaptureFile();

@@ -4,6 +4,8 @@
 // (the same mail received as a binary one) and a plain read and write of them: the shares of the
 // plain copy's rate each keeps. The default size keeps the smoke step short; QVX_MAIL_BENCH_BYTES
 // or --full (3 MB) sets it.
+#include "bench/LineBench.h"
+
 #include "app/QuilvexApp.h"
 #include "comm/TelnetLine.h"
 #include "comm/TerminalDoc.h"
@@ -62,16 +64,6 @@ private:
     CAutoPilot* m_pNew;
 };
 
-size_t BenchBytes(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--full") == 0)
-            return kFullBytes;
-    if (const char* text = std::getenv("QVX_MAIL_BENCH_BYTES"))
-        return size_t(std::strtoull(text, nullptr, 10));
-    return kDefaultBytes;
-}
-
 // A multipart/mixed mail of a text part and nine base64 parts, about size bytes long.
 std::string MimeMail(size_t size)
 {
@@ -95,31 +87,6 @@ std::string MimeMail(size_t size)
     return mail + "--b--\n";
 }
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-CTelnetLine* Connect(CTelnetHost& telnet, CCommStatistics* statistics)
-{
-    auto* line = new CTelnetLine(statistics);
-    line->Dial(FALSE, "", "", "", "", "", "127.0.0.1", std::to_string(telnet.Port()).c_str(), nullptr);
-    int connected = 0;
-    CString message;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000;) {
-        PumpPending();
-        telnet.Pump(1);
-        if (line->PollConnect(&connected, &message))
-            break;
-    }
-    if (connected == 1)
-        return line;
-    std::fprintf(stderr, "no connection: %s\n", message.GetString());
-    delete line;
-    return nullptr;
-}
-
 // Seconds the receiver took from its start at the service's prompt; negative when it failed.
 double TimeReceive(const std::string& folder, const std::function<CAutoPilot*()>& make)
 {
@@ -137,7 +104,7 @@ double TimeReceive(const std::string& folder, const std::function<CAutoPilot*()>
     CCommStatistics statistics;
     auto doc = std::make_unique<CTerminalDoc>();
     doc->OnNewDocument();
-    CTelnetLine* line = Connect(telnet, &statistics);
+    CTelnetLine* line = ConnectLineBench(telnet, &statistics);
     if (!line)
         return -1;
     *doc->GetLineSlot() = line;
@@ -163,7 +130,7 @@ double TimePlainCopy(const std::string& from, const std::string& to)
     const DWORD start = GetTickCount();
     std::ifstream in(from, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WriteFile(to, bytes);
+    WriteBenchFile(to, bytes);
     const DWORD spent = GetTickCount() - start;
     return spent ? spent / 1000.0 : 0.001;
 }
@@ -181,24 +148,17 @@ std::string Title(char kind, const char* key)
 
 int main(int argc, char** argv)
 {
-    const size_t size = BenchBytes(argc, argv);
-    char folderTemplate[] = "/tmp/qvx-mail-bench-XXXXXX";
-    if (!mkdtemp(folderTemplate)) {
-        std::perror("mkdtemp");
+    const size_t size = LineBenchBytes(argc, argv, "QVX_MAIL_BENCH_BYTES", kDefaultBytes, kFullBytes);
+    const std::string folder = MakeLineBenchFolder("/tmp/qvx-mail-bench-XXXXXX", {"data", "data/DOWNLOAD", "data/MAIL", "fixture", "fixture/mail", "fixture/mail/QVX00001"});
+    if (folder.empty())
         return 1;
-    }
-    const std::string folder = folderTemplate;
-    for (const char* sub : {"data", "data/DOWNLOAD", "data/MAIL", "fixture", "fixture/mail", "fixture/mail/QVX00001"})
-        std::filesystem::create_directory(folder + "/" + sub);
     const std::string mail = MimeMail(size);
-    WriteFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\n");
-    WriteFile(folder + "/fixture/mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: bench@example.jp\n"
+    WriteBenchFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\n");
+    WriteBenchFile(folder + "/fixture/mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: bench@example.jp\n"
                                                        "subject: bench\n\n" + mail);
-    WriteFile(folder + "/fixture/mail/QVX00001/raw.eml", mail);
-    WriteFile(folder + "/fixture/mail/QVX00001/2.txt", "key: BIN00001\nkind: B\nsender: bench@example.jp\n"
+    WriteBenchFile(folder + "/fixture/mail/QVX00001/raw.eml", mail);
+    WriteBenchFile(folder + "/fixture/mail/QVX00001/2.txt", "key: BIN00001\nkind: B\nsender: bench@example.jp\n"
                                                        "subject: BENCH.EML\nfile: raw.eml\n\n");
-    setenv("QUILVEX_PROFILE", (folder + "/quilvex.ini").c_str(), 1);
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
     int status = 0;
     {
         CQuilvexApp app;

@@ -4,6 +4,7 @@
 // its records. QVX_BENCH_STORE_MESSAGES sets another count (about 524 bytes a message).
 #include "app/QuilvexApp.h"
 #include "bench/AnnouncementCapture.h"
+#include "bench/BenchFiles.h"
 #include "bench/BenchRatio.h"
 #include "core/SearchPattern.h"
 #include "store/AnnDoc.h"
@@ -33,48 +34,13 @@ char g_dataFolder[] = "/tmp/qvx-bench-store-XXXXXX";
 
 std::string DataPath(const char* name)
 {
-    static const bool made = [] {
-        if (!mkdtemp(g_dataFolder)) {
-            std::fprintf(stderr, "store_bench: cannot make %s\n", g_dataFolder);
-            std::exit(1);
-        }
-        std::filesystem::create_directory(std::string(g_dataFolder) + "/FORUMX");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_dataFolder, ignored);
-        });
-        return true;
-    }();
-    (void)made;
-    return std::string(g_dataFolder) + "/" + name;
+    return BenchDataPath("store_bench", g_dataFolder, name);
 }
 
 const std::string& Capture()
 {
     static const std::string capture = MakeAnnouncementCapture(MessageCount());
     return capture;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// A read of the whole file in the copy size of the store, counting its line feeds.
-size_t PlainRead(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return 0;
-    std::vector<char> buffer(32768);
-    size_t lines = 0, got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-        for (const char* p = buffer.data();
-             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(buffer.data() + got - p)))); ++p)
-            ++lines;
-    std::fclose(file);
-    return lines;
 }
 
 struct CBenchApp {
@@ -92,7 +58,7 @@ void ImportArea()
     std::error_code ignored;
     std::filesystem::remove(DataPath("FORUMX/ANN.TXT"), ignored);
     std::filesystem::remove(DataPath("FORUMX/ANN.AIX"), ignored);
-    WriteFile(DataPath("FORUMX/ANN.NE$"), Capture());
+    WriteBenchFile(DataPath("FORUMX/ANN.NE$"), Capture());
 }
 
 std::unique_ptr<CAnnDoc> OpenArea()
@@ -120,7 +86,7 @@ void BM_Import_ours(benchmark::State& state)
         std::error_code ignored;
         std::filesystem::rename(DataPath("FORUMX/ANN.TXT"), DataPath("FORUMX/KEEP.TXT"), ignored);
         std::filesystem::rename(DataPath("FORUMX/ANN.AIX"), DataPath("FORUMX/KEEP.AIX"), ignored);
-        WriteFile(DataPath("FORUMX/ANN.NE$"), Capture());
+        WriteBenchFile(DataPath("FORUMX/ANN.NE$"), Capture());
         auto doc = OpenArea();
         state.ResumeTiming();
         doc->ImportCaptureFile();
@@ -136,7 +102,7 @@ void BM_Import_ours(benchmark::State& state)
 
 void BM_Import_baseline(benchmark::State& state)
 {
-    WriteFile(DataPath("FORUMX/PLAIN.NE$"), Capture());
+    WriteBenchFile(DataPath("FORUMX/PLAIN.NE$"), Capture());
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainRead(DataPath("FORUMX/PLAIN.NE$")));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Capture().size()));
