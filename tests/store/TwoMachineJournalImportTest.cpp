@@ -17,6 +17,7 @@
 #include "store/KiosaList.h"
 #include "store/LastRoomData.h"
 #include "store/RoomNameList.h"
+#include "tests/store/TwoMachineJournalSupport.h"
 #include "tests/support/TestFolder.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -61,17 +62,7 @@ protected:
     JournalImportTest()
     {
         m_data.MakeFolder("DATA");
-        m_app.m_strDataFolder = m_data.Path("DATA").c_str();
-        m_app.WhatsNew = FALSE;
-        m_app.m_pDoneList = std::make_unique<CDoneList>();
-        m_app.m_pDoneList->Reset(CTime(2024, 3, 1, 0, 0, 0));
-        m_app.m_pWalkList = std::make_unique<CWalkList>();
-        m_app.m_pDateList = std::make_unique<CDateList>();
-        m_app.m_pMailList = std::make_unique<CMailList>();
-        m_app.m_pUnReadList = std::make_unique<CUnReadList>();
-        m_app.m_pClipList = std::make_unique<CClipList>();
-        m_app.m_pBBSList = std::make_unique<CBBSList>();
-        m_app.m_pKiosaList = std::make_unique<CKiosaList>();
+        UseJournalFolder(m_app, m_data.Path("DATA"), FALSE, CTime(2024, 3, 1, 0, 0, 0));
     }
 
     std::string Data(const std::string& name) const { return m_data.Read("DATA/" + name); }

@@ -16,6 +16,7 @@
 #include "store/OutputFile.h"
 #include "store/RoomNameList.h"
 #include "store/TwoMachineJournalImport.h"
+#include "tests/store/TwoMachineJournalSupport.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,17 +39,7 @@ protected:
 
     void UseFolder(const char* folder, BOOL journal)
     {
-        m_app.m_strDataFolder = m_folder.Path(folder).c_str();
-        m_app.WhatsNew = journal;
-        m_app.m_pDoneList = std::make_unique<CDoneList>();
-        m_app.m_pDoneList->Reset(CTime(2020, 1, 1, 0, 0, 0));
-        m_app.m_pWalkList = std::make_unique<CWalkList>();
-        m_app.m_pDateList = std::make_unique<CDateList>();
-        m_app.m_pMailList = std::make_unique<CMailList>();
-        m_app.m_pUnReadList = std::make_unique<CUnReadList>();
-        m_app.m_pClipList = std::make_unique<CClipList>();
-        m_app.m_pBBSList = std::make_unique<CBBSList>();
-        m_app.m_pKiosaList = std::make_unique<CKiosaList>();
+        UseJournalFolder(m_app, m_folder.Path(folder), journal, CTime(2020, 1, 1, 0, 0, 0));
     }
 
     static void Capture(const char* name, BOOL append, const char* text)
