@@ -17,6 +17,7 @@
 #include "store/KiosaList.h"
 #include "store/NullDocument.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/browser/MainFrameSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <memory>
@@ -64,11 +65,8 @@ protected:
         m_template =
             new CMultiDocTemplate(TemplateId(), RUNTIME_CLASS(CNullDocument), FrameClass(), ViewClass());
         m_app.AddDocTemplate(m_template);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(0, 0, 1000, 700);
-        m_main->ShowWindow(SW_SHOW);
+        m_main = OpenMainFrame(m_app, 1000, 700);
+        ASSERT_NE(m_main, nullptr);
         m_notes = new CIndexNoteFrame; // deletes itself with its window
         ASSERT_TRUE(m_notes->Create(nullptr, "notes", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                     CRect(0, 0, 100, 100), m_main));
@@ -76,9 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
+        CloseMainFrame(m_app);
         GetReservationList()->DeleteAll();
         m_app.m_pReservationList = nullptr;
         AppDialogTest::TearDown();

@@ -231,14 +231,7 @@ TEST_F(ForumSelectViewTest, OneWindowWhoseNewWindowCommandIsDisabled)
 {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(m_app.m_pForumSelectFrame, m_view->GetParentFrame());
-    class CState : public CCmdUI {
-    public:
-        void Enable(BOOL on) override { enabled = on; }
-        BOOL enabled = TRUE;
-    } state;
-    state.m_nID = 57648;
-    state.DoUpdate(m_app.m_pForumSelectFrame, FALSE);
-    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(CommandEnabled(m_app.m_pForumSelectFrame, 57648), 0);
     m_app.m_pForumSelectFrame->SendMessage(WM_CLOSE);
     PumpPending();
     EXPECT_EQ(m_app.m_pForumSelectFrame, nullptr);

@@ -14,6 +14,7 @@
 #include "res/resource.h"
 #include "store/ForumList.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/browser/MainFrameSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <memory>
@@ -35,18 +36,13 @@ protected:
         m_template = new CMultiDocTemplate(IDS_10010, RUNTIME_CLASS(CForumSelectDoc),
                                            RUNTIME_CLASS(CForumSelectFrame), RUNTIME_CLASS(CForumSelectView));
         m_app.AddDocTemplate(m_template);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(0, 0, 1000, 700);
-        m_main->ShowWindow(SW_SHOW);
+        m_main = OpenMainFrame(m_app, 1000, 700);
+        ASSERT_NE(m_main, nullptr);
         PumpPending();
     }
     void TearDown() override
     {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
+        CloseMainFrame(m_app);
         GetReservationList()->DeleteAll();
         m_app.m_pReservationList = nullptr;
         AppDialogTest::TearDown();

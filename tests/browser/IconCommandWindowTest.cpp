@@ -24,7 +24,9 @@
 #include "res/resource.h"
 #include "store/NullDocument.h"
 #include "store/RoomNameList.h"
+#include "tests/browser/MainFrameSupport.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/EarlierRunSettings.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
@@ -37,16 +39,6 @@
 
 namespace {
 
-class CEnableUI : public CCmdUI {
-public:
-    int m_enabled = -1;
-    void Enable(BOOL on) override
-    {
-        m_enabled = on ? 1 : 0;
-        m_bEnableChanged = TRUE;
-    }
-};
-
 class IconCommandWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,18 +50,13 @@ protected:
         m_template = new CMultiDocTemplate(IDS_10138, RUNTIME_CLASS(CNullDocument),
                                            RUNTIME_CLASS(CIconCommandFrame), RUNTIME_CLASS(CIconCommandView));
         m_app.AddDocTemplate(m_template);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(0, 0, 900, 700);
-        m_main->ShowWindow(SW_SHOW);
+        m_main = OpenMainFrame(m_app, 900, 700);
+        ASSERT_NE(m_main, nullptr);
         PumpPending();
     }
     void TearDown() override
     {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
+        CloseMainFrame(m_app);
         DiscardPendingMessages();
     }
 
@@ -152,10 +139,7 @@ TEST_F(IconCommandWindowTest, TheCommandOpensOneWindowTitledAndLaidOutByTheSelec
     EXPECT_EQ(pos, nullptr) << "one document";
     // The frame's record is the icon window's; new windows are never offered.
     EXPECT_NE(dynamic_cast<CIconCommandWSData*>(frame->GetWSData()), nullptr);
-    CEnableUI state;
-    state.m_nID = 57648;
-    state.DoUpdate(frame, FALSE);
-    EXPECT_EQ(state.m_enabled, 0);
+    EXPECT_EQ(CommandEnabled(frame, 57648), 0);
 
     frame->SendMessage(WM_CLOSE);
     PumpPending();
@@ -509,16 +493,7 @@ protected:
         m_runtime = std::make_unique<CScopedEnv>("XDG_RUNTIME_DIR", m_folder.Path("run").c_str());
         m_data = m_folder.Path("data");
         CQuilvexApp writer;
-        writer.m_strDataFolder = m_data.c_str();
-        writer.m_strRecordedDataFolder = m_data.c_str();
-        writer.LastRunVersion = "2.19";
-        writer.SaveSettings();
-        CUnReadList unread;
-        unread.m_nBuilt = 1;
-        unread.LoadSave(TRUE);
-        CCheckedList checked;
-        checked.m_nBuilt = 1;
-        checked.LoadSave(TRUE);
+        SaveEarlierRun(writer, m_data);
     }
     void TearDown() override { std::filesystem::current_path(m_oldCwd); }
     // Starts, lets check look at the running program, and ends the run.

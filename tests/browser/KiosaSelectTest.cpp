@@ -346,14 +346,7 @@ TEST_F(KiosaSelectTest, OneWindowWhoseNewWindowCommandIsDisabledAndAKiosaSelecte
     EXPECT_EQ(ListBoxSelection(Form(), IDC_KSEL_LIST), 1);
     m_app.m_pKiosaSelectFrame->SelectItem("FORUMA", "KIOSA001");
     EXPECT_EQ(ListBoxSelection(Form(), IDC_KSEL_LIST), 1);
-    class CState : public CCmdUI {
-    public:
-        void Enable(BOOL on) override { enabled = on; }
-        BOOL enabled = TRUE;
-    } state;
-    state.m_nID = 57648;
-    state.DoUpdate(m_app.m_pKiosaSelectFrame, FALSE);
-    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(CommandEnabled(m_app.m_pKiosaSelectFrame, 57648), 0);
     m_app.m_pKiosaSelectFrame->SendMessage(WM_CLOSE);
     PumpPending();
     EXPECT_EQ(m_app.m_pKiosaSelectFrame, nullptr);

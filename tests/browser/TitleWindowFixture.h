@@ -25,6 +25,7 @@
 #include "store/DoneList.h"
 #include "store/OutputFile.h"
 #include "store/RoomNameList.h"
+#include "tests/browser/MainFrameSupport.h"
 #include "tests/browser/TreeTestDoc.h"
 #include "tests/store/TestStoreLists.h"
 #include "tests/support/TestFolder.h"
@@ -83,18 +84,13 @@ protected:
         m_treeTemplate = new CMultiDocTemplate(kTreeTemplateId, RUNTIME_CLASS(CTreeTestDoc),
                                                RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView));
         m_app.AddDocTemplate(m_treeTemplate);
-        m_main = new CMDIFrameWnd; // deletes itself with its window
-        ASSERT_TRUE(m_main->LoadFrame(kMainFrameId, WS_OVERLAPPEDWINDOW));
-        m_app.m_pMainWnd = m_main;
-        m_main->MoveWindow(0, 0, 800, 600);
-        m_main->ShowWindow(SW_SHOW);
+        m_main = OpenMainFrame(m_app, 800, 600, kMainFrameId);
+        ASSERT_NE(m_main, nullptr);
         PumpPending();
     }
     void TearDown() override
     {
-        if (m_app.m_pMainWnd)
-            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
-        m_app.m_pMainWnd = nullptr;
+        CloseMainFrame(m_app);
         DiscardPendingMessages();
     }
 
