@@ -6,6 +6,7 @@
 #include "platform/win/CMenu.h"
 #include "tests/browser/TitleWindowFixture.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/EarlierRunSettings.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <set>
@@ -584,17 +585,7 @@ TEST(TitleStartupTest, TheLastRunsAnnouncementWindowOpensAgainWithItsRecord)
     CScopedClock scopedClock{clock};
     {
         CQuilvexApp writer;
-        writer.m_strDataFolder = data.c_str();
-        writer.m_strRecordedDataFolder = data.c_str();
-        writer.LastRunVersion = "2.19";
-        writer.SaveSettings();
-        // Built mark lists: the start does not offer to rebuild them.
-        CUnReadList unread;
-        unread.m_nBuilt = 1;
-        unread.LoadSave(TRUE);
-        CCheckedList checked;
-        checked.m_nBuilt = 1;
-        checked.LoadSave(TRUE);
+        SaveEarlierRun(writer, data);
         writer.m_pWorkspaceList = std::make_unique<CWSList>();
         auto* record = new CTitleWSData;
         record->m_strArea = "FORUMA";
