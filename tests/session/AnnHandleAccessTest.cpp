@@ -10,6 +10,7 @@
 #include "store/ForumList.h"
 #include "store/RoomNameList.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/session/SessionSupport.h"
 #include "tests/store/TestStoreLists.h"
 
 #include <gtest/gtest.h>
@@ -17,40 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string Unix(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
-bool InOrder(const std::string& record, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = record.find(line, at);
-        if (at == std::string::npos)
-            return false;
-        at += line.size();
-    }
-    return true;
-}
-
-CToDoItem* Item(const char* forum, const char* subArea, int op, const char* param1, const char* param2 = "")
-{
-    auto* item = new CToDoItem;
-    item->m_strUserID = "QVX00001";
-    item->m_strArea = forum;
-    item->m_strSecondKey = subArea;
-    item->m_strSubArea = subArea;
-    item->m_nOpCode = op;
-    item->m_strParam[0] = param1;
-    item->m_strParam[1] = param2;
-    return item;
-}
 
 class AnnHandleAccessTest : public SessionTest {
 protected:
@@ -102,12 +69,12 @@ TEST_F(AnnHandleAccessTest, AnnouncementsByDateAndByNumber)
 {
     Forum("ANNF", kBoard);
     ASSERT_TRUE(PrepareForums({"ANNF:デモ太郎"}));
-    Reserve({Item("ANNF", "ANN", kToDoAnnouncementsNew, "260201"),
-             Item("ANNF", "ANN", kToDoAnnouncementsGiven, "1,4-5")});
+    Reserve({ReservationItem("ANNF", "ANN", kToDoAnnouncementsNew, "260201"),
+             ReservationItem("ANNF", "ANN", kToDoAnnouncementsGiven, "1,4-5")});
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO ANNF\n", "host: ANN\n", "host: 2-3,5\n", "host: E\n", "host: ANN\n",
                                  "host: 1,5\n", "host: E\n", "host: BYE\n"}))
         << record;
@@ -160,7 +127,7 @@ TEST_F(AnnHandleAccessTest, ADueWalkOfTheBoardReadsItFromItsLastWalk)
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO ANNF\n", "host: ANN\n", "host: 1-3,5\n", "host: E\n", "host: BYE\n"}))
         << record;
     EXPECT_EQ(Logged(), std::vector<std::string>{}) << Data("ERRORLOG.TXT");
@@ -180,12 +147,12 @@ TEST_F(AnnHandleAccessTest, AHandleChangedAndRead)
     Forum("HG", "member QVX00001 ホストの名\nscreen\n|＜ＨＧ＞\n");
     Forum("HN", "screen\n|＜ＨＮ＞\n");
     ASSERT_TRUE(PrepareForums({"HF:旧名", "HG:手元の名", "HN:新人"}));
-    Reserve({Item("HF", "", kToDoHandleChange, "新しい名"), Item("HG", "", kToDoHandleChange, ""),
-             Item("HN", "", kToDoHandleChange, "新人", "新規")});
+    Reserve({ReservationItem("HF", "", kToDoHandleChange, "新しい名"), ReservationItem("HG", "", kToDoHandleChange, ""),
+             ReservationItem("HN", "", kToDoHandleChange, "新人", "新規")});
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO HF\n", "host: OPT\n", "host: 3\n", "host: 新しい名\n", "host: 1\n",
                                  "host: E\n", "host: GO HG\n", "host: OPT\n", "host: 3\n", "host: \n",
                                  "host: E\n", "host: GO HN\n", "host: BYE\n"}))

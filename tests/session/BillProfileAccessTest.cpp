@@ -11,6 +11,7 @@
 #include "store/ProfDoc.h"
 #include "store/RoomNameList.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/session/SessionSupport.h"
 #include "tests/store/TestStoreLists.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string Unix(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
-bool InOrder(const std::string& record, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = record.find(line, at);
-        if (at == std::string::npos)
-            return false;
-        at += line.size();
-    }
-    return true;
-}
 
 CToDoItem* Item(const char* area, const char* subArea, int op, const std::string& param1 = "",
                 const std::string& param2 = "")
@@ -118,7 +98,7 @@ TEST_F(BillProfileAccessTest, ChargesAndProfiles)
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO BILL\n", "host: 2\n", "host: 1\n",
                                  "host: " + std::to_string(MonthOf(month - 2)) + "\n", "host: 1\n",
                                  "host: " + std::to_string(MonthOf(month - 1)) + "\n",

@@ -10,6 +10,7 @@
 #include "store/RoomDoc.h"
 #include "store/RoomNameList.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/session/SessionSupport.h"
 #include "tests/store/TestStoreLists.h"
 
 #include <filesystem>
@@ -37,39 +38,6 @@ const char kForum[] = "member QVX00001 デモ太郎\nscreen\n|＜ＰＣＴＡＬ
                       "room 5 指定\nmessage 1 QVX00002 指一\n|a\nmessage 2 QVX00002 指二\n|b\n"
                       "room 6 巡回\nmessage 1 QVX00002 巡一\n|w\n";
 
-CToDoItem* ForumItem(const char* forum, const char* room, int op, const char* param1 = "")
-{
-    auto* item = new CToDoItem;
-    item->m_strUserID = "QVX00001";
-    item->m_strArea = forum;
-    item->m_strSecondKey = room;
-    item->m_strSubArea = room;
-    item->m_nOpCode = op;
-    item->m_strParam[0] = param1;
-    return item;
-}
-
-// Positions of the lines in the record, in order; npos where one is missing or out of order.
-bool InOrder(const std::string& record, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = record.find(line, at);
-        if (at == std::string::npos)
-            return false;
-        at += line.size();
-    }
-    return true;
-}
-
-std::string Unix(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
 
 class ForumSession : public ForumAccessTest {
 protected:
@@ -153,16 +121,16 @@ TEST_F(ForumSession, AnAccessCarriesOutTheForumsItemsAndTheRoomsTakeThemIn)
     Forum("PCTALK", kForum);
     ASSERT_TRUE(PrepareForums({"PCTALK:デモ太郎"}));
     m_folder.Write("post.txt", "SUB:投稿の題\r\n投稿の本文です。\r\n");
-    CToDoItem* post = ForumItem("PCTALK", "ROOM04", kToDoPost);
+    CToDoItem* post = ReservationItem("PCTALK", "ROOM04", kToDoPost);
     post->m_strParam[4] = m_folder.Path("post.txt").c_str();
-    Reserve({ForumItem("PCTALK", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadUnread),
-             ForumItem("PCTALK", "ROOM03", kToDoReadUnreadTitles), ForumItem("PCTALK", "ROOM04", kToDoReadGiven, "1-2"),
-             post, ForumItem("PCTALK", "ROOM05", kToDoMoveReadPointer, "2")});
+    Reserve({ReservationItem("PCTALK", "ROOM01", kToDoReadUnread), ReservationItem("PCTALK", "ROOM02", kToDoReadUnread),
+             ReservationItem("PCTALK", "ROOM03", kToDoReadUnreadTitles), ReservationItem("PCTALK", "ROOM04", kToDoReadGiven, "1-2"),
+             post, ReservationItem("PCTALK", "ROOM05", kToDoMoveReadPointer, "2")});
     Walk("PCTALK", {"ROOM06"});
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     // In the run list's order: room by room, and in a room by code.
     EXPECT_TRUE(InOrder(record, {"host: GO PCTALK\n", "host: MES\n", "host: MRE ROOM:1-2,6\n", "host: 03\n",
                                  "host: RTN\n", "host: RX 04\n", "host: COM\n", "host: /POST\n", "host: #1-2\n",
@@ -242,34 +210,34 @@ TEST_F(ForumSession, FailuresInAForumLogAndKeepWhatTheyMust)
     } rows[] = {
         {"a closed forum",
          {},
-         {ForumItem("FCLOSED", "ROOM01", kToDoReadUnread), ForumItem("FCLOSED", "ROOM02", kToDoReadAll),
-          ForumItem("PCTALK", "ROOM02", kToDoReadAll)},
+         {ReservationItem("FCLOSED", "ROOM01", kToDoReadUnread), ReservationItem("FCLOSED", "ROOM02", kToDoReadAll),
+          ReservationItem("PCTALK", "ROOM02", kToDoReadAll)},
          {IDS_10229, IDS_10219, IDS_10219},
          {"FCLOSED ROOM01 3c0 0", "FCLOSED ROOM02 3e0 0"}},
         {"a split forum",
          {},
-         {ForumItem("FSPLIT", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadAll)},
+         {ReservationItem("FSPLIT", "ROOM01", kToDoReadUnread), ReservationItem("PCTALK", "ROOM02", kToDoReadAll)},
          {IDS_10219},
          {"FSPLIT ROOM01 3c0 3"}},
         {"a missing room",
          {},
-         {ForumItem("PCTALK", "ROOM09", kToDoReadAll), ForumItem("PCTALK", "ROOM09", kToDoReadAllTitles),
-          ForumItem("PCTALK", "ROOM02", kToDoReadAll)},
+         {ReservationItem("PCTALK", "ROOM09", kToDoReadAll), ReservationItem("PCTALK", "ROOM09", kToDoReadAllTitles),
+          ReservationItem("PCTALK", "ROOM02", kToDoReadAll)},
          {IDS_10220, IDS_10220},
          {"PCTALK ROOM09 3e0 0", "PCTALK ROOM09 3e1 0"}},
         {"an unread read of a missing room",
          {},
-         {ForumItem("PCTALK", "ROOM09", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadUnread)},
+         {ReservationItem("PCTALK", "ROOM09", kToDoReadUnread), ReservationItem("PCTALK", "ROOM02", kToDoReadUnread)},
          {IDS_10224},
          {}},
         {"congestion in a room",
          {"--congestion-at", "MRE"},
-         {ForumItem("PCTALK", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM01", kToDoReadAllTitles)},
+         {ReservationItem("PCTALK", "ROOM01", kToDoReadUnread), ReservationItem("PCTALK", "ROOM01", kToDoReadAllTitles)},
          {IDS_10248, IDS_10210},
          {"PCTALK ROOM01 3c0 0", "PCTALK ROOM01 3e1 0"}},
         {"a renewed room",
          {},
-         {ForumItem("PCTALK", "ROOM01", kToDoReadUnread), ForumItem("PCTALK", "ROOM02", kToDoReadUnread)},
+         {ReservationItem("PCTALK", "ROOM01", kToDoReadUnread), ReservationItem("PCTALK", "ROOM02", kToDoReadUnread)},
          {IDS_10401},
          {}},
     };
@@ -310,7 +278,7 @@ TEST_F(ForumSession, FailuresInAForumLogAndKeepWhatTheyMust)
                 EXPECT_EQ(entry->m_nHoldState, kHoldUntilReleased) << "the split forum's walk waits";
             });
         // Congestion hangs up; every other row logs off.
-        EXPECT_EQ(Unix(Record()).find("host: BYE\n") != std::string::npos, row.hostFlags.empty()) << Record();
+        EXPECT_EQ(WithoutCR(Record()).find("host: BYE\n") != std::string::npos, row.hostFlags.empty()) << Record();
 
         m_host.reset();
         std::filesystem::remove_all(m_folder.Path("data"));

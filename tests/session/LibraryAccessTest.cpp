@@ -12,6 +12,7 @@
 #include "store/RecordFields.h"
 #include "store/RoomNameList.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/session/SessionSupport.h"
 #include "tests/store/TestStoreLists.h"
 
 #include <algorithm>
@@ -22,27 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string Unix(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
-bool InOrder(const std::string& record, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines) {
-        at = record.find(line, at);
-        if (at == std::string::npos)
-            return false;
-        at += line.size();
-    }
-    return true;
-}
 
 const std::string kToolBytes = std::string("LZH\0\x01\x10\x11\x13\x03\x05", 10) + std::string(5000, 'z');
 
@@ -56,15 +36,7 @@ const char kForum[] = "member QVX00001 デモ太郎\nscreen\n|＜ＰＣＴＡＬ
 
 CToDoItem* Item(const char* subArea, int op, const char* param1, const char* param2 = "")
 {
-    auto* item = new CToDoItem;
-    item->m_strUserID = "QVX00001";
-    item->m_strArea = "PCTALK";
-    item->m_strSecondKey = subArea;
-    item->m_strSubArea = subArea;
-    item->m_nOpCode = op;
-    item->m_strParam[0] = param1;
-    item->m_strParam[1] = param2;
-    return item;
+    return ReservationItem("PCTALK", subArea, op, param1, param2);
 }
 
 class LibraryAccessTest : public SessionTest {
@@ -150,11 +122,11 @@ TEST_F(LibraryAccessTest, ADueWalkEntryScansTheLibrary)
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO PCTALK\n", "host: LIB\n", "host: 01\n", "host: SCA DATE:980105\n",
                                  "host: \n", "host: E\n", "host: BYE\n"}))
         << record;
-    const std::string capture = Unix(Data("PCTALK/L01.NE$"));
+    const std::string capture = WithoutCR(Data("PCTALK/L01.NE$"));
     EXPECT_NE(capture.find("/)$TITLE("), std::string::npos);
     EXPECT_NE(capture.find("TOOL.LZH"), std::string::npos) << capture;
     EXPECT_NE(capture.find("README.TXT"), std::string::npos) << capture;
@@ -174,10 +146,10 @@ TEST_F(LibraryAccessTest, WithoutTheScanTheWalkEntrySearchesFromTheLibraryList)
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO PCTALK\n", "host: LIB\n", "host: SEA LIB:01\n", "host: BYE\n"}))
         << record;
-    EXPECT_NE(Unix(Data("PCTALK/L01.NE$")).find("BROKEN.TXT"), std::string::npos);
+    EXPECT_NE(WithoutCR(Data("PCTALK/L01.NE$")).find("BROKEN.TXT"), std::string::npos);
     EXPECT_EQ(StoredDate("L01"), CTime(1998, 3, 1, 0, 0, 0));
     EXPECT_TRUE(Done("L01"));
 }
@@ -205,7 +177,7 @@ TEST_F(LibraryAccessTest, DescriptionsDownloadsAndUploadsOfAnAccess)
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 
-    const std::string record = Unix(Record());
+    const std::string record = WithoutCR(Record());
     EXPECT_TRUE(InOrder(record, {"host: GO PCTALK\n", "host: LIB\n", "host: 01\n", "host: DOW 3 PROT:BPL\n",
                                  "host: E\n", "host: DOW 5 PROT:BPL\n", "host: E\n", "host: DOW 6 PROT:BPL\n",
                                  "host: DOW 7 PROT:BPL\n", "host: E\n", "host: UPL TYPE:BIN PROT:BPL\n",
