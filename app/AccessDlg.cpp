@@ -3,7 +3,6 @@
 #include "app/AppServices.h"
 #include "app/FileOptionsDlg.h"
 #include "app/QuilvexApp.h"
-#include "autopilot/AccessPoint.h"
 #include "autopilot/ReserveListDlg.h"
 #include "core/PathUtils.h"
 #include "platform/base/MessageBox.h"
@@ -19,15 +18,9 @@ END_MESSAGE_MAP()
 
 CAccessDlg::CAccessDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
 {
-    if (CQuilvexApp* app = GetQuilvexApp())
-        ++app->m_nTimerDepth;
 }
 
-CAccessDlg::~CAccessDlg()
-{
-    if (CQuilvexApp* app = GetQuilvexApp())
-        --app->m_nTimerDepth;
-}
+CAccessDlg::~CAccessDlg() = default;
 
 void CAccessDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -81,13 +74,7 @@ void CAccessDlg::FillCharges()
 
 void CAccessDlg::FillGroups()
 {
-    const CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->m_pAccessPoints) {
-        for (POSITION pos = app->m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
-            m_Groups.AddString(static_cast<const CAPGroup*>(app->m_pAccessPoints->m_groups.GetNext(pos))->m_strName);
-    }
-    if (m_Groups.GetCount() > 0)
-        m_Groups.SetCurSel(0);
+    FillAPGroupCombo(&m_Groups);
 }
 
 void CAccessDlg::FillIds()

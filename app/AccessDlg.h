@@ -3,6 +3,7 @@
 // access does, this month's charges and the free space. It starts nothing: "ｱｸｾｽ" hands the
 // choices back; "閉じる" hands back the flags and the threshold only. While it exists no timed
 // access starts.
+#include "app/TimedAccessHold.h"
 #include "app/base/QvxDialog.h"
 #include "platform/base/Collections.h"
 #include "platform/win/AfxControls.h"
@@ -38,6 +39,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CTimedAccessHold m_timerHold;
     void FillCharges();
     void FillGroups();
     void FillIds();

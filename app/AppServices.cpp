@@ -6,6 +6,7 @@
 #include "app/QuilvexApp.h"
 #include "app/SubsystemPlugPoints.h"
 #include "app/base/WSData.h"
+#include "autopilot/AccessPoint.h"
 #include "autopilot/ToDoItem.h"
 #include "core/AreaCodes.h"
 #include "core/InternalNotification.h"
@@ -212,6 +213,17 @@ void FillUserIdCombo(CComboBox* combo, const char* id)
 void FillUserIdList(CListBox* list, const char* id)
 {
     FillUserIds(list, id);
+}
+
+void FillAPGroupCombo(CComboBox* combo)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (app && app->m_pAccessPoints) {
+        for (POSITION pos = app->m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
+            combo->AddString(static_cast<const CAPGroup*>(app->m_pAccessPoints->m_groups.GetNext(pos))->m_strName);
+    }
+    if (combo->GetCount() > 0)
+        combo->SetCurSel(0);
 }
 
 namespace {

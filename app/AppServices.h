@@ -62,3 +62,5 @@ void SetBrowseMode(int mode);
 // first one.
 void FillUserIdCombo(CComboBox* combo, const char* id);
 void FillUserIdList(CListBox* list, const char* id);
+// The access-point groups' names, in order, the first one selected.
+void FillAPGroupCombo(CComboBox* combo);

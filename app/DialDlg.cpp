@@ -1,8 +1,6 @@
 #include "app/DialDlg.h"
 
 #include "app/AppServices.h"
-#include "app/QuilvexApp.h"
-#include "autopilot/AccessPoint.h"
 
 namespace {
 
@@ -12,15 +10,9 @@ const char kDialOnly[] = "(ﾀﾞｲﾔﾙのみ)";
 
 CDialDlg::CDialDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
 {
-    if (CQuilvexApp* app = GetQuilvexApp())
-        ++app->m_nTimerDepth;
 }
 
-CDialDlg::~CDialDlg()
-{
-    if (CQuilvexApp* app = GetQuilvexApp())
-        --app->m_nTimerDepth;
-}
+CDialDlg::~CDialDlg() = default;
 
 void CDialDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -32,13 +24,7 @@ void CDialDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDialDlg::OnInitDialog()
 {
     CQvxDialog::OnInitDialog();
-    const CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->m_pAccessPoints) {
-        for (POSITION pos = app->m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
-            m_Groups.AddString(static_cast<const CAPGroup*>(app->m_pAccessPoints->m_groups.GetNext(pos))->m_strName);
-    }
-    if (m_Groups.GetCount() > 0)
-        m_Groups.SetCurSel(0);
+    FillAPGroupCombo(&m_Groups);
     FillUserIdCombo(&m_Ids, nullptr);
     m_Ids.AddString(kDialOnly);
     m_Ids.SetCurSel(0);

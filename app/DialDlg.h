@@ -1,6 +1,7 @@
 #pragma once
 // Dialog 182, dialing by hand: the access-point group and one user ID, or "(ﾀﾞｲﾔﾙのみ)" to bring
 // the line up without logging in to the service. While it exists no timed access starts.
+#include "app/TimedAccessHold.h"
 #include "app/base/QvxDialog.h"
 #include "platform/win/AfxControls.h"
 #include "res/resource.h"
@@ -21,6 +22,7 @@ protected:
     void OnOK() override;
 
 private:
+    CTimedAccessHold m_timerHold;
     CComboBox m_Groups;
     CComboBox m_Ids;
 };

@@ -1,20 +1,12 @@
 #include "app/InitialWalk1Dlg.h"
 
 #include "app/AppServices.h"
-#include "app/QuilvexApp.h"
-#include "autopilot/AccessPoint.h"
 
 CInitialWalk1Dlg::CInitialWalk1Dlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
 {
-    if (CQuilvexApp* app = GetQuilvexApp())
-        ++app->m_nTimerDepth;
 }
 
-CInitialWalk1Dlg::~CInitialWalk1Dlg()
-{
-    if (CQuilvexApp* app = GetQuilvexApp())
-        --app->m_nTimerDepth;
-}
+CInitialWalk1Dlg::~CInitialWalk1Dlg() = default;
 
 void CInitialWalk1Dlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -26,13 +18,7 @@ void CInitialWalk1Dlg::DoDataExchange(CDataExchange* pDX)
 BOOL CInitialWalk1Dlg::OnInitDialog()
 {
     CQvxDialog::OnInitDialog();
-    const CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->m_pAccessPoints) {
-        for (POSITION pos = app->m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
-            m_Groups.AddString(static_cast<const CAPGroup*>(app->m_pAccessPoints->m_groups.GetNext(pos))->m_strName);
-    }
-    if (m_Groups.GetCount() > 0)
-        m_Groups.SetCurSel(0);
+    FillAPGroupCombo(&m_Groups);
     FillUserIdCombo(&m_Ids, nullptr);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Dialog 168, the first page of the initial walk: the access-point group and the user ID of the
 // first call. While it exists no timed access starts.
+#include "app/TimedAccessHold.h"
 #include "app/base/QvxDialog.h"
 #include "platform/win/AfxControls.h"
 #include "res/resource.h"
@@ -21,6 +22,7 @@ protected:
     void OnOK() override;
 
 private:
+    CTimedAccessHold m_timerHold;
     CComboBox m_Groups;
     CComboBox m_Ids;
 };

@@ -13,15 +13,9 @@
 
 CTimerDlg::CTimerDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
 {
-    if (CQuilvexApp* app = GetQuilvexApp())
-        ++app->m_nTimerDepth;
 }
 
-CTimerDlg::~CTimerDlg()
-{
-    if (CQuilvexApp* app = GetQuilvexApp())
-        --app->m_nTimerDepth;
-}
+CTimerDlg::~CTimerDlg() = default;
 
 void CTimerDlg::DoDataExchange(CDataExchange* pDX)
 {

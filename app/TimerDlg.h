@@ -3,6 +3,7 @@
 // skipped, with which access-point group and IDs. The caller fills the fields from the settings and
 // gives it the timer's ID list, which it edits in place; IDOK takes every field from the controls.
 // While it exists no timed access starts.
+#include "app/TimedAccessHold.h"
 #include "app/base/QvxDialog.h"
 #include "platform/base/Collections.h"
 #include "platform/win/AfxControls.h"
@@ -32,6 +33,7 @@ protected:
     void OnOK() override;
 
 private:
+    CTimedAccessHold m_timerHold;
     void FillGroups();
     void FillIds();
     BOOL Refuse(UINT messageId, BOOL selectTimesFrom, int offset);
