@@ -3,7 +3,9 @@
 #include "app/QuilvexApp.h"
 #include "core/InternalNotification.h"
 #include "platform/base/CFile.h"
+#include "platform/base/MessageBox.h"
 #include "platform/win/AfxControls.h"
+#include "res/resource.h"
 #include "store/AreaFolder.h"
 
 #include <cstring>
@@ -14,6 +16,42 @@ const char kArchivedPrefix[] = "旧";
 BOOL IsArchivedKey(const char* key)
 {
     return std::strncmp(key, kArchivedPrefix, std::strlen(kArchivedPrefix)) == 0;
+}
+
+CString ArchiveId(int n)
+{
+    CString id;
+    id.Format("旧%06d", n);
+    return id;
+}
+
+CString FindFreeArchiveId(const char* area, int first, int last, std::initializer_list<const char*> exts,
+                          const std::function<bool(const CString&)>& taken)
+{
+    for (int n = first; n <= last; ++n) {
+        const CString candidate = ArchiveId(n);
+        if (taken(candidate))
+            continue;
+        bool used = false;
+        for (const char* ext : exts) {
+            CString path;
+            if (!MakeSelectorFilePath(area, candidate, ext, path) || FileExists(path)) {
+                used = true;
+                break;
+            }
+        }
+        if (!used)
+            return candidate;
+    }
+    return CString();
+}
+
+BOOL RefuseWhileBusy()
+{
+    if (!GetQuilvexApp()->IsBusy())
+        return FALSE;
+    AfxMessageBox(IDS_10079);
+    return TRUE;
 }
 
 BOOL IsConfiguredUserId(const char* id)

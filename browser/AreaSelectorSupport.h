@@ -1,9 +1,12 @@
 #pragma once
-// What the group-forum, home-party, BBS and clipping selectors share: the archived-entry test, the
-// hidden-password text, the selection kept over a refill, the configured-ID test and the area files
-// named through the data folder's checks.
+// What the group-forum, home-party, BBS and clipping selectors share: the archived entries' keys,
+// the refusal while busy, the hidden-password text, the selection kept over a refill, the
+// configured-ID test and the area files named through the data folder's checks.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
+
+#include <functional>
+#include <initializer_list>
 
 class CListBox;
 
@@ -15,6 +18,14 @@ extern const char kArchivedPrefix[];
 constexpr int kWalkMarkBytes = 2;
 
 BOOL IsArchivedKey(const char* key);
+// The archived entry's key of number n ("旧" and six digits).
+CString ArchiveId(int n);
+// The first archived key from first to last that taken refuses not and that names no file of the
+// area with any of exts; empty when all are used.
+CString FindFreeArchiveId(const char* area, int first, int last, std::initializer_list<const char*> exts,
+                          const std::function<bool(const CString&)>& taken);
+// While the application is busy with an access the message 10079 is shown and TRUE returned.
+BOOL RefuseWhileBusy();
 // One of the three configured user IDs (an empty key is none).
 BOOL IsConfiguredUserId(const char* id);
 // The remembered line to select again after a refill of count lines; -1 for none.

@@ -86,7 +86,6 @@ private:
     static BOOL AppendClosedRoomLine(const char* forum, int number, const char* name);
     // Writes the lines as OLDRLIST.DAT whole, through OLDRLIST.TM$.
     static BOOL WriteClosedRoomList(const char* forum, const CStringList& lines);
-    BOOL AskClosedRoomName(CString& name, const char* caption, const CString& proposal);
 
 public:
     CButton m_RenameButton;        // 1074

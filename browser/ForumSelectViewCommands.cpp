@@ -153,17 +153,6 @@ BOOL CForumSelectView::WriteClosedRoomList(const char* forum, const CStringList&
     });
 }
 
-BOOL CForumSelectView::AskClosedRoomName(CString& name, const char* caption, const CString& proposal)
-{
-    CNameDlg dialog;
-    dialog.m_strName = proposal;
-    dialog.m_strCaption = caption;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    name = dialog.m_strName;
-    return TRUE;
-}
-
 void CForumSelectView::OnAddForum()
 {
     CAddForumDlg dialog;
@@ -301,7 +290,7 @@ void CForumSelectView::OnCloseRoom()
     CString room;
     room.Format("ROOM%02d", r);
     CString name;
-    if (!AskClosedRoomName(name, "", line.GetLength() >= 30 ? From(line, 30) : CString()))
+    if (!CNameDlg::AskName(name, "", line.GetLength() >= 30 ? From(line, 30) : CString()))
         return;
     // Before the room's window closes: without a free number nothing may change.
     const int n = FindFreeClosedRoomNumber(forumName);
@@ -355,7 +344,7 @@ void CForumSelectView::OnNewClosedRoom()
         return;
     const CString forumName = forum->m_strName;
     CString name;
-    if (!AskClosedRoomName(name, "", CString()))
+    if (!CNameDlg::AskName(name, "", CString()))
         return;
     const int n = FindFreeClosedRoomNumber(forumName);
     if (n == 0) {
@@ -411,7 +400,7 @@ void CForumSelectView::OnRenameClosedRoom()
     CString caption;
     caption.LoadString(IDS_10317);
     CString name;
-    if (!AskClosedRoomName(name, caption, line.GetLength() > 8 ? From(line, 8) : CString()))
+    if (!CNameDlg::AskName(name, caption, line.GetLength() > 8 ? From(line, 8) : CString()))
         return;
     CStringList lines, renamed;
     if (!ReadClosedRoomList(forumName, lines))

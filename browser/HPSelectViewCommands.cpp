@@ -24,22 +24,6 @@
 namespace {
 
 const char kArea[] = "HP";
-const char* const kFiles[] = {".HIX", ".TXT", ".NE$"};
-
-CString ArchiveId(int n)
-{
-    CString id;
-    id.Format("旧%06d", n);
-    return id;
-}
-
-BOOL RefuseWhileBusy()
-{
-    if (!GetQuilvexApp()->IsBusy())
-        return FALSE;
-    AfxMessageBox(IDS_10079);
-    return TRUE;
-}
 
 } // namespace
 
@@ -100,22 +84,8 @@ void CHPSelectView::OnDelete()
 
 CString CHPSelectView::FindFreeArchiveId() const
 {
-    for (int n = kFirstArchive; n <= kLastArchive; ++n) {
-        const CString candidate = ArchiveId(n);
-        if (m_pHPList && m_pHPList->Find(candidate))
-            continue;
-        bool used = false;
-        for (const char* ext : kFiles) {
-            CString path;
-            if (!MakeSelectorFilePath(kArea, candidate, ext, path) || FileExists(path)) {
-                used = true;
-                break;
-            }
-        }
-        if (!used)
-            return candidate;
-    }
-    return CString();
+    return ::FindFreeArchiveId(kArea, kFirstArchive, kLastArchive, {".HIX", ".TXT", ".NE$"},
+                               [this](const CString& id) { return m_pHPList && m_pHPList->Find(id); });
 }
 
 void CHPSelectView::OnCloseHomeParty()

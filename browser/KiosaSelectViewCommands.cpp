@@ -34,37 +34,10 @@ const char kArea[] = "KIOSA";
 constexpr int kHandleChange = 0x300;
 // The files of a group forum, the index first.
 const char* const kLiveFiles[] = {".KIX", ".TXT", ".TT$", ".ME$", ".DAT", ".GUE"};
-const char* const kArchiveFiles[] = {".OKX", ".TXT", ".TT$", ".ME$", ".DAT", ".GUE"};
-
-CString ArchiveId(int n)
-{
-    CString id;
-    id.Format("旧%06d", n);
-    return id;
-}
 
 CString From(const CString& text, int n)
 {
     return text.GetLength() > n ? text.Mid(n) : CString();
-}
-
-BOOL RefuseWhileBusy()
-{
-    if (!GetQuilvexApp()->IsBusy())
-        return FALSE;
-    AfxMessageBox(IDS_10079);
-    return TRUE;
-}
-
-BOOL AskName(CString& name, const char* caption, const CString& proposal)
-{
-    CNameDlg dialog;
-    dialog.m_strName = proposal;
-    dialog.m_strCaption = caption;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    name = dialog.m_strName;
-    return TRUE;
 }
 
 void ReportRefusedName(const char* id)
@@ -147,22 +120,8 @@ void CKiosaSelectView::OnDelete()
 
 CString CKiosaSelectView::FindFreeArchiveId() const
 {
-    for (int n = kFirstArchive; n <= kLastArchive; ++n) {
-        const CString candidate = ArchiveId(n);
-        if (m_pKiosaList && m_pKiosaList->FindByName(candidate))
-            continue;
-        bool used = false;
-        for (const char* ext : kArchiveFiles) {
-            CString path;
-            if (!MakeSelectorFilePath(kArea, candidate, ext, path) || FileExists(path)) {
-                used = true;
-                break;
-            }
-        }
-        if (!used)
-            return candidate;
-    }
-    return CString();
+    return ::FindFreeArchiveId(kArea, kFirstArchive, kLastArchive, {".OKX", ".TXT", ".TT$", ".ME$", ".DAT", ".GUE"},
+                               [this](const CString& id) { return m_pKiosaList && m_pKiosaList->FindByName(id); });
 }
 
 void CKiosaSelectView::OnCloseKiosa()
@@ -184,7 +143,7 @@ void CKiosaSelectView::OnCloseKiosa()
     else
         proposal = From(kiosa->m_strTitle, kTitleOffset);
     CString name;
-    if (!AskName(name, "閉鎖", proposal))
+    if (!CNameDlg::AskName(name, "閉鎖", proposal))
         return;
     NotifyIndexDeleting(index);
     ArchiveKiosa(*kiosa, name);
@@ -256,7 +215,7 @@ void CKiosaSelectView::OnRename()
     CString caption;
     caption.LoadString(IDS_10317);
     CString name;
-    if (!AskName(name, caption, kiosa->m_strTitle))
+    if (!CNameDlg::AskName(name, caption, kiosa->m_strTitle))
         return;
     kiosa->m_strTitle = name;
     FillList();

@@ -14,3 +14,14 @@ void CNameDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_CLOSEDROOMNAME_EDIT, m_strName);
     DDV_MaxChars(pDX, m_strName, kNameBytes);
 }
+
+BOOL CNameDlg::AskName(CString& name, const char* caption, const CString& proposal)
+{
+    CNameDlg dialog;
+    dialog.m_strName = proposal;
+    dialog.m_strCaption = caption;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.m_strName;
+    return TRUE;
+}

@@ -9,6 +9,9 @@ public:
     static constexpr int kNameBytes = 64;
     explicit CNameDlg(CWnd* pParentWnd = nullptr) : CQvxDialog(IDD, pParentWnd) {}
 
+    // The dialog over proposal, titled caption (empty: "閉鎖"); FALSE when cancelled, name untouched.
+    static BOOL AskName(CString& name, const char* caption, const CString& proposal);
+
     BOOL OnInitDialog() override;
 
     CString m_strName;    // in: the proposal; out: the name entered
