@@ -2,12 +2,10 @@
 
 #include "app/QuilvexApp.h"
 #include "autopilot/ToDoItem.h"
-#include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "core/AreaCodes.h"
 #include "core/Conversions.h"
 #include "platform/base/MessageBox.h"
-#include "store/ForumList.h"
 
 #include <memory>
 
@@ -22,12 +20,12 @@ const char kSubArea[] = "ANN";
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CAnnDownloadDlg, CQvxDialog)
+BEGIN_MESSAGE_MAP(CAnnDownloadDlg, CForumReserveDlg)
     ON_CONTROL_RANGE(BN_CLICKED, kDateRadio, kNumberRadio, OnActionClicked)
     ON_EN_CHANGE(kNumberEdit, OnNumberChanged)
 END_MESSAGE_MAP()
 
-CAnnDownloadDlg::CAnnDownloadDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}
+CAnnDownloadDlg::CAnnDownloadDlg(CWnd* pParentWnd) : CForumReserveDlg(IDD, pParentWnd) {}
 
 void CAnnDownloadDlg::SetForum(const CString& forum)
 {
@@ -100,25 +98,4 @@ CToDoItem* CAnnDownloadDlg::BuildItem(const CString& userId)
     item->m_nOpCode = kToDoAnnouncementsGiven;
     item->m_strParam[0] = normalized;
     return item.release();
-}
-
-void CAnnDownloadDlg::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    const CQuilvexApp* app = GetQuilvexApp();
-    const CForumData* forum = app && app->m_pForumList ? app->m_pForumList->Find(m_strForum) : nullptr;
-    // Without its record the forum has no reading ID to reserve under.
-    if (!forum)
-        return;
-    CToDoItem* item = BuildItem(forum->m_strID1);
-    if (!item)
-        return;
-    CQvxDialog::OnOK();
-    Reserve(item);
-}
-
-void CAnnDownloadDlg::Reserve(CToDoItem* item)
-{
-    AddReservation(item);
 }

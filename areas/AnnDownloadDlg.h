@@ -1,12 +1,12 @@
 #pragma once
 // Dialog 156: a forum's announcement read reserved for the next access, either every announcement
 // registered since a date or those of a number list.
-#include "app/base/QvxDialog.h"
+#include "areas/ForumReserveDlg.h"
 #include "res/resource.h"
 
 class CToDoItem;
 
-class CAnnDownloadDlg : public CQvxDialog {
+class CAnnDownloadDlg : public CForumReserveDlg {
 public:
     enum { IDD = IDD_ANNDOWNLOAD };
     enum Action : int { kSinceDate, kGivenNumbers };
@@ -18,7 +18,6 @@ public:
 
     BOOL OnInitDialog() override;
 
-    CString m_strForum;
     CString m_strSubArea;
     CString m_strDate;   // edit 285
     CString m_strNumber; // edit 244
@@ -26,15 +25,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
     void OnActionClicked(UINT id);
     void OnNumberChanged();
     void UpdateControls();
-    // The reservation of the chosen action under the reading ID; null, with its message shown,
-    // when the date or the numbers are refused.
-    CToDoItem* BuildItem(const CString& userId);
-    // Files the reservation; the hook the tests stand in for.
-    virtual void Reserve(CToDoItem* item);
+    // Null, with its message shown, when the date or the numbers are refused.
+    CToDoItem* BuildItem(const CString& userId) override;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,7 +3,6 @@
 #include "app/QuilvexApp.h"
 #include "areas/LibraryTitleLine.h"
 #include "autopilot/ToDoItem.h"
-#include "autopilot/ToDoList.h"
 #include "core/AreaCodes.h"
 #include "core/Conversions.h"
 #include "core/PathUtils.h"
@@ -14,7 +13,6 @@
 #include "platform/base/Resources.h"
 #include "platform/win/CFileDialog.h"
 #include "store/DateList.h"
-#include "store/ForumList.h"
 
 #include <memory>
 
@@ -47,7 +45,7 @@ BOOL IsPlainDataName(const CString& name)
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CLibDownloadDlg, CQvxDialog)
+BEGIN_MESSAGE_MAP(CLibDownloadDlg, CForumReserveDlg)
     ON_BN_CLICKED(242, OnChanged)
     ON_BN_CLICKED(243, OnChanged)
     ON_BN_CLICKED(280, OnChanged)
@@ -56,7 +54,7 @@ BEGIN_MESSAGE_MAP(CLibDownloadDlg, CQvxDialog)
     ON_BN_CLICKED(215, OnBrowse)
 END_MESSAGE_MAP()
 
-CLibDownloadDlg::CLibDownloadDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}
+CLibDownloadDlg::CLibDownloadDlg(CWnd* pParentWnd) : CForumReserveDlg(IDD, pParentWnd) {}
 
 CString CLibDownloadDlg::ProposeFileName(const CString& title)
 {
@@ -190,24 +188,4 @@ CToDoItem* CLibDownloadDlg::BuildItem(const CString& userId)
     }
     item->m_strParam[1] = m_strPath;
     return item.release();
-}
-
-void CLibDownloadDlg::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
-    const CQuilvexApp* app = GetQuilvexApp();
-    const CForumData* forum = app && app->m_pForumList ? app->m_pForumList->Find(m_strForum) : nullptr;
-    if (!forum)
-        return;
-    CToDoItem* item = BuildItem(forum->m_strID1);
-    if (!item)
-        return;
-    CQvxDialog::OnOK();
-    Reserve(item);
-}
-
-void CLibDownloadDlg::Reserve(CToDoItem* item)
-{
-    AddReservation(item);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Dialog 148: a library's work reserved for the next access: the titles registered since a date,
 // the descriptions of given entries, or one entry's download to a local file.
-#include "app/base/QvxDialog.h"
+#include "areas/ForumReserveDlg.h"
 #include "res/resource.h"
 
 class CToDoItem;
 
-class CLibDownloadDlg : public CQvxDialog {
+class CLibDownloadDlg : public CForumReserveDlg {
 public:
     enum { IDD = IDD_LIBDOWNLOAD };
     // The actions in radio order (242, 243, 280).
@@ -24,7 +24,6 @@ public:
     static CString ProposeFileName(const CString& title);
 
     int m_nAction = -1; // radio group from 242; -1 until SetTarget
-    CString m_strForum;
     CString m_strLibrary;
     CString m_strDate;     // edit 285
     CString m_strNumbers;  // edit 244
@@ -33,14 +32,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
     void OnChanged();
     void OnBrowse();
     void UpdateControls();
-    // The reservation of the chosen action; null, after its message, when a field is refused.
-    CToDoItem* BuildItem(const CString& userId);
-    // Files the reservation; the hook the tests stand in for.
-    virtual void Reserve(CToDoItem* item);
+    CToDoItem* BuildItem(const CString& userId) override;
 
     DECLARE_MESSAGE_MAP()
 };
