@@ -42,11 +42,7 @@ TEST_F(AccessSetupScreenshotTest, APatternOfBothGridsWithItsInterval)
 
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CRestrictionDialog::IDD, [&](HWND hwnd) {
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
-    });
+    GrabThenClick(dialogs, CRestrictionDialog::IDD, shot, IDCANCEL);
     CRestrictionDialog dialog;
     dialog.m_strPatternName = pattern->m_strName;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -67,11 +63,7 @@ TEST_F(AccessSetupScreenshotTest, WalkOptionsWithTwoIdsAndABillWalk)
     entry->m_nInterval = 24;
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CWalkOptionsDlg::IDD, [&](HWND hwnd) {
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
-    });
+    GrabThenClick(dialogs, CWalkOptionsDlg::IDD, shot, IDCANCEL);
     CWalkOptionsDlg dialog;
     dialog.m_nDateShift = 3;
     dialog.m_bBoard = TRUE;
@@ -99,13 +91,10 @@ TEST_F(AccessSetupScreenshotTest, WalkListWithTwoRowsSelected)
     m_app.m_pWalkList->FindOrAddRoom("MAIL", "")->m_wWalkMode = 2;
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CWalkListDlg::IDD, [&](HWND hwnd) {
+    GrabThenClick(dialogs, CWalkListDlg::IDD, shot, IDCANCEL, [&](HWND hwnd) {
         ::SendDlgItemMessage(hwnd, IDC_WALKLIST_LIST, LB_SETSEL, TRUE, 3);
         ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_WALKLIST_LIST, LBN_SELCHANGE),
                       LPARAM(::GetDlgItem(hwnd, IDC_WALKLIST_LIST)));
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
     });
     CWalkListDlg dialog;
     dialog.SetInitialSelection("FQUILVEX", "ROOM02");
@@ -124,11 +113,7 @@ TEST_F(AccessSetupScreenshotTest, ErrorLogWithALongLogOpenAtItsEnd)
     folder.Write("ERRORLOG.TXT", log);
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CErrorLogDlg::IDD, [&](HWND hwnd) {
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
-    });
+    GrabThenClick(dialogs, CErrorLogDlg::IDD, shot, IDCANCEL);
     CErrorLogDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     SaveShot(shot, "quilvex-error-log.png");
@@ -150,11 +135,7 @@ TEST_F(AccessSetupScreenshotTest, TimerWithTwoTimesAndTwoIds)
     ids.AddTail("QVX00002");
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CTimerDlg::IDD, [&](HWND hwnd) {
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
-    });
+    GrabThenClick(dialogs, CTimerDlg::IDD, shot, IDCANCEL);
     CTimerDlg dialog;
     dialog.m_pIdList = &ids;
     dialog.m_strTimes = "7:30 19:00";
@@ -185,11 +166,7 @@ TEST_F(AccessSetupScreenshotTest, AccessWithThisMonthsCharges)
     bill->m_lMinutes = 345;
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CAccessDlg::IDD, [&](HWND hwnd) {
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
-    });
+    GrabThenClick(dialogs, CAccessDlg::IDD, shot, IDCANCEL);
     CStringArray ids;
     CAccessDlg dialog;
     dialog.m_pUserIds = &ids;

@@ -19,12 +19,9 @@ TEST_F(InitialWalkScreenshotTest, ForumChoiceWithTwoSelected)
         forums.AddTail(name);
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CInitialWalk2Dlg::IDD, [&](HWND hwnd) {
+    GrabThenClick(dialogs, CInitialWalk2Dlg::IDD, shot, IDCANCEL, [&](HWND hwnd) {
         ::SendDlgItemMessage(hwnd, 384, LB_SETSEL, TRUE, 0);
         ::SendDlgItemMessage(hwnd, 384, LB_SETSEL, TRUE, 2);
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
     });
     CInitialWalk2Dlg dialog;
     dialog.SetForums(&forums, &chosen);
@@ -38,11 +35,8 @@ TEST_F(InitialWalkScreenshotTest, AddForumWithAName)
     m_app.TavixID2 = "QVX00002";
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CAddForumDlg::IDD, [&](HWND hwnd) {
+    GrabThenClick(dialogs, CAddForumDlg::IDD, shot, IDCANCEL, [&](HWND hwnd) {
         ::SetDlgItemText(hwnd, 177, "PCTALK");
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
     });
     CAddForumDlg dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

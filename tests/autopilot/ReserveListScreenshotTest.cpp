@@ -28,12 +28,9 @@ TEST_F(ReserveListScreenshotTest, ReservationListWithAHeldSelection)
     }
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CReserveListDlg::IDD, [&](HWND hwnd) {
+    GrabThenClick(dialogs, CReserveListDlg::IDD, shot, IDCANCEL, [&](HWND hwnd) {
         ::SendDlgItemMessage(hwnd, 237, LB_SETSEL, TRUE, 0);
         ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(237, LBN_SELCHANGE), LPARAM(::GetDlgItem(hwnd, 237)));
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDCANCEL);
     });
     CReserveListDlg dialog;
     dialog.m_pList = &list;
@@ -46,11 +43,7 @@ TEST_F(ReserveListScreenshotTest, WalkTimeResetWithoutASelection)
 {
     CScreenShot shot;
     CDialogResponder dialogs;
-    dialogs.OnHelpId(CResetWalkTimeDlg::IDD, [&](HWND hwnd) {
-        m_screen.PumpSettled();
-        shot = m_screen.Grab(hwnd);
-        Click(hwnd, IDOK);
-    });
+    GrabThenClick(dialogs, CResetWalkTimeDlg::IDD, shot, IDOK);
     CResetWalkTimeDlg dialog;
     dialog.SetHasSelection(FALSE);
     EXPECT_EQ(dialog.DoModal(), IDOK);

@@ -39,6 +39,20 @@ protected:
         });
     }
 
+    // The dialog of helpId, once prepared and settled, grabbed into shot and closed by a click on
+    // its button.
+    void GrabThenClick(CDialogResponder& dialogs, UINT helpId, CScreenShot& shot, int button,
+                       std::function<void(HWND)> prepare = {})
+    {
+        dialogs.OnHelpId(helpId, [this, &shot, button, prepare](HWND hwnd) {
+            if (prepare)
+                prepare(hwnd);
+            m_screen.PumpSettled();
+            shot = m_screen.Grab(hwnd);
+            Click(hwnd, button);
+        });
+    }
+
     // The grab saved as the screenshot folder's file name; it must have drawn something.
     static void SaveShot(const CScreenShot& shot, const char* name)
     {
