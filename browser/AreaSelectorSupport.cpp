@@ -1,7 +1,9 @@
 #include "browser/AreaSelectorSupport.h"
 
+#include "app/PasswordChangeDlg.h"
 #include "app/QuilvexApp.h"
 #include "core/InternalNotification.h"
+#include "core/ShareFile.h"
 #include "platform/base/CFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/AfxControls.h"
@@ -44,6 +46,34 @@ CString FindFreeArchiveId(const char* area, int first, int last, std::initialize
             return candidate;
     }
     return CString();
+}
+
+SelectorMoveResult MoveSelectorFiles(const char* area, const CString& id, const CString& target,
+                                     std::initializer_list<SelectorFileMove> moves)
+{
+    bool moved = false;
+    for (const SelectorFileMove& m : moves) {
+        CString from, to;
+        if (!MakeSelectorFilePath(area, id, m.from, from) || !MakeSelectorFilePath(area, target, m.to, to))
+            return SelectorMoveResult::kRefused;
+        const bool present = FileExists(from);
+        if (!RenameFileWithRetry(from, to))
+            return moved ? SelectorMoveResult::kPartlyMoved : SelectorMoveResult::kNoneMoved;
+        moved = moved || present;
+    }
+    return SelectorMoveResult::kDone;
+}
+
+void EnterStoredPassword(CString& password, const CString& explanation)
+{
+    CPasswordChangeDlg dialog;
+    dialog.m_strExplanation = explanation;
+    dialog.m_strCurrentPassword = password;
+    dialog.m_strOldPassword = password;
+    if (dialog.DoModal() == IDOK)
+        password = dialog.m_strNewPassword;
+    else
+        AfxMessageBox(IDS_10289);
 }
 
 BOOL RefuseWhileBusy()

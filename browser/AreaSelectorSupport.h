@@ -1,7 +1,7 @@
 #pragma once
 // What the group-forum, home-party, BBS and clipping selectors share: the archived entries' keys,
-// the refusal while busy, the hidden-password text, the selection kept over a refill, the
-// configured-ID test and the area files named through the data folder's checks.
+// the refusal while busy, the password entry, the hidden-password text, the selection kept over a
+// refill, the configured-ID test and the area files named through the data folder's checks.
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -24,6 +24,23 @@ CString ArchiveId(int n);
 // area with any of exts; empty when all are used.
 CString FindFreeArchiveId(const char* area, int first, int last, std::initializer_list<const char*> exts,
                           const std::function<bool(const CString&)>& taken);
+// An entry's files moved under another key, one extension to another, in order; the first failed
+// rename ends the walk.
+struct SelectorFileMove {
+    const char* from;
+    const char* to;
+};
+enum class SelectorMoveResult {
+    kDone,        // every file moved (a missing one counts as moved)
+    kRefused,     // a name was refused; files moved before stay moved
+    kNoneMoved,   // a rename failed before any present file had moved
+    kPartlyMoved, // a rename failed after some present file had moved
+};
+SelectorMoveResult MoveSelectorFiles(const char* area, const CString& id, const CString& target,
+                                     std::initializer_list<SelectorFileMove> moves);
+// The password dialog over the stored password, which the entered one replaces; when cancelled
+// the password stays and message 10289 is shown.
+void EnterStoredPassword(CString& password, const CString& explanation);
 // While the application is busy with an access the message 10079 is shown and TRUE returned.
 BOOL RefuseWhileBusy();
 // One of the three configured user IDs (an empty key is none).

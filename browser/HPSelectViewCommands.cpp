@@ -1,6 +1,5 @@
 // The home-party selector's commands that change something: adding, deleting and archiving home
 // parties, their descriptions, passwords, IDs and handles, and the icon window.
-#include "app/PasswordChangeDlg.h"
 #include "app/QuilvexApp.h"
 #include "areas/AddHPDlg.h"
 #include "areas/CloseHPDlg.h"
@@ -123,18 +122,13 @@ BOOL CHPSelectView::ArchiveHomeParty(const CHPData& live, const CString& descrip
     archived->m_strPassword = live.m_strPassword;
     archived->m_bExtended = live.m_bExtended;
     NotifyIndexDeleting(index);
-    bool moved = false;
-    for (const char* ext : {".NE$", ".TXT", ".HIX"}) {
-        CString from, to;
-        if (!MakeSelectorFilePath(kArea, id, ext, from) || !MakeSelectorFilePath(kArea, candidate, ext, to))
-            return FALSE;
-        const bool present = FileExists(from);
-        if (RenameFileWithRetry(from, to)) {
-            moved = moved || present;
-            continue;
-        }
+    const SelectorMoveResult result =
+        MoveSelectorFiles(kArea, id, candidate, {{".NE$", ".NE$"}, {".TXT", ".TXT"}, {".HIX", ".HIX"}});
+    if (result == SelectorMoveResult::kRefused)
+        return FALSE;
+    if (result != SelectorMoveResult::kDone) {
         // Moved files stay reachable: they are kept under the archived entry.
-        if (moved && m_pHPList->AddSorted(archived.get())) {
+        if (result == SelectorMoveResult::kPartlyMoved && m_pHPList->AddSorted(archived.get())) {
             archived.release();
             CString notice;
             notice.Format(
@@ -175,14 +169,7 @@ void CHPSelectView::OnEnterPassword()
     CHPData* party = GetSelectedHomeParty();
     if (!party || IsArchivedKey(party->m_strKey))
         return;
-    CPasswordChangeDlg dialog;
-    dialog.m_strExplanation = CString("ホームパーティ ") + party->m_strKey;
-    dialog.m_strCurrentPassword = party->m_strPassword;
-    dialog.m_strOldPassword = party->m_strPassword;
-    if (dialog.DoModal() == IDOK)
-        party->m_strPassword = dialog.m_strNewPassword;
-    else
-        AfxMessageBox(IDS_10289);
+    EnterStoredPassword(party->m_strPassword, CString("ホームパーティ ") + party->m_strKey);
 }
 
 void CHPSelectView::OnHandleSettings()

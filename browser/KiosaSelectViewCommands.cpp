@@ -1,6 +1,5 @@
 // The group-forum selector's commands that change something: adding, deleting, archiving and
 // renaming group forums, their passwords, IDs and handles, reservations and the icon window.
-#include "app/PasswordChangeDlg.h"
 #include "app/QuilvexApp.h"
 #include "areas/IdHandlesDlg.h"
 #include "areas/KiosaDownloadDlg.h"
@@ -161,25 +160,14 @@ BOOL CKiosaSelectView::ArchiveKiosa(CKiosaData& live, const CString& name)
     archived->m_strHandle1 = live.m_strHandle1;
     archived->m_strPassword = live.m_strPassword;
     archived->m_strPassword2 = live.m_strPassword2;
-    struct Move {
-        const char* from;
-        const char* to;
-    };
-    const Move moves[] = {{".ME$", ".ME$"}, {".TT$", ".TT$"}, {".DAT", ".DAT"},
-                          {".GUE", ".GUE"}, {".TXT", ".TXT"}, {".KIX", ".OKX"}};
-    bool moved = false;
-    for (const Move& m : moves) {
-        CString from, to;
-        if (!MakeSelectorFilePath(kArea, id, m.from, from) ||
-            !MakeSelectorFilePath(kArea, candidate, m.to, to))
-            return FALSE;
-        const bool present = FileExists(from);
-        if (RenameFileWithRetry(from, to)) {
-            moved = moved || present;
-            continue;
-        }
+    const SelectorMoveResult result = MoveSelectorFiles(
+        kArea, id, candidate,
+        {{".ME$", ".ME$"}, {".TT$", ".TT$"}, {".DAT", ".DAT"}, {".GUE", ".GUE"}, {".TXT", ".TXT"}, {".KIX", ".OKX"}});
+    if (result == SelectorMoveResult::kRefused)
+        return FALSE;
+    if (result != SelectorMoveResult::kDone) {
         // Moved files stay reachable: they are kept under the archived entry.
-        if (moved && m_pKiosaList->AddSorted(archived.get())) {
+        if (result == SelectorMoveResult::kPartlyMoved && m_pKiosaList->AddSorted(archived.get())) {
             archived.release();
             CString notice;
             notice.Format("キオサの閉鎖は完了していません。移動済みのファイルは「%s」(%s)に登録しました。",
@@ -227,14 +215,7 @@ void CKiosaSelectView::OnEnterPassword()
     CKiosaData* kiosa = GetSelectedKiosa();
     if (!kiosa || IsArchivedKey(kiosa->m_strName))
         return;
-    CPasswordChangeDlg dialog;
-    dialog.m_strExplanation = CString("キオサ ") + kiosa->m_strName;
-    dialog.m_strCurrentPassword = kiosa->m_strPassword;
-    dialog.m_strOldPassword = kiosa->m_strPassword;
-    if (dialog.DoModal() == IDOK)
-        kiosa->m_strPassword = dialog.m_strNewPassword;
-    else
-        AfxMessageBox(IDS_10289);
+    EnterStoredPassword(kiosa->m_strPassword, CString("キオサ ") + kiosa->m_strName);
 }
 
 void CKiosaSelectView::OnSettingsRead()
