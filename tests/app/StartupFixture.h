@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "store/RoomNameList.h"
 #include "tests/app/TestMainFrame.h"
+#include "tests/support/EarlierRunSettings.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestFolder.h"
 
@@ -91,18 +92,7 @@ public:
     void WriteSettings(const std::function<void(CQuilvexApp&)>& edit)
     {
         auto writer = std::make_unique<CQuilvexApp>();
-        writer->m_strDataFolder = m_data.c_str();
-        writer->m_strRecordedDataFolder = m_data.c_str();
-        writer->LastRunVersion = "2.19";
-        edit(*writer);
-        writer->SaveSettings();
-        // That run had built its mark lists, so the start does not offer to rebuild them.
-        CUnReadList unread;
-        unread.m_nBuilt = 1;
-        unread.LoadSave(TRUE);
-        CCheckedList checked;
-        checked.m_nBuilt = 1;
-        checked.LoadSave(TRUE);
+        SaveEarlierRun(*writer, m_data, edit);
     }
     // Every file and folder of the data folder, relative path -> bytes ("<dir>" for a folder).
     std::map<std::string, std::string> Snapshot() const

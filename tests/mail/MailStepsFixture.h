@@ -5,6 +5,7 @@
 #include "store/DoneList.h"
 #include "tests/autopilot/RunChildAP.h"
 #include "tests/support/ErrorLogEntries.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/TerminalDocFixture.h"
 
 #include <memory>
@@ -31,21 +32,9 @@ inline std::string MaskStamps(const std::string& text)
     return out;
 }
 
-inline std::string WithoutCR(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
 inline size_t Occurrences(const std::string& text, const std::string& what)
 {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
+    return CountOf(text, what);
 }
 
 class MailStepsTest : public TerminalDocFixture {

@@ -20,6 +20,7 @@
 #include "store/ForumList.h"
 #include "tests/autopilot/RunChildAP.h"
 #include "tests/autopilot/TelnetAccess.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/TestFolder.h"
 
 #include <functional>
@@ -64,23 +65,6 @@ private:
     size_t m_next = 0;
     std::vector<int>& m_results;
 };
-
-inline std::string WithoutCR(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
-inline size_t CountOf(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 class TavixSessionTest : public ::testing::Test {
 protected:
