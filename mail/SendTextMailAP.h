@@ -10,12 +10,12 @@
 class CSendTextMailAP : public CMailAutoPilot<CSendTextMailAP> {
     DECLARE_DYNAMIC(CSendTextMailAP)
 public:
-    // The attachment specification: the encoding ("MIME" or "uuencode", optionally "/" and the
+    // The reservation's attachment field: the encoding ("MIME" or "uuencode", optionally "/" and the
     // split size), a blank and the quoted paths.
     CSendTextMailAP(const CString& path, const CString& attachmentSpec, const CString& reservation);
     AutoPilotResult FirstStep() override;
 
-    // The encoding the specification's word names: "MIME", "uuencode" or empty.
+    // The encoding that the attachment field's first word names: "MIME", "uuencode" or empty.
     static CString EncodingOf(const CString& word);
 
 protected:
