@@ -6,6 +6,7 @@
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/AreaSelectorSupport.h"
 #include "browser/DeleteForumDlg.h"
 #include "browser/DocumentIconData.h"
 #include "browser/IconArray.h"
@@ -62,21 +63,6 @@ BOOL ForumFile(const char* forum, const CString& file, CString& path)
     return MakeAreaFilePath(forum, file, path, message);
 }
 
-BOOL Exists(const CString& path)
-{
-    CFileStatus status;
-    return CFile::GetStatus(path, status);
-}
-
-void CreateEmptyFileIfMissing(const CString& path)
-{
-    if (Exists(path))
-        return;
-    CFile file;
-    if (file.Open(path, CFile::modeCreate | CFile::modeWrite))
-        file.Close();
-}
-
 // Every line of OLDRLIST.DAT; FALSE when it cannot be opened.
 BOOL ReadClosedRoomList(const char* forum, CStringList& lines)
 {
@@ -111,7 +97,7 @@ int CForumSelectView::FindFreeClosedRoomNumber(const char* forum)
         bool used = false;
         for (const char* ext : kClosedRoomFiles) {
             CString path;
-            if (!ForumFile(forum, ClosedRoomName(n) + ext, path) || Exists(path)) {
+            if (!ForumFile(forum, ClosedRoomName(n) + ext, path) || FileExists(path)) {
                 used = true;
                 break;
             }
@@ -193,10 +179,8 @@ void CForumSelectView::OnAddForum()
 
 void CForumSelectView::OnDeleteForum()
 {
-    if (GetQuilvexApp()->IsBusy()) {
-        AfxMessageBox(IDS_10079);
+    if (RefuseWhileBusy())
         return;
-    }
     const CForumData* forum = GetSelectedItem();
     if (!forum)
         return;
@@ -275,10 +259,8 @@ void CForumSelectView::OnListReadReservation()
 
 void CForumSelectView::OnCloseRoom()
 {
-    if (GetQuilvexApp()->IsBusy()) {
-        AfxMessageBox(IDS_10079);
+    if (RefuseWhileBusy())
         return;
-    }
     const CForumData* forum = GetSelectedItem();
     const CString line = SelectedLine();
     const int r = ParseRoomListLine(From(line, 2));
@@ -308,7 +290,7 @@ void CForumSelectView::OnCloseRoom()
     const Move moves[] = {{".TT$", ".TT$"}, {".ME$", ".ME$"}, {".TXT", ".TXT"}, {".IDX", ".OIX"}};
     bool moved = false;
     for (const Move& m : moves) {
-        const bool present = Exists(roomBase + m.from);
+        const bool present = FileExists(roomBase + m.from);
         if (!RenameFileWithRetry(roomBase + m.from, closedBase + m.to)) {
             // What moved already is kept under the closed room's name, so that a list knows it.
             if (moved && AppendClosedRoomLine(forumName, n, name)) {
