@@ -161,7 +161,7 @@ void CBulDoc::AddOrMergeRecord(const BulletinRecord& record, const CString& titl
             stored->TitleCrc != record.TitleCrc || stored->PartNumber != record.PartNumber)
             continue;
         const std::string text = import.ReadStoredText(
-            stored->dwTextOffset, std::min<DWORD>(stored->dwTextLength, kStoredTitleColumn + kTitleWidth + 2));
+            stored->dwTextOffset, std::min<DWORD>(DWORD(stored->dwTextLength), kStoredTitleColumn + kTitleWidth + 2));
         if (TitleOfText(text) != title)
             continue;
         if ((record.wFlags & kTextPresent) && !(stored->wFlags & kTextPresent)) {
@@ -216,7 +216,10 @@ BOOL CBulDoc::ReadContents(const char* capturePath, WORD newFlags)
                 continue;
             CString title;
             BulletinRecord record = RecordFromTitleLine(line, time, flags, title);
-            DWORD length = import.AppendText(line.Mid(6), record.dwTextOffset);
+            // The record is packed: its fields are taken through locals.
+            DWORD offset = 0;
+            DWORD length = import.AppendText(line.Mid(6), offset);
+            record.dwTextOffset = offset;
             DWORD at = 0;
             while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
                 length += import.AppendText(line, at);
@@ -232,7 +235,9 @@ BOOL CBulDoc::ReadContents(const char* capturePath, WORD newFlags)
                 continue;
             CString title;
             BulletinRecord record = RecordFromTitleLine(line, time, flags, title);
-            record.dwTextLength = import.AppendText(line.Mid(6), record.dwTextOffset);
+            DWORD offset = 0;
+            record.dwTextLength = import.AppendText(line.Mid(6), offset);
+            record.dwTextOffset = offset;
             AddOrMergeRecord(record, title, import);
         }
     }
@@ -256,7 +261,7 @@ BOOL CBulDoc::GetSelectedSenderIDs(CSortedStringArray* ids)
         if (!(record->wFlags & kSelected) || record->dwTextOffset >= size)
             continue;
         // Two lines at most: the ID line and the handle line.
-        std::string text(std::min<DWORD>(record->dwTextLength, 512), '\0');
+        std::string text(std::min<DWORD>(DWORD(record->dwTextLength), 512), '\0');
         file.Seek(LONG(record->dwTextOffset), CFile::begin);
         text.resize(file.Read(text.data(), UINT(text.size())));
         const CString first = FirstLine(text);

@@ -106,7 +106,10 @@ BOOL CClipDoc::ReadContents(const char* capturePath, WORD baseFlags)
         // The title line is taken whatever it holds, a marker line too.
         if (!import.ReadLine(line))
             break;
-        DWORD length = import.AppendText(DropTitlePrefix(line), record.dwTextOffset);
+        // The record is packed: its offset is taken through a local.
+        DWORD offset = 0;
+        DWORD length = import.AppendText(DropTitlePrefix(line), offset);
+        record.dwTextOffset = offset;
         while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
             DWORD at = 0;
             length += import.AppendText(line, at);

@@ -1,12 +1,16 @@
 #include "platform/win/CWnd.h"
 
 #include "platform/base/FormatArgs.h"
+#include "platform/win/AfxCmnCtrls.h"
+#include "platform/win/AfxControls.h"
 #include "platform/win/CWinThread.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/WindowTable.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <strings.h>
 #include <unordered_map>
 
 namespace {
@@ -212,6 +216,36 @@ CWnd::~CWnd()
         Detach();
 }
 
+namespace {
+
+// A temporary object of the control's own class, so that the class library's idiom of casting
+// GetDlgItem's answer to the control class names an object of that class.
+std::unique_ptr<CWnd> NewTemporaryFor(HWND hWnd)
+{
+    char name[32] = {};
+    ::GetClassName(hWnd, name, int(sizeof name));
+    const auto is = [&name](const char* className) { return strcasecmp(name, className) == 0; };
+    if (is("COMBOBOX"))
+        return std::make_unique<CComboBox>();
+    if (is("EDIT"))
+        return std::make_unique<CEdit>();
+    if (is("BUTTON"))
+        return std::make_unique<CButton>();
+    if (is("LISTBOX"))
+        return std::make_unique<CListBox>();
+    if (is("STATIC"))
+        return std::make_unique<CStatic>();
+    if (is("SCROLLBAR"))
+        return std::make_unique<CScrollBar>();
+    if (is(WC_TABCONTROL))
+        return std::make_unique<CTabCtrl>();
+    if (is(WC_LISTVIEW))
+        return std::make_unique<CListCtrl>();
+    return std::make_unique<CWnd>();
+}
+
+} // namespace
+
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     if (!hWnd)
@@ -220,7 +254,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return wnd;
     auto& temporary = g_temporary[hWnd];
     if (!temporary) {
-        temporary = std::make_unique<CWnd>();
+        temporary = NewTemporaryFor(hWnd);
         temporary->m_hWnd = hWnd;
     }
     return temporary.get();

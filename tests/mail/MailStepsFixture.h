@@ -65,6 +65,16 @@ protected:
         Pump(advanceMs);
         for (int i = 0; i < kPolls; ++i)
             Pump(10);
+        return TakeWritten();
+    }
+    // What the program typed; nothing once the document has ended the connection and deleted the
+    // line.
+    std::string TakeWritten()
+    {
+        if (!m_line || *m_doc->GetLineSlot() != m_line) {
+            m_line = nullptr;
+            return std::string();
+        }
         return m_line->TakeWritten();
     }
     // Polls with nothing new for ms milliseconds in steps of 100; what the program typed meanwhile.
@@ -72,12 +82,13 @@ protected:
     {
         for (DWORD passed = 0; passed < ms; passed += 100)
             Pump(100);
-        return m_line->TakeWritten();
+        return TakeWritten();
     }
     bool Aborted() const { return m_doc->GetAutoPilot() == nullptr; }
     std::string Capture() const
     {
-        return m_folder.Exists("MAIL/QVX00001.NE$") ? MaskStamps(m_folder.Read("MAIL/QVX00001.NE$")) : "<none>";
+        return m_folder.Exists("MAIL/QVX00001.NE$") ? MaskStamps(m_folder.Read("MAIL/QVX00001.NE$"))
+                                                    : "<none>";
     }
     std::vector<std::string> Errors() const { return ErrorLogMessages(ErrorLogText()); }
 

@@ -84,20 +84,21 @@ TEST_F(BillDocTest, MonthlyAndDailyTablesAndTheIndexBytes)
                     daily + "/)$XYZ(\nignored\n");
     ASSERT_EQ(doc.GetRecordCount(), 2);
     const BillRecord* monthly = doc.GetRecord(0);
-    EXPECT_EQ(monthly->wKind, 0);
-    EXPECT_EQ(monthly->wYear, 1996);
-    EXPECT_EQ(monthly->wMonth, 12);
-    EXPECT_EQ(monthly->lTime, LONG(CTime(1996, 12, 15, 9, 30, 5).GetTime()));
+    EXPECT_EQ(+monthly->wKind, 0);
+    // The record is packed: its fields are compared as copies.
+    EXPECT_EQ(int(monthly->wYear), 1996);
+    EXPECT_EQ(int(monthly->wMonth), 12);
+    EXPECT_EQ(LONG(monthly->lTime), LONG(CTime(1996, 12, 15, 9, 30, 5).GetTime()));
     EXPECT_EQ(std::string(monthly->achUserID, 8), "ABC12345");
     EXPECT_EQ(Title(doc, 0), "ABC12345 月毎（96年10月,96年11月,96年12月） 12/15 09:30");
     EXPECT_EQ(Text(doc, 0), Crlf(table));
     const BillRecord* day = doc.GetRecord(1);
-    EXPECT_EQ(day->wKind, 1);
-    EXPECT_EQ(day->wYear, 1996);
-    EXPECT_EQ(day->wMonth, 12);
+    EXPECT_EQ(+day->wKind, 1);
+    EXPECT_EQ(+day->wYear, 1996);
+    EXPECT_EQ(+day->wMonth, 12);
     EXPECT_EQ(Title(doc, 1), "ABC12345 日毎（1996年12月） 12/15 09:35");
     EXPECT_EQ(Text(doc, 1), Crlf(daily));
-    EXPECT_EQ(day->dwTextOffset, monthly->dwTextOffset + monthly->wTextLength);
+    EXPECT_EQ(+day->dwTextOffset, monthly->dwTextOffset + monthly->wTextLength);
     EXPECT_NE(m_app.m_pBillList->FindOrAdd("ABC12345", FALSE), nullptr);
 
     // Version 1, the position, the level, then the 26-byte records.
@@ -154,9 +155,9 @@ TEST_F(BillDocTest, YearsAndHeadingsThatDoNotFit)
     Import(doc, capture);
     ASSERT_EQ(doc.GetRecordCount(), 4);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(doc.GetRecord(i)->wYear, years[i].year) << years[i].yy;
+        EXPECT_EQ(+doc.GetRecord(i)->wYear, years[i].year) << years[i].yy;
     EXPECT_EQ(Title(doc, 3), "QQQ12345 月毎（96年10月,96年11月,96年12） 12/15 09:30");
-    EXPECT_EQ(doc.GetRecord(3)->wMonth, 12);
+    EXPECT_EQ(+doc.GetRecord(3)->wMonth, 12);
     EXPECT_NE(m_app.m_pBillList->FindOrAdd("QQQ12345", FALSE), nullptr);
 }
 
@@ -170,10 +171,10 @@ TEST_F(BillDocTest, TableBeyondTheLengthFieldIsCutAtALineEnd)
     Import(doc, "/)$DAY(ABC1234519961219961215093500\n" + daily + "/)$DAY(ABC1234519961119961215093500\nnext\n");
     ASSERT_EQ(doc.GetRecordCount(), 2);
     const BillRecord* big = doc.GetRecord(0);
-    EXPECT_GT(big->wTextLength, 65535 - 100);
+    EXPECT_GT(+big->wTextLength, 65535 - 100);
     const std::string stored = m_folder.Read("BILL/BILL.TXT").substr(big->dwTextOffset, big->wTextLength);
     EXPECT_EQ(stored.substr(stored.size() - 2), "\r\n");
-    EXPECT_EQ(doc.GetRecord(1)->dwTextOffset, big->dwTextOffset + big->wTextLength);
+    EXPECT_EQ(DWORD(doc.GetRecord(1)->dwTextOffset), DWORD(big->dwTextOffset + big->wTextLength));
     EXPECT_EQ(Text(doc, 1), "next\r\n");
 }
 

@@ -131,9 +131,9 @@ TEST_F(BulDocTest, TitleLinesAndTheirFields)
     const BulletinRecord* first = m_doc.GetRecord(0);
     EXPECT_EQ(std::string(first->PosterID, 8), "QVX00001");
     EXPECT_EQ(std::string(first->ListColumn, 5), "11/05");
-    EXPECT_EQ(first->TitleCrc, CBulDoc::ComputeTitleCrc("同じ題"));
-    EXPECT_EQ(first->lTime, LONG(CTime(2026, 11, 1, 12, 0, 0).GetTime()));
-    EXPECT_EQ(m_doc.GetRecord(4)->TitleCrc, 0xFFFF);
+    EXPECT_EQ(+first->TitleCrc, CBulDoc::ComputeTitleCrc("同じ題"));
+    EXPECT_EQ(+first->lTime, LONG(CTime(2026, 11, 1, 12, 0, 0).GetTime()));
+    EXPECT_EQ(+m_doc.GetRecord(4)->TitleCrc, 0xFFFF);
     EXPECT_EQ(Text(0), TitleLine("QVX00001", "11/05", "同じ題").substr(6) + "\r\n");
     EXPECT_EQ(CBulDoc::ComputeTitleCrc("abc"), 0x514A);
     EXPECT_TRUE(m_unread.Contains("FORUMX", "BUL"));
@@ -150,9 +150,9 @@ TEST_F(BulDocTest, WholePostingReplacesItsTitleWithinThirtyDays)
         m_doc.GetRecord(0)->wFlags |= 0x1004; // selected and checked
         Import({"/)$CONTENTS(" + Stamp(11), title, "本文", "/)$CONTENTS(" + Stamp(11), title, "本文"});
         ASSERT_EQ(m_doc.GetRecordCount(), 1);
-        EXPECT_EQ(m_doc.GetRecord(0)->wFlags, preserve ? 0x104D : 0x1049);
+        EXPECT_EQ(+m_doc.GetRecord(0)->wFlags, preserve ? 0x104D : 0x1049);
         EXPECT_EQ(Text(0), title.substr(6) + "\r\n本文\r\n");
-        EXPECT_EQ(m_doc.GetRecord(0)->lTime, LONG(CTime(2026, 11, 11, 12, 0, 0).GetTime()));
+        EXPECT_EQ(+m_doc.GetRecord(0)->lTime, LONG(CTime(2026, 11, 11, 12, 0, 0).GetTime()));
         // A title found again does not undo the posting; 31 days on it is another posting.
         Import({"/)$TITLE(" + Stamp(12), title});
         Import({"/)$CONTENTS(" + FormatTimeStamp14(CTime(2026, 12, 12, 12, 0, 1)).str(), title, "again"});
@@ -212,12 +212,13 @@ TEST_F(BulDocTest, OldIndexesAreConvertedAndWrittenAsVersionThree)
         ASSERT_EQ(doc.GetRecordCount(), 1);
         const BulletinRecord* record = doc.GetRecord(0);
         EXPECT_EQ(std::string(record->PosterID, 8), "QVX00001");
-        EXPECT_EQ(record->TitleCrc, CBulDoc::ComputeTitleCrc("title"));
-        EXPECT_EQ(record->wFlags, 0x49);
-        EXPECT_EQ(record->dwTextLength, 7u);
-        EXPECT_EQ(record->dwTextOffset, 100u);
-        EXPECT_EQ(record->lTime, 1000);
-        EXPECT_EQ(record->PartNumber, c.part);
+        // The record is packed: its fields are compared as copies.
+        EXPECT_EQ(DWORD(record->TitleCrc), DWORD(CBulDoc::ComputeTitleCrc("title")));
+        EXPECT_EQ(WORD(record->wFlags), 0x49);
+        EXPECT_EQ(DWORD(record->dwTextLength), 7u);
+        EXPECT_EQ(DWORD(record->dwTextOffset), 100u);
+        EXPECT_EQ(+record->lTime, 1000);
+        EXPECT_EQ(+record->PartNumber, c.part);
         doc.OnSaveDocument(IndexPath().c_str());
         const Bytes written = ReadFile("FORUMX/BUL.UIX");
         EXPECT_EQ(Bytes(written.begin(), written.begin() + 2), W(3));

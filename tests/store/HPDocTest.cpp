@@ -136,7 +136,9 @@ TEST_F(HPDocTest, CaptureBuildsTheReplyTreeAndIndexBytes)
         EXPECT_EQ(doc.GetTable().GetRecord(i)->wReplyTo, replies[i]) << i;
     EXPECT_EQ(ThreadOrder(doc), "1:0 2:1 3:2 4:0 ");
     const LONG download = LONG(CTime(2026, 12, 21, 8, 0, 0).GetTime());
-    EXPECT_EQ(*doc.GetRecordTime(0, 2), download);
+    LONG time = 0; // the packed record's field, copied out
+    std::memcpy(&time, doc.GetRecordTime(0, 2), sizeof time);
+    EXPECT_EQ(time, download);
     EXPECT_EQ(*doc.GetRecordFlags(0, 0) & 0xC1, 0x41);
     EXPECT_TRUE(m_unread.Contains("HP", "HPKEY1"));
 

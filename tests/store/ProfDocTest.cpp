@@ -57,7 +57,7 @@ TEST_F(ProfDocTest, ProfilesStandInIdOrderAndTheIndexBytes)
         EXPECT_EQ(Text(doc, 0), "AAA11111  \r\nA line\r\n"); // an empty handle
         EXPECT_EQ(Text(doc, 1), "BBB22222   b\r\nB\r\n");
         EXPECT_EQ(Text(doc, 2), "CCC33333  はなこ\r\nI am C\r\n");
-        EXPECT_EQ(doc.GetRecord(2)->lTime, LONG(CTime(1996, 12, 15, 9, 30, 5).GetTime()));
+        EXPECT_EQ(+doc.GetRecord(2)->lTime, LONG(CTime(1996, 12, 15, 9, 30, 5).GetTime()));
         EXPECT_EQ(doc.GetRecord(2)->wFlags & 0x49, 0x49);
 
         EXPECT_TRUE(doc.HasProfile("CCC33333"));
@@ -99,8 +99,8 @@ TEST_F(ProfDocTest, ReReadReplacesOnlyAChangedText)
     // Unchanged, twice in one capture too: only the last reading moves.
     Import(doc, "/)$PROFILE(AAA1111119961216093006たろう\none\ntwo\n/)$PROFILE(AAA1111119961217093006たろう\none\ntwo\n");
     ASSERT_EQ(doc.GetRecordCount(), 1);
-    EXPECT_EQ(doc.GetRecord(0)->lTime, LONG(CTime(1996, 12, 15, 9, 30, 6).GetTime()));
-    EXPECT_EQ(doc.GetRecord(0)->lLastReading, LONG(CTime(1996, 12, 17, 9, 30, 6).GetTime()));
+    EXPECT_EQ(+doc.GetRecord(0)->lTime, LONG(CTime(1996, 12, 15, 9, 30, 6).GetTime()));
+    EXPECT_EQ(+doc.GetRecord(0)->lLastReading, LONG(CTime(1996, 12, 17, 9, 30, 6).GetTime()));
     EXPECT_EQ(doc.GetRecord(0)->wFlags & 0x48, 0);
     EXPECT_EQ(m_folder.Read("PROFILE/PROFILE.TXT"), textFile);
 
@@ -111,8 +111,8 @@ TEST_F(ProfDocTest, ReReadReplacesOnlyAChangedText)
                 "/)$PROFILE(AAA1111119961218093008じろう\none\nTWO\n");
     ASSERT_EQ(doc.GetRecordCount(), 1);
     EXPECT_EQ(Text(doc, 0), "AAA11111  じろう\r\none\r\nTWO\r\n");
-    EXPECT_EQ(doc.GetRecord(0)->lTime, LONG(CTime(1996, 12, 18, 9, 30, 7).GetTime()));
-    EXPECT_EQ(doc.GetRecord(0)->lLastReading, LONG(CTime(1996, 12, 18, 9, 30, 8).GetTime()));
+    EXPECT_EQ(+doc.GetRecord(0)->lTime, LONG(CTime(1996, 12, 18, 9, 30, 7).GetTime()));
+    EXPECT_EQ(+doc.GetRecord(0)->lLastReading, LONG(CTime(1996, 12, 18, 9, 30, 8).GetTime()));
     EXPECT_EQ(doc.GetRecord(0)->wFlags & 0x1048, 0x1048);
 }
 
@@ -128,7 +128,7 @@ TEST_F(ProfDocTest, LongProfileAndSenders)
     // Lines are kept while the text is shorter than 30000: the line that reaches it is the last.
     const std::string header = "AAA11111  たろう\n";
     const size_t kept = (30000 - header.size() + 99) / 100;
-    EXPECT_EQ(doc.GetRecord(1)->dwTextLength, header.size() + 1 + kept * 101);
+    EXPECT_EQ(+doc.GetRecord(1)->dwTextLength, header.size() + 1 + kept * 101);
 
     doc.SelectRange(nullptr, 0, 0, 1);
     CSortedStringArray ids;

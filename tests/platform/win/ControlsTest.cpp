@@ -81,6 +81,28 @@ TEST_F(ControlsTest, ClassNamesIgnoreCaseAndTemplateOrdinalsMapToThem)
     }
 }
 
+TEST_F(ControlsTest, TemporaryObjectsOfControlsAreOfTheControlsClasses)
+{
+    // A dialog's GetDlgItem answer, cast to its control class as the class library's code does,
+    // names an object of that class.
+    struct Case {
+        LPCSTR className;
+        CRuntimeClass* runtimeClass;
+    } cases[] = {
+        {"COMBOBOX", RUNTIME_CLASS(CComboBox)}, {"Edit", RUNTIME_CLASS(CEdit)},
+        {"BUTTON", RUNTIME_CLASS(CButton)},     {"LISTBOX", RUNTIME_CLASS(CListBox)},
+        {"STATIC", RUNTIME_CLASS(CStatic)},     {"SCROLLBAR", RUNTIME_CLASS(CScrollBar)},
+    };
+    for (const Case& c : cases) {
+        HWND control = Make(c.className, 0, 7);
+        CWnd* temporary = CWnd::FromHandle(control);
+        EXPECT_TRUE(temporary->IsKindOf(c.runtimeClass)) << c.className;
+        EXPECT_EQ(temporary->m_hWnd, control);
+        DestroyWindow(control);
+        CWnd::DeleteTempMap();
+    }
+}
+
 TEST_F(ControlsTest, ButtonsToggleByClickAndSpaceAndAnswerTheirDialogCodes)
 {
     struct Case {
