@@ -72,9 +72,7 @@ BOOL CAnnDoc::ReadContents(const char* capturePath, WORD baseFlags)
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    IStoreLists* lists = GetPlugPoint<IStoreLists>();
-    const CAutoDeleteList* rules = lists ? lists->GetAutoDeleteList() : nullptr;
-    const CAutoDeleteData* setting = rules ? rules->Find(area, "ANN", TRUE) : nullptr;
+    const CAutoDeleteData* setting = AutoDeleteSetting(area, "ANN");
 
     CCaptureImport import(this);
     if (!import.Open(capturePath))

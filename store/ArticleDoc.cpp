@@ -1038,6 +1038,12 @@ void CArticleDoc::GetActiveTitleText(CString& text)
     text = dialogs ? dialogs->GetActiveTitleText(this) : CString();
 }
 
+const CAutoDeleteData* CArticleDoc::AutoDeleteSetting(const CString& area, const CString& item)
+{
+    const CAutoDeleteList* rules = StoreList(&IStoreLists::GetAutoDeleteList);
+    return rules ? rules->Find(area, item, TRUE) : nullptr;
+}
+
 void CArticleDoc::PollTerminalLine()
 {
     if (CQuilvexApp* app = App(); app && app->m_pTerminalView)

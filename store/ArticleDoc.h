@@ -7,6 +7,7 @@
 #include "platform/win/CDocument.h"
 #include <functional>
 
+class CAutoDeleteData;
 class CBigDWordArray;
 class CDC;
 class CBrush;
@@ -122,6 +123,8 @@ public:
 
     // Keeps the terminal's line running during long loops of the store.
     static void PollTerminalLine();
+    // The automatic-deletion setting of an area's item (null without one), for the capture readers.
+    static const CAutoDeleteData* AutoDeleteSetting(const CString& area, const CString& item);
 
     static constexpr WORD kSelected = 0x1000;
 

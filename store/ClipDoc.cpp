@@ -82,9 +82,7 @@ BOOL CClipDoc::ReadContents(const char* capturePath, WORD baseFlags)
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    IStoreLists* lists = GetPlugPoint<IStoreLists>();
-    const CAutoDeleteList* rules = lists ? lists->GetAutoDeleteList() : nullptr;
-    const CAutoDeleteData* setting = rules ? rules->Find(area, base, TRUE) : nullptr;
+    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
 
     CCaptureImport import(this);
     if (!import.Open(capturePath))

@@ -239,9 +239,7 @@ BOOL CNewDoc::ReadContents(const char* capturePath, WORD baseFlags)
     CString area, base;
     GetAreaFolder(area);
     GetBaseName(base);
-    IStoreLists* lists = GetPlugPoint<IStoreLists>();
-    const CAutoDeleteList* rules = lists ? lists->GetAutoDeleteList() : nullptr;
-    const CAutoDeleteData* setting = rules ? rules->Find(area, base, TRUE) : nullptr;
+    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
     CImport import(this, baseFlags, setting);
     return import.Run(capturePath);
 }

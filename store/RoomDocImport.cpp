@@ -103,13 +103,6 @@ BOOL IsKind4(const CString& l)
            (Digits(l, 26, 28) || Columns(l, 26, 30) == "     ") && Number(l, 30, 32) && BlankAt(l, 33);
 }
 
-const CAutoDeleteData* AutoDeleteSetting(const CString& area, const CString& base)
-{
-    IStoreLists* lists = GetPlugPoint<IStoreLists>();
-    const CAutoDeleteList* rules = lists ? lists->GetAutoDeleteList() : nullptr;
-    return rules ? rules->Find(area, base, TRUE) : nullptr;
-}
-
 // Writes a line as read: its "\n" stored as CR LF. The bytes taken in the text file.
 DWORD WriteLine(CShareFile& file, const CString& line)
 {
