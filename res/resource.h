@@ -426,3 +426,6 @@
 #include "boards_ids.h"
 #include "homeparty_ids.h"
 #include "accesssetup_ids.h"
+#include "mailwindow_ids.h"
+#include "mailoptions_ids.h"
+#include "kiosa_ids.h"
