@@ -134,6 +134,20 @@ public:
     {
         return BOOL(Send(LVM_ENSUREVISIBLE, WPARAM(nItem), bPartialOK));
     }
+    int HitTest(LVHITTESTINFO* pHitTestInfo) const
+    {
+        return int(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo)));
+    }
+    int HitTest(CPoint pt, UINT* pFlags = nullptr) const
+    {
+        LVHITTESTINFO info;
+        info.pt = pt;
+        const int item = HitTest(&info);
+        if (pFlags)
+            *pFlags = info.flags;
+        return item;
+    }
+    BOOL Scroll(CSize size) { return BOOL(Send(LVM_SCROLL, WPARAM(size.cx), LPARAM(size.cy))); }
     int GetTopIndex() const { return int(Send(LVM_GETTOPINDEX, 0, 0)); }
     int GetCountPerPage() const { return int(Send(LVM_GETCOUNTPERPAGE, 0, 0)); }
     int FindItem(LVFINDINFO* pFindInfo, int nStart = -1) const

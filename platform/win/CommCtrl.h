@@ -17,6 +17,7 @@ constexpr UINT NM_RCLICK = NM_FIRST - 5;
 constexpr UINT LVN_FIRST = 0U - 100;
 constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
 constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
+constexpr UINT LVN_BEGINDRAG = LVN_FIRST - 9;
 constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 constexpr UINT TCN_FIRST = 0U - 550;
 constexpr UINT TCN_KEYDOWN = TCN_FIRST - 0;
@@ -155,7 +156,9 @@ enum : UINT {
     LVM_DELETEALLITEMS = LVM_FIRST + 9,
     LVM_GETNEXTITEM = LVM_FIRST + 12,
     LVM_FINDITEM = LVM_FIRST + 13,
+    LVM_HITTEST = LVM_FIRST + 18,
     LVM_ENSUREVISIBLE = LVM_FIRST + 19,
+    LVM_SCROLL = LVM_FIRST + 20, // wParam dx, lParam dy in pixels; report mode scrolls whole rows
     LVM_GETCOLUMN = LVM_FIRST + 25,
     LVM_SETCOLUMN = LVM_FIRST + 26,
     LVM_INSERTCOLUMN = LVM_FIRST + 27,
@@ -201,6 +204,25 @@ struct LVFINDINFO {
     POINT pt{0, 0};
     UINT vkDirection = 0;
 };
+// LVM_HITTEST's answer: the item under pt (client coordinates), or -1 with where pt lies.
+enum : UINT {
+    LVHT_NOWHERE = 0x0001,
+    LVHT_ONITEMICON = 0x0002,
+    LVHT_ONITEMLABEL = 0x0004,
+    LVHT_ONITEMSTATEICON = 0x0008,
+    LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON,
+    LVHT_ABOVE = 0x0008,
+    LVHT_BELOW = 0x0010,
+    LVHT_TORIGHT = 0x0020,
+    LVHT_TOLEFT = 0x0040,
+};
+struct LVHITTESTINFO {
+    POINT pt{0, 0};
+    UINT flags = 0;
+    int iItem = -1;
+    int iSubItem = 0;
+};
+using LPLVHITTESTINFO = LVHITTESTINFO*;
 struct NMLISTVIEW {
     NMHDR hdr;
     int iItem = -1;

@@ -23,6 +23,7 @@ struct EditState : FontHolder {
     int pendingLead = -1; // a lead byte whose trail byte is still to come
     bool canUndo = false;
     std::string undoText;
+    int topLine = 0; // a multiple-line edit's first line shown
 };
 
 size_t SelMin(const EditState* s)
@@ -244,6 +245,8 @@ void PaintEdit(HWND hwnd, EditState* state)
     Paint(hwnd, inert ? UINT(WM_CTLCOLORSTATIC) : UINT(WM_CTLCOLOREDIT), [&](HDC dc, RECT client) {
         int y = client.top;
         size_t pos = 0;
+        for (int skipped = 0; (style & ES_MULTILINE) && skipped < state->topLine; ++skipped)
+            pos = LineEnd(text, pos) + 2;
         do {
             const size_t end = (style & ES_MULTILINE) ? LineEnd(text, pos) : text.size();
             const std::string line = ShownText(text, pos, end, password);
@@ -334,7 +337,45 @@ void PlaceEditCaret(HWND hwnd, const EditState* state)
         GetTextExtentPoint32(dc, shown.c_str(), int(shown.size()), &extent);
         ReleaseDC(hwnd, dc);
     }
-    SetCaretPos(1 + extent.cx, line * kRowHeight + 1);
+    SetCaretPos(1 + extent.cx, (line - state->topLine) * kRowHeight + 1);
+}
+
+int VisibleLines(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return std::max(1, int(client.bottom - client.top) / kRowHeight);
+}
+
+// A multiple-line edit brings the caret's line into view, scrolling as little as it can.
+void ScrollEditToCaret(HWND hwnd, EditState* state)
+{
+    if (!(StyleOf(hwnd) & ES_MULTILINE))
+        return;
+    const std::string text = TextOf(hwnd);
+    const int line = LineOf(text, std::min(state->caret, text.size()));
+    const int visible = VisibleLines(hwnd);
+    int top = state->topLine;
+    if (line < top)
+        top = line;
+    else if (line >= top + visible)
+        top = line - visible + 1;
+    if (top != state->topLine) {
+        state->topLine = top;
+        Redraw(hwnd);
+    }
+}
+
+// Scrolls by lines, never before the first line nor past the last.
+void ScrollEditLines(HWND hwnd, EditState* state, int lines)
+{
+    const std::string text = TextOf(hwnd);
+    const int last = LineOf(text, text.size());
+    const int top = std::clamp(state->topLine + lines, 0, last);
+    if (top != state->topLine) {
+        state->topLine = top;
+        Redraw(hwnd);
+    }
 }
 
 LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -413,6 +454,7 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             text = text.substr(0, text.find_first_of("\r\n"));
         StoreText(hwnd, text); // the limit binds typing and EM_REPLACESEL, not the program's own text
         state->anchor = state->caret = 0;
+        state->topLine = 0;
         state->modified = false;
         state->canUndo = false;
         EditChanged(hwnd);
@@ -431,10 +473,18 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_REPLACESEL:
         EditReplace(hwnd, state, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", wParam != 0);
+        ScrollEditToCaret(hwnd, state);
         return 0;
     case EM_SCROLLCARET:
-        // The edit shows its text from the top and never scrolls away from the caret.
+        ScrollEditToCaret(hwnd, state);
         return TRUE;
+    case EM_LINESCROLL:
+        if (!(style & ES_MULTILINE))
+            return FALSE;
+        ScrollEditLines(hwnd, state, int(lParam));
+        return TRUE;
+    case EM_GETFIRSTVISIBLELINE:
+        return (style & ES_MULTILINE) ? state->topLine : 0;
     case EM_LIMITTEXT:
         state->limit = wParam == 0 ? 0x7FFFFFFE : size_t(wParam);
         return 0;
@@ -521,6 +571,7 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CHAR:
         EditChar(hwnd, state, BYTE(wParam));
+        ScrollEditToCaret(hwnd, state);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_DELETE) {
@@ -533,6 +584,7 @@ LRESULT EditMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         } else {
             EditMoveCaret(hwnd, state, UINT(wParam));
         }
+        ScrollEditToCaret(hwnd, state);
         return 0;
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);

@@ -1,5 +1,5 @@
 // The list view class in report mode: columns with a header, rows of items and sub-items, their
-// states and the notifications of a click.
+// states, the notifications of a click and of the start of a drag, hit tests and scrolling.
 #include "platform/win/CommCtrl.h"
 
 #include "platform/win/CommonControlParts.h"
@@ -7,6 +7,7 @@
 #include "platform/base/CString.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -37,7 +38,11 @@ struct ListState {
     std::vector<ListItem> items;
     int top = 0;
     DWORD exStyle = 0;
+    int pressRow = -1;     // the row the left button went down on, until a drag starts from it
+    POINT pressPoint{0, 0};
 };
+
+constexpr int kDragDistance = 4; // the pointer's move with the button held that starts a drag
 
 constexpr UINT kListStates = LVIS_SELECTED | LVIS_FOCUSED;
 
@@ -169,6 +174,76 @@ int ListRowAt(const ListState& list, POINT pt)
     return row < int(list.items.size()) ? row : -1;
 }
 
+// Where a point of the client area lies: the row under it, or -1 with the side of the rows.
+int HitTestList(HWND hwnd, const ListState& list, LVHITTESTINFO& info)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    info.flags = 0;
+    info.iItem = -1;
+    info.iSubItem = 0;
+    const POINT pt = info.pt;
+    if (pt.y < client.top)
+        info.flags |= LVHT_ABOVE;
+    if (pt.y >= client.bottom)
+        info.flags |= LVHT_BELOW;
+    if (pt.x < client.left)
+        info.flags |= LVHT_TOLEFT;
+    if (pt.x >= client.right)
+        info.flags |= LVHT_TORIGHT;
+    if (info.flags)
+        return -1;
+    const int row = ListRowAt(list, pt);
+    int width = 0;
+    for (const ListColumn& column : list.columns)
+        width += column.width;
+    if (row < 0 || pt.x >= width) {
+        info.flags = LVHT_NOWHERE;
+        return -1;
+    }
+    int left = 0;
+    for (int column = 0; column < int(list.columns.size()); ++column) {
+        left += list.columns[size_t(column)].width;
+        if (pt.x < left) {
+            info.iSubItem = column;
+            break;
+        }
+    }
+    info.flags = LVHT_ONITEMLABEL;
+    info.iItem = row;
+    return row;
+}
+
+// Report mode scrolls whole rows: a part of a row counts as one.
+void ScrollListRows(HWND hwnd, ListState& list, int dy)
+{
+    int rows = dy / kRowHeight;
+    if (rows == 0 && dy != 0)
+        rows = dy < 0 ? -1 : 1;
+    const int last = std::max(0, int(list.items.size()) - RowsPerPage(hwnd));
+    const int top = std::clamp(list.top + rows, 0, last);
+    if (top != list.top) {
+        list.top = top;
+        Redraw(hwnd);
+    }
+}
+
+// The button held down on a row and the pointer moved on far enough: the parent hears of a drag
+// (once a press), from the row and the point pressed.
+void DetectListDrag(HWND hwnd, ListState& list, WPARAM keys, POINT pt)
+{
+    if (list.pressRow < 0 || !(keys & MK_LBUTTON))
+        return;
+    if (std::abs(pt.x - list.pressPoint.x) < kDragDistance && std::abs(pt.y - list.pressPoint.y) < kDragDistance)
+        return;
+    NMLISTVIEW note;
+    note.iItem = list.pressRow;
+    note.ptAction = list.pressPoint;
+    note.lParam = list.pressRow < int(list.items.size()) ? list.items[size_t(list.pressRow)].param : 0;
+    list.pressRow = -1;
+    SendNotify(hwnd, note.hdr, LVN_BEGINDRAG);
+}
+
 } // namespace
 
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -298,6 +373,13 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case LVM_GETTOPINDEX:
         return list.top;
+    case LVM_HITTEST: {
+        LVHITTESTINFO* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        return info ? HitTestList(hwnd, list, *info) : -1;
+    }
+    case LVM_SCROLL:
+        ScrollListRows(hwnd, list, int(lParam));
+        return TRUE;
     case LVM_GETCOUNTPERPAGE:
         return RowsPerPage(hwnd);
     case LVM_FINDITEM: {
@@ -332,6 +414,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const int row = ListRowAt(list, pt);
+        list.pressRow = row;
+        list.pressPoint = pt;
         if (row >= 0 && (wParam & MK_CONTROL) && !(StyleOf(hwnd) & LVS_SINGLESEL))
             SetListState(hwnd, list, row,
                          ((list.items[size_t(row)].state & LVIS_SELECTED) ^ LVIS_SELECTED) | LVIS_FOCUSED,
@@ -341,6 +425,12 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SendListActivate(hwnd, NM_CLICK, row, pt);
         return 0;
     }
+    case WM_MOUSEMOVE:
+        DetectListDrag(hwnd, list, wParam, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        list.pressRow = -1;
+        return 0;
     case WM_LBUTTONDBLCLK: {
         const POINT pt = PointOf(lParam);
         if (pt.y < kHeaderHeight)

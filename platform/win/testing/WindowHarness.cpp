@@ -268,6 +268,38 @@ void RightClick(HWND hwnd, POINT clientPoint)
     ButtonClick(hwnd, clientPoint, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
 }
 
+namespace {
+
+void MouseMessage(HWND hwnd, POINT clientPoint, UINT message, WPARAM button, bool down)
+{
+    if (!IsWindow(hwnd))
+        throw std::invalid_argument("mouse input to a window that does not exist");
+    POINT screen = clientPoint;
+    ClientToScreen(hwnd, &screen);
+    const LPARAM where = MAKELPARAM(WORD(clientPoint.x), WORD(clientPoint.y));
+    const WPARAM keys = down ? MouseKeys() | button : MouseKeys() & ~button;
+    QueueInputMessage(MSG{hwnd, message, keys, where, 0, screen});
+}
+
+} // namespace
+
+void ButtonDown(HWND hwnd, POINT clientPoint)
+{
+    MouseMessage(hwnd, clientPoint, WM_MOUSEMOVE, 0, false);
+    MouseMessage(hwnd, clientPoint, WM_LBUTTONDOWN, MK_LBUTTON, true);
+}
+
+void MoveMouse(HWND hwnd, POINT clientPoint)
+{
+    MouseMessage(hwnd, clientPoint, WM_MOUSEMOVE, 0, false);
+}
+
+void ButtonUp(HWND hwnd, POINT clientPoint)
+{
+    MouseMessage(hwnd, clientPoint, WM_MOUSEMOVE, 0, false);
+    MouseMessage(hwnd, clientPoint, WM_LBUTTONUP, MK_LBUTTON, false);
+}
+
 CString WindowText(HWND hwnd)
 {
     int length = GetWindowTextLength(hwnd);

@@ -68,6 +68,12 @@ void Click(HWND hwnd, POINT clientPoint);
 void Click(HWND hwnd); // in the middle of the client area
 void Click(HWND parent, int controlId);
 void RightClick(HWND hwnd, POINT clientPoint);
+// A drag by hand, step by step: the left button goes down at a point of a window, the pointer
+// moves over points of (perhaps other) windows with the button held, and the button comes up.
+// Modifiers held by KeyDown go with each message.
+void ButtonDown(HWND hwnd, POINT clientPoint);
+void MoveMouse(HWND hwnd, POINT clientPoint);
+void ButtonUp(HWND hwnd, POINT clientPoint);
 
 // The window's text, as GetWindowText reads it.
 CString WindowText(HWND hwnd);

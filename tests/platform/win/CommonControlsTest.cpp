@@ -50,6 +50,11 @@ protected:
                 oldState = reinterpret_cast<const NMLISTVIEW*>(lParam)->uOldState;
                 newState = reinterpret_cast<const NMLISTVIEW*>(lParam)->uNewState;
             }
+            if (header->code == LVN_BEGINDRAG) {
+                const auto* drag = reinterpret_cast<const NMLISTVIEW*>(lParam);
+                value = drag->iItem;
+                m_dragFrom = drag->ptAction;
+            }
             if (header->code == LVN_COLUMNCLICK)
                 value = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
             if (header->code == LVN_KEYDOWN)
@@ -90,6 +95,7 @@ protected:
     HWND m_parent = nullptr;
     std::vector<Note> m_notes;
     std::set<UINT> m_refuse; // notification codes the parent answers TRUE
+    POINT m_dragFrom{-1, -1}; // LVN_BEGINDRAG's point
 };
 
 TEST_F(CommonControlsTest, ClassesAreFoundByNameIgnoringCase)
@@ -602,6 +608,78 @@ TEST_F(ListViewTest, PaintsTextsAndTheSelectedRow)
                 bandRight = fill->rect.right;
         EXPECT_EQ(bandRight, c.bandRight) << c.what;
         m_list.DestroyWindow();
+    }
+}
+
+TEST_F(ListViewTest, ADragStartsOnceFromTheRowPressedWhenThePointerMovesOnWithTheButtonHeld)
+{
+    Fill(LVS_SHOWSELALWAYS);
+    const POINT from = Row(2);
+    ButtonDown(m_list.m_hWnd, from);
+    MoveMouse(m_list.m_hWnd, POINT{from.x + 2, from.y + 1}); // within the drag distance
+    ASSERT_TRUE(PumpPending());
+    Take();
+    MoveMouse(m_list.m_hWnd, Row(4));
+    MoveMouse(m_list.m_hWnd, Row(5));
+    ButtonUp(m_list.m_hWnd, Row(5));
+    ASSERT_TRUE(PumpPending());
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_NOTIFY, LVN_BEGINDRAG, 2}}));
+    EXPECT_EQ(m_dragFrom.x, from.x);
+    EXPECT_EQ(m_dragFrom.y, from.y);
+
+    m_clock.Advance(1000);
+    MoveMouse(m_list.m_hWnd, Row(0)); // no button held
+    ButtonDown(m_list.m_hWnd, POINT{30, 5}); // on the header: no row
+    MoveMouse(m_list.m_hWnd, Row(3));
+    ButtonUp(m_list.m_hWnd, Row(3));
+    ASSERT_TRUE(PumpPending());
+    for (const Note& note : Take())
+        EXPECT_NE(note.code, LVN_BEGINDRAG);
+}
+
+TEST_F(ListViewTest, HitTestsTellTheRowAndColumnOrTheSideOfThePoint)
+{
+    Fill(0); // 300 x 100: the header and five rows; columns 120 and 80 wide
+    struct Case {
+        const char* what;
+        POINT pt;
+        int item;
+        UINT flags;
+        int subItem;
+    } cases[] = {
+        {"first row, first column", POINT{10, 25}, 0, LVHT_ONITEMLABEL, 0},
+        {"third row, second column", POINT{150, 20 + 2 * 16 + 3}, 2, LVHT_ONITEMLABEL, 1},
+        {"right of the columns", POINT{250, 25}, -1, LVHT_NOWHERE, 0},
+        {"on the header", POINT{10, 5}, -1, LVHT_NOWHERE, 0},
+        {"above", POINT{10, -4}, -1, LVHT_ABOVE, 0},
+        {"below", POINT{10, 130}, -1, LVHT_BELOW, 0},
+        {"left", POINT{-3, 30}, -1, LVHT_TOLEFT, 0},
+        {"right", POINT{310, 30}, -1, LVHT_TORIGHT, 0},
+    };
+    for (const Case& c : cases) {
+        LVHITTESTINFO info;
+        info.pt = c.pt;
+        EXPECT_EQ(m_list.HitTest(&info), c.item) << c.what;
+        EXPECT_EQ(info.iItem, c.item) << c.what;
+        EXPECT_EQ(info.flags, c.flags) << c.what;
+        EXPECT_EQ(info.iSubItem, c.subItem) << c.what;
+    }
+    m_list.EnsureVisible(6, FALSE);
+    UINT flags = 0;
+    EXPECT_EQ(m_list.HitTest(CPoint(10, 25), &flags), m_list.GetTopIndex()) << "rows follow the scrolling";
+    EXPECT_EQ(flags, UINT(LVHT_ONITEMLABEL));
+}
+
+TEST_F(ListViewTest, ScrollingMovesByWholeRowsWithinTheList)
+{
+    Fill(0); // seven rows, five on a page: the top row goes from 0 to 2
+    struct Case {
+        int dy;
+        int top;
+    } cases[] = {{16, 1}, {1, 2}, {16, 2}, {-32, 0}, {-1, 0}, {40, 2}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(m_list.Scroll(CSize(0, c.dy))) << c.dy;
+        EXPECT_EQ(m_list.GetTopIndex(), c.top) << c.dy;
     }
 }
 

@@ -590,6 +590,58 @@ TEST_F(ControlsTest, AnEditShowsItsSelectionWhileFocused)
     EXPECT_EQ(nullptr, highlighted()) << "hidden without the focus";
 }
 
+TEST_F(ControlsTest, AMultiLineEditScrollsToItsCaretAndByLines)
+{
+    // 100 high: six lines of 16 show.
+    HWND edit = Make("EDIT", ES_MULTILINE | ES_READONLY, 1);
+    std::string text;
+    for (int line = 0; line < 20; ++line)
+        text += "line" + std::to_string(line) + (line < 19 ? "\r\n" : "");
+    SetWindowText(edit, text.c_str());
+    auto firstShown = [&]() -> std::string {
+        CRecordingDC* recording = HeadlessBackend().Recording(edit);
+        if (recording)
+            recording->Clear();
+        InvalidateRect(edit, nullptr, TRUE);
+        UpdateWindow(edit);
+        recording = HeadlessBackend().Recording(edit);
+        const DrawRecord* top = recording ? recording->TextAt(3, 4) : nullptr;
+        return top ? top->text : std::string();
+    };
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(firstShown(), "line0");
+    SendMessage(edit, EM_SETSEL, WPARAM(text.size()), LPARAM(text.size()));
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "a selection alone does not scroll";
+    struct Case {
+        const char* what;
+        UINT message;
+        LPARAM lines;
+        LRESULT top;
+    } cases[] = {
+        {"to the caret on the last line", EM_SCROLLCARET, 0, 14},
+        {"up by lines", EM_LINESCROLL, -3, 11},
+        {"never before the first line", EM_LINESCROLL, -50, 0},
+        {"never past the last line", EM_LINESCROLL, 50, 19},
+        {"back to the caret from below it", EM_SCROLLCARET, 0, 19},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SendMessage(edit, c.message, 0, c.lines)) << c.what;
+        EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), c.top) << c.what;
+        EXPECT_EQ(firstShown(), "line" + std::to_string(c.top)) << c.what;
+    }
+    SendMessage(edit, EM_SETSEL, 0, 0);
+    SetFocus(edit);
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(PumpPending());
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1) << "the caret moved above the view";
+    SetWindowText(edit, "new");
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    HWND single = Make("EDIT", 0, 2, "one line", RECT{220, 10, 420, 30});
+    EXPECT_FALSE(SendMessage(single, EM_LINESCROLL, 0, 1));
+    EXPECT_EQ(SendMessage(single, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
 TEST_F(ControlsTest, ListAndComboMessagesRefuseBadIndexes)
 {
     HWND list = Make("LISTBOX", 0, 1);
