@@ -17,6 +17,9 @@ const char kTelnetGatewayHost[] = "gw1.tavix.example";
 const char kSecondTelnetGatewayHost[] = "gw2.tavix.example";
 const char kFormerServiceDomain[] = "tavix-old.example";
 const char kServiceDomain[] = "tavix.example";
+const char kTelnetGatewayAddress[] = "192.0.2.17";
+const char kTorvanziaGatewayHost[] = "gw2.tavix.example";
+const char kTorvanziaSecondGatewayHost[] = "gw3.tavix.example";
 
 namespace {
 

@@ -14,6 +14,11 @@ extern const char kTelnetGatewayHost[];
 extern const char kSecondTelnetGatewayHost[];
 extern const char kFormerServiceDomain[];
 extern const char kServiceDomain[];
+// What the access-method dialog offers for a telnet host: the service's gateway by name and by
+// address, and the two gateways of Torvanzia.
+extern const char kTelnetGatewayAddress[];
+extern const char kTorvanziaGatewayHost[];
+extern const char kTorvanziaSecondGatewayHost[];
 
 class CAccessMethod : public CObject {
     DECLARE_SERIAL(CAccessMethod)
