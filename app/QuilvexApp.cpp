@@ -23,6 +23,7 @@
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
 #include "mail/ResTitleFormatList.h"
+#include "mail/WhosWhoList.h"
 #include "platform/os/KernelHandle.h"
 #include "platform/win/CDC.h"
 #include "platform/win/CMDIFrameWnd.h"

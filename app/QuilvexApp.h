@@ -44,6 +44,7 @@ class CMailList;
 class CMultiDocTemplate;
 class COneKeyData;
 class CResTitleFormatList;
+class CWhosWhoList;
 class CRestrictionList;
 class CTerminalDoc;
 class CToDoList;
@@ -453,6 +454,8 @@ public:
     std::unique_ptr<CResTitleFormatList> m_pResTitleFormats;
     // The editor's key bindings (EDITKEY.DAT); without them the editor view binds no key.
     std::unique_ptr<CVobiKeyCustomizeList> m_pVobiKeyList;
+    // The user's directory of members (WHOSWHO.DAT), seeded from MAILDEST.DAT while it has no file.
+    std::unique_ptr<CWhosWhoList> m_pWhosWhoList;
     // The icon command window's icons (ICONARRY.DAT), in the window's order.
     std::unique_ptr<CIconArray> m_pIconArray;
     // The program's own to-do lists (GetReservationList, GetRunList, GetSideList): they outlive the

@@ -18,6 +18,7 @@
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
 #include "mail/ResTitleFormatList.h"
+#include "mail/WhosWhoList.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CCmdTarget.h"
@@ -179,6 +180,8 @@ void CQuilvexApp::SaveAll(BOOL bExit)
         SaveListStep("RESTITLE.DAT", IDS_10389, [this] { m_pResTitleFormats->LoadSave(TRUE); });
     if (m_pVobiKeyList)
         SaveListStep("EDITKEY.DAT", IDS_10390, [this] { m_pVobiKeyList->LoadSave(TRUE); });
+    if (m_pWhosWhoList)
+        SaveListStep("WHOSWHO.DAT", IDS_10331, [this] { m_pWhosWhoList->Save(); });
     if (areaLists)
         areaLists->SaveListsAfterAutoDelete(*this);
     if (m_pAccessMethods)
@@ -233,6 +236,7 @@ void CQuilvexApp::DeleteObjects()
     m_pOneKeyData.reset();
     m_pResTitleFormats.reset();
     m_pVobiKeyList.reset();
+    m_pWhosWhoList.reset();
     m_pClipList.reset();
     m_pBBSList.reset();
     m_pIconArray.reset();

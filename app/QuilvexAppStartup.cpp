@@ -51,7 +51,9 @@
 #include "editor/MesEditView.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
+#include "mail/MailDoc.h"
 #include "mail/ResTitleFormatList.h"
+#include "mail/WhosWhoList.h"
 #include "platform/base/CFile.h"
 #include "platform/base/FormatArgs.h"
 #include "platform/base/MessageBox.h"
@@ -328,6 +330,7 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10027, RUNTIME_CLASS(CLibDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
+        {IDS_10029, RUNTIME_CLASS(CMailDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10278, RUNTIME_CLASS(CBulDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10030, RUNTIME_CLASS(CMesEditDoc), RUNTIME_CLASS(CMesEditFrame), RUNTIME_CLASS(CMesEditView)},
@@ -487,6 +490,8 @@ void CQuilvexApp::LoadLists()
     LoadListStep("RESTITLE.DAT", [this] { m_pResTitleFormats->LoadSave(FALSE); });
     m_pVobiKeyList = std::make_unique<CVobiKeyCustomizeList>();
     LoadListStep("EDITKEY.DAT", [this] { m_pVobiKeyList->LoadSave(FALSE); });
+    m_pWhosWhoList = std::make_unique<CWhosWhoList>();
+    LoadListStep("WHOSWHO.DAT", [this] { m_pWhosWhoList->Load(); });
     if (areaLists)
         areaLists->LoadListsAfterAutoDelete(*this);
 }

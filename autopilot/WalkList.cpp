@@ -7,6 +7,7 @@
 #include "core/AreaCodes.h"
 #include "core/Conversions.h"
 #include "core/DataFile.h"
+#include "mail/ResTitleFormatList.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
@@ -563,6 +564,8 @@ void RemoveClosedForum(const char* area, const char* key)
     ForEachRoomNameList(app, [&](CRoomNameList& list) { list.Remove(area, key); });
     if (CAutoDeleteList* autoDelete = app->m_pAutoDeleteList.get())
         autoDelete->Remove(area, key);
+    if (CResTitleFormatList* formats = app->m_pResTitleFormats.get())
+        formats->Remove(area, key);
 }
 
 void RemoveForumEntries(const char* area)
@@ -579,4 +582,6 @@ void RemoveForumEntries(const char* area)
     ForEachRoomNameList(app, [&](CRoomNameList& list) { list.RemoveArea(area); });
     if (CAutoDeleteList* autoDelete = app->m_pAutoDeleteList.get())
         autoDelete->RemoveArea(area);
+    if (CResTitleFormatList* formats = app->m_pResTitleFormats.get())
+        formats->RemoveForum(area);
 }

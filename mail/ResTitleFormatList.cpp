@@ -8,6 +8,8 @@
 
 #include "platform/base/Exceptions.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(CResTitleFormatData, CObject, 0)
@@ -29,9 +31,20 @@ const Format kFormats[CResTitleFormatData::kFormatCount] = {
     {"Re*n:", "Re", "*"},             {"Re**n:", "Re", "**"}, {"Re:", "Re", nullptr},
 };
 
+// A mark's number read as a 32-bit long: a longer one stops at the nearest limit.
+std::int32_t ReadMarkNumber(const char* digits, char*& end)
+{
+    const long long value = std::strtoll(digits, &end, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return std::int32_t(value);
+}
+
 // One mark "RE:", "RE^n:", "RE*n:" or "RE**n:" (E or e) at p: its count and the position after the
 // colon and one blank; FALSE, p untouched, for anything else.
-BOOL TakeReplyMark(const char*& p, long& count)
+BOOL TakeReplyMark(const char*& p, std::int32_t& count)
 {
     if (p[0] != 'R' || (p[1] != 'E' && p[1] != 'e'))
         return FALSE;
@@ -42,7 +55,7 @@ BOOL TakeReplyMark(const char*& p, long& count)
     } else if (*q == '^' || *q == '*') {
         const char* digits = q + ((q[0] == '*' && q[1] == '*') ? 2 : 1);
         char* end = nullptr;
-        count = std::strtol(digits, &end, 10);
+        count = ReadMarkNumber(digits, end);
         if (*end != ':')
             return FALSE;
         q = end + 1;
@@ -68,14 +81,15 @@ CString& CResTitleFormatData::MakeTitle(CString& title, const char* answered) co
     if (m_wFormat == 0 || m_wFormat >= kFormatCount)
         return title;
     const char* p = answered ? answered : "";
-    unsigned long marks = 0;
-    for (long count = 0; TakeReplyMark(p, count);)
-        marks += (unsigned long)count;
+    // The count is 32 bits wide and wraps, so a hostile number gives a number, never an overflow.
+    std::uint32_t marks = 0;
+    for (std::int32_t count = 0; TakeReplyMark(p, count);)
+        marks += std::uint32_t(count);
     const Format& format = kFormats[m_wFormat];
     title = format.prefix;
     if (format.mark && marks != 0) {
         CString number;
-        number.Format("%lu", marks + 1);
+        number.Format("%lu", (unsigned long)std::uint32_t(marks + 1));
         title += format.mark;
         title += number;
     }
@@ -139,6 +153,28 @@ BOOL CResTitleFormatList::Contains(const char* forum, const char* room) const
             return TRUE;
     }
     return FALSE;
+}
+
+void CResTitleFormatList::RemoveIf(const std::function<bool(const CResTitleFormatData&)>& match)
+{
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        auto* entry = static_cast<CResTitleFormatData*>(GetNext(pos));
+        if (match(*entry)) {
+            RemoveAt(at);
+            delete entry;
+        }
+    }
+}
+
+void CResTitleFormatList::Remove(const char* forum, const char* room)
+{
+    RemoveIf([&](const CResTitleFormatData& entry) { return entry.m_strForum == forum && entry.m_strRoom == room; });
+}
+
+void CResTitleFormatList::RemoveForum(const char* forum)
+{
+    RemoveIf([&](const CResTitleFormatData& entry) { return entry.m_strForum == forum; });
 }
 
 void CResTitleFormatList::AddGlobalDefault()

@@ -5,6 +5,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 
+#include <functional>
+
 class CComboBox;
 
 class CResTitleFormatData : public CObject {
@@ -36,10 +38,16 @@ public:
 
     CString& MakeReplyTitle(CString& title, const char* forum, const char* room, const char* answered) const;
     BOOL Contains(const char* forum, const char* room) const;
+    // Every entry of exactly this forum and room; every entry of the forum, whatever its room.
+    void Remove(const char* forum, const char* room);
+    void RemoveForum(const char* forum);
     // Puts a global default at the head when there is none.
     void AddGlobalDefault();
     BOOL LoadSave(BOOL store);
     void Serialize(CArchive& ar) override;
+
+private:
+    void RemoveIf(const std::function<bool(const CResTitleFormatData&)>& match);
 };
 
 // The nine names in code order, so that the item index is the format code.

@@ -38,7 +38,7 @@ TEST_F(StartupTest, FirstRunAsksAndCreatesTheDesignedFiles)
         "SETTING.DAT",  "FORUMDB.DAT",  "DONELIST.DAT", "KIOSADB.DAT", "BILLDB.DAT",   "UNREAD.DAT",
         "CHECKED.DAT",  "FOUND.DAT",    "RESTRICT.DAT", "AUTODEL.DAT", "ACCESSM2.DAT", "ACCESSST.DAT",
         "TODOLST2.DAT", "WALKLST2.DAT", "DATELIST.DAT", "MAILDB.DAT",  "ONEKEY.DAT",   "EDITKEY.DAT",
-        "RESTITLE.DAT", "ICONARRY.DAT", "CLIP.DAT",     "BBSDB.DAT",   "NEW",          "MAIL",         "UPLOAD",
+        "RESTITLE.DAT", "ICONARRY.DAT", "CLIP.DAT",     "BBSDB.DAT",   "WHOSWHO.DAT",  "NEW",          "MAIL",         "UPLOAD",
         "DOWNLOAD",     "KIOSA",
         "BILL",         "CLIP",         "BBS",          "PROFILE"};
     EXPECT_EQ(names, expected);

@@ -6,6 +6,7 @@
 #include "autopilot/ToDoList.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
+#include "mail/ResTitleFormatList.h"
 #include "store/AutoDeleteList.h"
 #include "store/DateList.h"
 #include "store/DoneList.h"
@@ -50,6 +51,10 @@ protected:
             setting->m_strName = "ROOM01";
             m_app.m_pAutoDeleteList->AddTail(setting);
         }
+        m_app.m_pResTitleFormats = std::make_unique<CResTitleFormatList>();
+        for (const auto& [area, room] : {std::pair{"", ""}, {"FORUMA", ""}, {"FORUMA", "ROOM01"}, {"FORUMA", "L3"},
+                                         {"FORUMB", "ROOM01"}, {"FORUMA", "ROOM01"}})
+            m_app.m_pResTitleFormats->AddTail(new CResTitleFormatData(area, room, 2));
     }
     void TearDown() override { GetReservationList()->DeleteAll(); }
 
@@ -132,6 +137,15 @@ protected:
         }
         return pairs;
     }
+    Pairs ReplyTitlePairs() const
+    {
+        Pairs pairs;
+        for (POSITION pos = m_app.m_pResTitleFormats->GetHeadPosition(); pos;) {
+            const auto* data = static_cast<const CResTitleFormatData*>(m_app.m_pResTitleFormats->GetNext(pos));
+            pairs.push_back(Pair(data->m_strForum, data->m_strRoom));
+        }
+        return pairs;
+    }
     void ExpectRoomNameLists(const Pairs& expected)
     {
         for (CRoomNameList* list : RoomNameLists())
@@ -189,6 +203,8 @@ TEST_F(WalkListCleanUpTest, DeletingAPlaceRemovesEverythingOfItSilently)
     EXPECT_EQ(DonePairs(), (Pairs{"FORUMA/ROOM02", "FORUMB/ROOM01"}));
     ExpectRoomNameLists({"FORUMA/ROOM02", "FORUMB/ROOM01"});
     EXPECT_EQ(AutoDeletePairs(), (Pairs{"FORUMB/ROOM01"}));
+    // Both formats of that room go, the forum's default and the other rooms' stay.
+    EXPECT_EQ(ReplyTitlePairs(), (Pairs{"/", "FORUMA/", "FORUMB/ROOM01"}));
 
     // A place of an area the walk list does not know yet gets that area's entry.
     RemoveClosedForum("HP", "PARTY1");
@@ -207,6 +223,7 @@ TEST_F(WalkListCleanUpTest, DeletingAForumRemovesTheWholeArea)
     EXPECT_EQ(DonePairs(), (Pairs{"FORUMB/ROOM01"}));
     ExpectRoomNameLists({"FORUMB/ROOM01"});
     EXPECT_EQ(AutoDeletePairs(), (Pairs{"FORUMB/ROOM01"}));
+    EXPECT_EQ(ReplyTitlePairs(), (Pairs{"/", "FORUMB/ROOM01"}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "mail/MailHandleList.h"
 
 #include "app/QuilvexApp.h"
+#include "platform/win/testing/MessageBoxResponder.h"
+#include "res/resource.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
 #include "store/KiosaList.h"
@@ -113,4 +115,44 @@ TEST_F(MailHandleListTest, ADamagedFileCountsAsMissing)
     CMailHandleList list;
     list.Load();
     EXPECT_EQ(Lines(list.GetSenders("AAA00001")), std::vector<std::string>{""});
+}
+
+TEST_F(MailHandleListTest, TheOlderSingleIdFileGivesThatIdItsHandlesAndStaysUnchanged)
+{
+    m_app.TavixID = "AAA00001";
+    m_app.TavixID2 = "BBB00002";
+    m_app.OldTavixID = "BBB00002";
+    // A string array of two names, current index 1.
+    const std::string old = std::string("\x02\x00", 2) + Str("旧名") + Str("") + std::string("\x01\x00", 2);
+    m_folder.Write("FROMLIST.DAT", old);
+    CMailHandleList list;
+    list.Load();
+    EXPECT_EQ(Lines(list.GetSenders("BBB00002")), (std::vector<std::string>{"旧名", ""}));
+    EXPECT_EQ(list.GetSenders("BBB00002")->m_nCurrent, 1);
+    EXPECT_EQ(Lines(list.GetSenders("AAA00001")), std::vector<std::string>{""});
+    EXPECT_EQ(m_folder.Read("FROMLIST.DAT"), old);
+    ASSERT_TRUE(list.Save());
+    // The unused third pair holds the empty name too.
+    std::string expected = File("AAA00001", {""}, 0, "BBB00002", {"旧名", ""}, 1);
+    expected.replace(expected.size() - 4, 4, std::string("\x01\x00\x00\x00\x00", 5));
+    EXPECT_EQ(m_folder.Read("FROMLST2.DAT"), expected);
+}
+
+TEST_F(MailHandleListTest, ADamagedOlderFileFallsBackToTheAreaLists)
+{
+    m_app.TavixID = "AAA00001";
+    m_app.OldTavixID = "AAA00001";
+    m_app.m_pHPList = std::make_unique<CHPList>();
+    auto* party = new CHPData;
+    party->m_strID3 = "AAA00001";
+    party->m_strHandle3 = "Y";
+    m_app.m_pHPList->AddTail(party);
+    const std::string damaged = std::string("\x02\x00", 2) + Str("x");
+    m_folder.Write("FROMLIST.DAT", damaged);
+    CMessageBoxResponder boxes;
+    boxes.OnMessage(IDS_10115, IDOK);
+    CMailHandleList list;
+    list.Load();
+    EXPECT_EQ(Lines(list.GetSenders("AAA00001")), (std::vector<std::string>{"Y", ""}));
+    EXPECT_EQ(m_folder.Read("FROMLIST.DAT"), damaged);
 }

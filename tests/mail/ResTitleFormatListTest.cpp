@@ -108,3 +108,43 @@ TEST(ResTitleFormatListTest, AGlobalDefaultIsAddedAtTheHeadOnlyWhenMissing)
     EXPECT_TRUE(head->m_strForum.IsEmpty() && head->m_strRoom.IsEmpty());
     EXPECT_EQ(head->m_wFormat, 1);
 }
+
+TEST(ResTitleFormatDataTest, HugeAndNegativeCountsWrapIn32Bits)
+{
+    // A number beyond the 32-bit range is read as its nearest limit; the sum wraps at 2^32.
+    struct Case {
+        const char* answered;
+        const char* title;
+    } cases[] = {
+        {"RE^99999999999:x", "RE^2147483648:x"},
+        {"RE^-99999999999:x", "RE^2147483649:x"},
+        {"RE^-3:x", "RE^4294967294:x"},
+        {"RE^-1:x", "RE^0:x"},
+        {"RE^-1:RE:x", "RE:x"},
+        {"RE^4294967295:x", "RE^2147483648:x"},
+        {"RE^2147483647:RE^2147483647:RE:x", "RE^0:x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Title(1, c.answered), c.title) << c.answered;
+}
+
+TEST(ResTitleFormatListTest, RemovingARoomOrAForumDropsOnlyItsEntries)
+{
+    CResTitleFormatList list;
+    for (const auto& [forum, room] : {std::pair{"", ""}, {"F", ""}, {"F", "R1"}, {"F", "R2"}, {"G", "R1"}, {"F", "R1"}})
+        list.AddTail(new CResTitleFormatData(forum, room, 3));
+    auto pairs = [&list] {
+        std::string text;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const auto* entry = static_cast<CResTitleFormatData*>(list.GetNext(pos));
+            text += std::string(entry->m_strForum) + "/" + std::string(entry->m_strRoom) + " ";
+        }
+        return text;
+    };
+    list.Remove("F", "R1");
+    EXPECT_EQ(pairs(), "/ F/ F/R2 G/R1 ");
+    list.Remove("F", "r2");
+    EXPECT_EQ(pairs(), "/ F/ F/R2 G/R1 ");
+    list.RemoveForum("F");
+    EXPECT_EQ(pairs(), "/ G/R1 ");
+}
