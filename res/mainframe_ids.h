@@ -116,6 +116,7 @@
 #define IDM_ACCESS_POINTS_EASY 32894
 #define IDM_ENCRYPT_SCRIPT 32896
 #define IDM_ATTACHMENTS 32897
+#define IDM_DELETE_ATTACHMENTS 32899
 // The message editor's commands, in the file and edit menus.
 #define IDM_CANCEL_RESERVATION 204
 #define IDM_RESERVE 205

@@ -2,6 +2,8 @@
 // must survive whole.
 #include "mail/SafeFileName.h"
 
+#include "platform/base/CodePage.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -34,6 +36,31 @@ TEST(MakeSafeAttachmentName, Table)
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(MakeSafeAttachmentName(CString(c.in.data(), int(c.in.size())))), c.out) << c.in;
+}
+
+} // namespace
+
+namespace {
+
+// A name too long for a Linux file name (255 bytes in UTF-8) is cut before its extension, never
+// inside a double-byte character.
+TEST(MakeSafeAttachmentName, LongNamesKeepTheirExtension)
+{
+    std::string longKanji;
+    for (int i = 0; i < 200; ++i)
+        longKanji += "漢"; // 3 bytes each in UTF-8
+    const struct {
+        std::string in;
+        std::string extension;
+    } cases[] = {{std::string(300, 'a') + ".pdf", ".pdf"}, {longKanji + ".txt", ".txt"}, {std::string(400, 'b'), ""}};
+    for (const auto& c : cases) {
+        const CString safe = MakeSafeAttachmentName(CString(c.in.data(), int(c.in.size())));
+        const std::string utf8 = Cp932ToUtf8(safe.str());
+        EXPECT_LE(utf8.size(), 255u) << c.in;
+        EXPECT_GT(utf8.size(), 250u) << c.in;
+        EXPECT_EQ(safe.str().substr(safe.GetLength() - c.extension.size()), c.extension);
+        EXPECT_EQ(Utf8ToCp932(utf8), safe.str()); // whole characters only
+    }
 }
 
 } // namespace
