@@ -52,7 +52,6 @@
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
 #include "mail/MailDoc.h"
-#include "mail/MailDoc.h"
 #include "mail/ResTitleFormatList.h"
 #include "mail/WhosWhoList.h"
 #include "platform/base/CFile.h"
@@ -331,7 +330,6 @@ void CQuilvexApp::RegisterDocTemplates()
         {IDS_10015, RUNTIME_CLASS(CRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10040, RUNTIME_CLASS(COldRoomDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10027, RUNTIME_CLASS(CLibDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
-        {IDS_10029, RUNTIME_CLASS(CMailDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10029, RUNTIME_CLASS(CMailDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10041, RUNTIME_CLASS(CAnnDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
         {IDS_10278, RUNTIME_CLASS(CBulDoc), RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView)},
