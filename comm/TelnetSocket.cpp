@@ -1,6 +1,7 @@
 #include "comm/TelnetSocket.h"
 
 #include "app/QuilvexApp.h"
+#include "comm/IacRun.h"
 #include "comm/SendDataTrace.h"
 #include "comm/TerminalView.h"
 #include "core/PathUtils.h"
@@ -331,9 +332,10 @@ int CTelnetSocket::FilterData(const BYTE* in, int n, BYTE* out, int& produced)
     // Data with its IACs doubled, without a branch on each byte's value (binary data makes such a
     // branch a guess): every byte is stored, and the count moves on except for the first IAC of a
     // pair. Only a command after an IAC ends the run.
-    unsigned seen = m_bIacSeen ? 1u : 0u;
+    bool blockSeen = m_bIacSeen != FALSE;
+    int i = UndoubleIacBlocks(in, n, out, &produced, &blockSeen);
+    unsigned seen = blockSeen ? 1u : 0u;
     int count = produced;
-    int i = 0;
     for (; i < n; ++i) {
         const unsigned c = in[i];
         const unsigned iac = (c + 1u) >> 8; // 1 for 0xFF alone

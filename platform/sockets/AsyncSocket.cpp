@@ -9,6 +9,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -275,9 +276,18 @@ int CAsyncSocket::Receive(void* lpBuf, int nBufLen, int nFlags)
         m_bReadArmed = true;
         Watch();
     }
+    // After a read that filled the buffer, data left behind is told without a poll.
+    if (got > 0 && got == nBufLen && m_bReadArmed && (m_lEvents & FD_READ) && HasDataLeft())
+        MarkDescriptorReady(Fd(), POLLIN);
     if (got >= 0)
         return int(got);
     return Fail(error);
+}
+
+bool CAsyncSocket::HasDataLeft() const
+{
+    int pending = 0;
+    return ::ioctl(Fd(), FIONREAD, &pending) == 0 && pending > 0;
 }
 
 void CAsyncSocket::Close()
@@ -289,7 +299,7 @@ void CAsyncSocket::Close()
     }
     if (m_hSocket == INVALID_SOCKET)
         return;
-    UnwatchDescriptor(Fd());
+    Unwatch();
     ::close(Fd());
     m_hSocket = INVALID_SOCKET;
     m_bConnecting = m_bConnected = false;
@@ -303,16 +313,27 @@ void CAsyncSocket::Watch()
     if (m_bConnecting)
         events |= POLLOUT;
     if (m_bConnected && m_bReadArmed && (m_lEvents & (FD_READ | FD_CLOSE)))
-        events |= POLLIN;
+        events |= POLLIN | POLLRDHUP; // the peer's close tells itself apart from data
     if (m_bConnected && m_bWriteArmed && (m_lEvents & FD_WRITE))
         events |= POLLOUT;
-    if (m_bConnected && !m_bReadArmed && !m_bWriteArmed) {
-        // Nothing to tell until the program reads or a send blocks; a hang-up would be reported
-        // on every poll meanwhile, so the descriptor is not watched at all.
-        UnwatchDescriptor(Fd());
+    // Connected with nothing to tell until the program reads or a send blocks: a hang-up would be
+    // reported on every poll meanwhile, so nothing is watched for (the registration stays).
+    if (m_bConnected && !m_bReadArmed && !m_bWriteArmed)
+        events = 0;
+    if (m_bWatched) {
+        SetDescriptorEvents(Fd(), events);
         return;
     }
+    if (events == 0)
+        return;
     WatchDescriptor(Fd(), events, [this](int, short revents) { Ready(revents); });
+    m_bWatched = true;
+}
+
+void CAsyncSocket::Unwatch()
+{
+    UnwatchDescriptor(Fd());
+    m_bWatched = false;
 }
 
 void CAsyncSocket::Ready(short revents)
@@ -327,7 +348,7 @@ void CAsyncSocket::Ready(short revents)
         ::getsockopt(Fd(), SOL_SOCKET, SO_ERROR, &error, &size);
         m_bConnecting = false;
         if (error) {
-            UnwatchDescriptor(Fd());
+            Unwatch();
             if (m_lEvents & FD_CONNECT)
                 OnConnect(WsaErrorOf(error));
             return;
@@ -341,7 +362,14 @@ void CAsyncSocket::Ready(short revents)
     }
     if (!m_bConnected || m_bClosedTold)
         return;
-    if ((revents & (POLLIN | POLLHUP | POLLERR)) && m_bReadArmed) {
+    if ((revents & POLLIN) && !(revents & (POLLRDHUP | POLLHUP | POLLERR)) && m_bReadArmed) {
+        m_bReadArmed = false; // data, and the peer has not closed: no probe needed
+        Watch();
+        if (m_lEvents & FD_READ)
+            OnReceive(0);
+        return;
+    }
+    if ((revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) && m_bReadArmed) {
         char probe;
         const ssize_t got = ::recv(Fd(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
         if (got > 0) {
@@ -355,7 +383,7 @@ void CAsyncSocket::Ready(short revents)
             const int error = got == 0 ? 0 : WsaErrorOf(errno);
             m_bClosedTold = true;
             m_bReadArmed = m_bWriteArmed = false;
-            UnwatchDescriptor(Fd());
+            Unwatch();
             if (m_lEvents & FD_CLOSE)
                 OnClose(error);
             return;

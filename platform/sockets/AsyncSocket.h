@@ -46,6 +46,8 @@ protected:
 private:
     struct Lookup;
     void Watch();
+    void Unwatch();
+    bool HasDataLeft() const;
     void Ready(short revents);
     void FinishLookup();
     void StartConnect(const void* address, unsigned length);
@@ -57,6 +59,7 @@ private:
     bool m_bReadArmed = true;   // FD_READ is told once until the next Receive
     bool m_bWriteArmed = false; // FD_WRITE is told after connecting and after a blocked send
     bool m_bClosedTold = false;
+    bool m_bWatched = false; // the descriptor has its registration with the message loop
     UINT m_nPort = 0;
     std::shared_ptr<Lookup> m_lookup;
 };

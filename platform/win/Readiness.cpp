@@ -14,6 +14,7 @@ struct Registration {
     ReadinessCallback callback;
     unsigned serial = 0; // tells a registration from a later one of the same descriptor
     bool running = false;
+    short marked = 0; // revents told by MarkDescriptorReady, not yet run
 };
 
 std::map<int, Registration> g_watched;
@@ -56,6 +57,13 @@ void SetDescriptorEvents(int fd, short events)
         found->second.events = events;
 }
 
+void MarkDescriptorReady(int fd, short revents)
+{
+    auto found = g_watched.find(fd);
+    if (found != g_watched.end())
+        found->second.marked = revents;
+}
+
 void UnwatchDescriptor(int fd)
 {
     g_watched.erase(fd);
@@ -75,37 +83,62 @@ std::vector<std::pair<int, short>> WatchedDescriptorEvents()
     return watched;
 }
 
-int PollDescriptors(DWORD timeoutMs)
+// Runs fd's callback with revents unless an earlier callback unwatched or replaced it.
+static bool RunCallback(int fd, unsigned serial, short revents)
 {
+    auto found = g_watched.find(fd);
+    if (found == g_watched.end() || found->second.serial != serial)
+        return false;
+    ReadinessCallback callback = found->second.callback; // the callback may unwatch itself
+    found->second.running = true;
+    RunningMark mark{fd, serial};
+    callback(fd, revents);
+    return true;
+}
+
+// The descriptors to poll (or, when marked, to run at once) with their serials.
+struct PollSet {
     std::vector<pollfd> fds;
     std::vector<unsigned> serials;
-    for (const auto& [fd, registration] : g_watched) {
-        if (registration.running || registration.events == 0)
+    bool marked = false;
+};
+
+static PollSet CollectPollSet()
+{
+    PollSet set;
+    for (auto& [fd, registration] : g_watched) {
+        if (registration.running || (registration.events == 0 && registration.marked == 0))
             continue;
-        fds.push_back(pollfd{fd, registration.events, 0});
-        serials.push_back(registration.serial);
+        if (registration.marked != 0 && !set.marked) {
+            set.fds.clear();
+            set.serials.clear();
+            set.marked = true;
+        }
+        if (set.marked && registration.marked == 0)
+            continue;
+        set.fds.push_back(pollfd{fd, registration.events, registration.marked});
+        set.serials.push_back(registration.serial);
+        registration.marked = 0;
     }
-    if (fds.empty()) {
+    return set;
+}
+
+int PollDescriptors(DWORD timeoutMs)
+{
+    PollSet set = CollectPollSet();
+    if (set.fds.empty()) {
         if (timeoutMs != 0 && timeoutMs != INFINITE)
             poll(nullptr, 0, PollTimeout(timeoutMs));
         return 0;
     }
-    int ready = poll(fds.data(), fds.size(), PollTimeout(timeoutMs));
-    if (ready <= 0)
-        return 0; // EINTR or nothing ready: the loop looks again
-    int ran = 0;
-    for (size_t i = 0; i < fds.size(); ++i) {
-        if (fds[i].revents == 0)
-            continue;
-        // An earlier callback may have unwatched or replaced this descriptor.
-        auto found = g_watched.find(fds[i].fd);
-        if (found == g_watched.end() || found->second.serial != serials[i])
-            continue;
-        ReadinessCallback callback = found->second.callback; // the callback may unwatch itself
-        found->second.running = true;
-        RunningMark mark{fds[i].fd, serials[i]};
-        callback(fds[i].fd, fds[i].revents);
-        ++ran;
+    if (!set.marked) {
+        const int ready = poll(set.fds.data(), set.fds.size(), PollTimeout(timeoutMs));
+        if (ready <= 0)
+            return 0; // EINTR or nothing ready: the loop looks again
     }
+    int ran = 0;
+    for (size_t i = 0; i < set.fds.size(); ++i)
+        if (set.fds[i].revents != 0 && RunCallback(set.fds[i].fd, set.serials[i], set.fds[i].revents))
+            ++ran;
     return ran;
 }

@@ -157,6 +157,36 @@ TEST_F(TelnetSocketTest, LongBinaryStreamsComeOutWholeInAnyPieces)
                                     out.begin();
 }
 
+TEST_F(TelnetSocketTest, ACommandAtAnyPlaceOfLongDoubledRunsLeavesTheDataWhole)
+{
+    // Runs of doubled IACs across the filter's 64-byte blocks, a NOP between any two data
+    // bytes, the stream fed whole, a byte at a time and in pieces of 64 and of 5.
+    std::string data;
+    for (int i = 0; i < 150; ++i)
+        data += i % 7 < 4 || i % 11 == 0 ? char(0xFF) : char('a' + i % 26);
+    const auto doubled = [](const std::string& bytes) {
+        std::string out;
+        for (char c : bytes)
+            out += BYTE(c) == 0xFF ? std::string(2, c) : std::string(1, c);
+        return out;
+    };
+    for (size_t at = 0; at <= data.size(); ++at) {
+        const std::string stream = doubled(data.substr(0, at)) + Bytes({255, 241}) + doubled(data.substr(at));
+        for (size_t piece : {stream.size(), size_t(1), size_t(64), size_t(5)}) {
+            CTelnetSocket socket;
+            std::vector<BYTE> buffer(stream.size());
+            std::string out;
+            for (size_t from = 0; from < stream.size(); from += piece) {
+                const size_t n = std::min(stream.size() - from, piece);
+                const int got =
+                    socket.Filter(reinterpret_cast<const BYTE*>(stream.data() + from), int(n), buffer.data());
+                out.append(reinterpret_cast<const char*>(buffer.data()), size_t(got));
+            }
+            EXPECT_EQ(data, out) << "NOP after " << at << " bytes, pieces of " << piece;
+        }
+    }
+}
+
 TEST_F(TelnetSocketTest, WritesDoubleIacAndPriorityGoesFirst)
 {
     CTelnetSocket socket;
