@@ -92,7 +92,6 @@ BOOL IsForumItemWithoutAutopilot(const CToDoItem& item)
     if (item.m_strSubArea == "BUL")
         return TRUE;
     switch (item.m_nOpCode) {
-    case kToDoSysopMail:
     case kToDoBoardPost:
     case kToDoBoardTitles:
     case kToDoBoardRead:

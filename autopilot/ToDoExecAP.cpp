@@ -75,6 +75,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return OptionsStep();
     case kBranchMail:
         return MailStep();
+    case kBranchOtherIdMail:
+        return OtherIdMailStep();
     case kBranchBill:
         return BillStep();
     case kBranchProfile:

@@ -66,6 +66,7 @@ protected:
     AutoPilotResult MailReceivedStep();
     AutoPilotResult MailCleanedStep();
     AutoPilotResult MailSentStep();
+    AutoPilotResult OtherIdMailStep();
     // After a receive: the host's MIME paging stands and the next item is of the ID but receives
     // no MIME mail.
     BOOL NeedsMimeCleanup() const;

@@ -13,6 +13,7 @@
 #include "autopilot/ToDoExecAP.h"
 #include "core/AreaCodes.h"
 #include "core/Conversions.h"
+#include "mail/SendSysopMailAP.h"
 #include "res/resource.h"
 #include "store/LastRoomData.h"
 
@@ -197,6 +198,10 @@ BOOL CToDoAP::IsLastOfRun() const
 
 AutoPilotResult CToDoAP::ForumOperationStep()
 {
+    // Mail to the forum's sysop is written from its prompt; the item stays when it did not go.
+    if (m_pCurrentItem->m_nOpCode == kToDoSysopMail)
+        return RunChild(new CSendSysopMailAP(m_pCurrentItem->m_strParam[4], m_pCurrentItem->m_strArea),
+                        &CToDoAP::ChildResultStep);
     const ToDoOperation operation = MakeForumOperation(*m_pCurrentItem, IsLastOfRun(), m_bNewMember);
     if (!operation.child)
         return ItemDoneStep();

@@ -12,6 +12,7 @@
 #include "mail/ReceiveMailAP.h"
 #include "mail/SendBinaryMailAP.h"
 #include "mail/SendTextMailAP.h"
+#include "mail/SmchkAP.h"
 
 namespace {
 
@@ -107,4 +108,13 @@ AutoPilotResult CToDoAP::MailReceivedStep()
 AutoPilotResult CToDoAP::MailCleanedStep()
 {
     return m_bSavedChildResult ? ItemDoneStep() : GoNext();
+}
+
+AutoPilotResult CToDoAP::OtherIdMailStep()
+{
+    MoveFinishedToDoneList();
+    if (m_pCurrentItem->m_nOpCode != kToDoOtherIdMailCheck)
+        return ItemDoneStep();
+    // The check may drop the other ID's new-mail walks behind this item, moving the next position on.
+    return RunChild(new CSmchkAP(m_pCurrentItem->m_strParam[0], m_pRunList, &m_posNext), &CToDoAP::ItemDoneStep);
 }

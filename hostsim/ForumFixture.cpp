@@ -164,6 +164,11 @@ private:
             return TakeData(words, problem);
         if (keyword == "announcement")
             return TakeAnnouncement(words, problem);
+        if (keyword == "sysop") {
+            for (std::string id; words >> id;)
+                m_forum.sysops.push_back(id);
+            return true;
+        }
         problem = "unknown line \"" + keyword + "\"";
         return false;
     }
@@ -179,7 +184,8 @@ private:
                      {"no-libraries", &CHostForum::bNoLibraries},
                      {"no-function", &CHostForum::bNoFunction},
                      {"no-option", &CHostForum::bNoOption},
-                     {"announcement-menu", &CHostForum::bAnnouncementMenu}};
+                     {"announcement-menu", &CHostForum::bAnnouncementMenu},
+                     {"no-sysop-mail", &CHostForum::bNoSysopMail}};
         std::string more;
         for (const Flag& flag : flags)
             if (keyword == flag.name && !(words >> more)) {

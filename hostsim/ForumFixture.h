@@ -86,6 +86,8 @@ struct CHostForum {
     bool bNoFunction = false;                   // the forum offers neither lists nor options
     bool bNoOption = false;                     // "OPT" is refused
     bool bAnnouncementMenu = false;             // "ANN" shows the board's menu first
+    bool bNoSysopMail = false;                  // "SYM" is refused
+    std::vector<std::string> sysops;            // the IDs "SYM" writes to; none: refused
     std::map<std::string, std::string> members; // user ID -> handle
     std::vector<CForumEntry> entries;
     std::vector<CForumRoom> rooms;

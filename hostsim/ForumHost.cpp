@@ -130,7 +130,8 @@ void Now(CForumMessage& message)
 } // namespace
 
 CForumHost::CForumHost(const CHostFixture& fixture, CTavixHost& session)
-    : m_fixture(fixture), m_session(session), m_library(session), m_announcements(session)
+    : m_fixture(fixture), m_session(session), m_library(session), m_announcements(session),
+      m_sysopMail(fixture, session)
 {
 }
 
@@ -388,6 +389,10 @@ bool CForumHost::TakeLine(const std::string& line)
         m_announcements.TakeLine(line);
         return true;
     }
+    if (m_sysopMail.IsBusy()) {
+        m_sysopMail.TakeLine(line);
+        return true;
+    }
     std::string verb;
     Words(line, verb);
     if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL")) {
@@ -488,6 +493,8 @@ bool CForumHost::ForumCommand(const std::string& line)
         m_library.Search(*m_pForum, line))
         return true;
     if (m_place == pForum && m_announcements.Command(*m_pForum, line))
+        return true;
+    if (m_place == pForum && m_sysopMail.Command(*m_pForum, line))
         return true;
     if (verb.empty()) {
         Reprompt();

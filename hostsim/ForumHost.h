@@ -5,6 +5,7 @@
 // ("COM" ... "/POST"), the forum options ("OPT"), "MYFORUM", and the service's option menus
 // "GO TERMINAL" and "GO FORUMOPT". The session (CTavixHost) echoes each line before handing it on.
 #include "hostsim/AnnouncementHost.h"
+#include "hostsim/SysopMailHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/LibraryHost.h"
 
@@ -119,6 +120,7 @@ private:
     CForumLibrary* m_pLibrary = nullptr; // the library at "LIB>"
     CLibraryHost m_library;
     CAnnouncementHost m_announcements;
+    CSysopMailHost m_sysopMail;
     bool m_bNumberForLibraries = false; // what a number at pNumber enters
     std::vector<std::string> m_screen;
     size_t m_nNextScreenLine = 0;

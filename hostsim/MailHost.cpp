@@ -387,6 +387,9 @@ void CMailHost::Command(const std::string& line)
         m_session.Line("編集処理を行います（1:はい　2:いいえ）");
         m_step = sCompressFirst;
         m_session.Prompt("", "：");
+    } else if (verb == "SMCHK") {
+        MailCheck(AsciiUpper(key));
+        MailPrompt();
     } else if (verb == "MEXP") {
         m_session.Line("－長文メールを受け付けます－");
         MailPrompt();
@@ -401,6 +404,25 @@ void CMailHost::Command(const std::string& line)
         m_session.Line(kBadCommand);
         MailPrompt();
     }
+}
+
+// The counts of the other ID's mailbox: the total from byte 11, the unread ones inside "(".
+void CMailHost::MailCheck(const std::string& otherId)
+{
+    const CHostMailbox* own = Mailbox();
+    if ((own && own->Has("smchk-refused")) || otherId.empty() || !m_fixture.FindUser(otherId)) {
+        m_session.Line("◆指定されたＩＤのメールは確認できません◆");
+        return;
+    }
+    const CHostMailbox* other = m_fixture.FindMailbox(otherId);
+    const size_t total = other ? other->mails.size() : 0;
+    size_t unread = 0;
+    if (other)
+        for (const CHostMail& mail : other->mails)
+            unread += mail.bRead ? 0 : 1;
+    if (m_session.Record())
+        m_session.Record()->Write("mail", "smchk " + otherId);
+    m_session.Line(Field(otherId, 11) + std::to_string(total) + "通 (" + std::to_string(unread) + "通未読)");
 }
 
 void CMailHost::List()
@@ -698,7 +720,11 @@ void CMailHost::Store()
     if (m_session.Record())
         m_session.Record()->Write("mail", "sent to " + to + " subject " + m_strSubject +
                                               FormatToStdString(" bytes %lu", static_cast<unsigned long>(m_strMail.size())));
-    const std::string& folder = m_session.Options().mailOutFolder;
+    WriteMailOut(m_session.Options().mailOutFolder, m_strMail);
+}
+
+void WriteMailOut(const std::string& folder, const std::string& mail)
+{
     if (folder.empty())
         return;
     std::error_code failed;
@@ -707,7 +733,7 @@ void CMailHost::Store()
         count += entry.is_regular_file() ? 1 : 0;
     const std::filesystem::path path = std::filesystem::path(folder) / FormatToStdString("%03lu.mail", static_cast<unsigned long>(count + 1));
     std::ofstream out(path, std::ios::binary);
-    out.write(m_strMail.data(), std::streamsize(m_strMail.size()));
+    out.write(mail.data(), std::streamsize(mail.size()));
     if (!out)
         std::cerr << "tavixsim: the mail cannot be written to " << path.string() << "\n";
 }

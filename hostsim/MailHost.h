@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Writes mail as it came as the next numbered file (001.mail, ...) of folder; nothing when empty.
+void WriteMailOut(const std::string& folder, const std::string& mail);
+
 class CBPlusHost;
 class CHostFixture;
 class CTavixHost;
@@ -27,6 +30,8 @@ public:
     bool IsInside() const { return m_step != sOutside; }
     // At "MAIL>", where a line is a command.
     bool TakesCommands() const { return m_step == sPrompt; }
+    // "SMCHK <ID>": the other ID's mail counts in one line, or a "◆" refusal; the caller prompts.
+    void MailCheck(const std::string& otherId);
 
 private:
     enum Step {

@@ -359,6 +359,9 @@ void CTavixHost::TakeCommand(const std::string& line)
         Set(line);
     } else if (verb == "MAIL" || (verb == "GO" && argument == "NEWMAIL")) {
         m_state = m_mail.Enter(verb == "GO") ? sMail : sMain;
+    } else if (verb == "SMCHK") {
+        m_mail.MailCheck(argument);
+        MainPrompt();
     } else if (verb == "MYFORUM") {
         m_state = sMain;
         m_forum.MyForum();

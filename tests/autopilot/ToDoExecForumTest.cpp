@@ -171,14 +171,13 @@ TEST_F(ToDoExecForumTest, AFailedEntrySkipsWhatDependsOnIt)
 TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
 {
     Add("FA", "BUL", kToDoBoardPost);
-    Add("FA", "", kToDoSysopMail);
     Add("NEW", "", 0x7777);
     Add("", "", 0x7778);
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin().find("host: GO"), std::string::npos) << CommandsAfterLogin();
-    EXPECT_EQ(Left(), (std::vector<std::string>{"FA BUL 1060", "FA  380", "NEW  7777"}));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"FA BUL 1060", "NEW  7777"}));
     EXPECT_EQ(Logged(), std::vector<std::string>{"実行できません。"}) << ErrorLogText();
 }
 

@@ -136,3 +136,32 @@ TEST_F(ToDoExecMailTest, AReservedTextMailIsSentAndOneWithoutItsAttachmentStays)
     EXPECT_EQ(Left(), (std::vector<int>{kToDoTextMailSend}));
     EXPECT_NE(File("ERRORLOG.TXT").find("missing.bin"), std::string::npos);
 }
+
+// The call's other-ID check ("zzzzzzzzz", 0x7F00) runs at the main prompt when the walk before it
+// had nothing to do: the other ID, with nothing waiting, loses its new-mail walk right behind the
+// check (the executor's next position) and keeps its other work; with an unread mail it keeps both.
+class ToDoExecOtherIdTest : public ToDoExecMailTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ToDoExecOtherIdTest, TheCheckDropsThatIdsWalkWhenNothingWaits)
+{
+    const bool waiting = GetParam();
+    m_folder.MakeFolder("fixture/mail/QVX00002");
+    if (waiting)
+        Fixture("mail/QVX00002/1.txt", "key: TXT00009\nsender: QVX00001\nsubject: s\n\nbody\n");
+    Fixture("mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: a@example.jp\nsubject: m\nread: yes\n\nx\n");
+    Fixture("mail/QVX00001/2.txt", "key: MIM00002\nkind: M\nsender: a@example.jp\nsubject: m\nread: yes\n\nx\n");
+    Add("MAIL", kToDoNewMailReceive);
+    Add("zzzzzzzzz", kToDoOtherIdMailCheck, "QVX00002");
+    Add("MAIL", kToDoNewMailReceive)->m_strUserID = "QVX00002";
+    Add("MAIL", kToDoSendBookGet)->m_strUserID = "QVX00002";
+
+    EXPECT_EQ(RunExecutor(), AP_DONE);
+
+    EXPECT_EQ(CommandsAfterLogin(), "host: SMCHK QVX00002\nmail: smchk QVX00002\n");
+    if (waiting)
+        EXPECT_EQ(Left(), (std::vector<int>{kToDoNewMailReceive, kToDoSendBookGet}));
+    else
+        EXPECT_EQ(Left(), (std::vector<int>{kToDoSendBookGet}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mailbox, ToDoExecOtherIdTest, ::testing::Bool());
