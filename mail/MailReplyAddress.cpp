@@ -2,8 +2,10 @@
 // it, read from the entry's title line and the host's header block.
 #include "mail/MailDoc.h"
 
+#include "app/QuilvexApp.h"
 #include "core/ShareFile.h"
 #include "core/TextUtils.h"
+#include "mail/WhosWhoList.h"
 #include <cstring>
 
 namespace {
@@ -212,7 +214,12 @@ BOOL CMailDoc::ParseMailReplyAddress(CString& address, CString& name, CString& s
                 ReadGatewaySender(lines, prefix, mode, address, name);
         }
     }
-    // Final step: the names that say nothing are replaced where the address tells more.
+    // Final step: the names that say nothing are replaced where Who's Who or the address tells more.
+    if (!address.IsEmpty() && address.Find(',') < 0 && (name.IsEmpty() || IsGatewayName(name, TRUE))) {
+        CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
+        if (app && app->m_pWhosWhoList)
+            app->m_pWhosWhoList->LookupNameById(address, name);
+    }
     if (IsGatewayName(name, FALSE) && Begins(address, "INET:"))
         name = address.Mid(5);
     if (name == "-") {
