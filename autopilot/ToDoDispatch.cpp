@@ -86,17 +86,3 @@ ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun, BOOL new
         return {};
     }
 }
-
-BOOL IsForumItemWithoutAutopilot(const CToDoItem& item)
-{
-    if (item.m_strSubArea == "BUL")
-        return TRUE;
-    switch (item.m_nOpCode) {
-    case kToDoBoardPost:
-    case kToDoBoardTitles:
-    case kToDoBoardRead:
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}

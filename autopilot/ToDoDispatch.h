@@ -40,6 +40,3 @@ struct ToDoOperation {
 // newMember: the forum was joined during this access.
 ToDoOperation MakeForumOperation(const CToDoItem& item, BOOL lastOfRun, BOOL newMember);
 
-// A forum item whose work this build has no autopilot for (the board): it stays in
-// the run list untouched, and its forum is not entered for it.
-BOOL IsForumItemWithoutAutopilot(const CToDoItem& item);

@@ -53,6 +53,11 @@ protected:
     AutoPilotResult SingleRoomStep();
     AutoPilotResult RoomEnteredStep();
     AutoPilotResult ForumOperationStep();
+    // The board ("BUL") of the current forum: entered once, then its run of items in one visit.
+    static BOOL IsBoardCommand(const CToDoItem& item);
+    AutoPilotResult EnterBoardStep();
+    AutoPilotResult BoardEnteredStep();
+    AutoPilotResult BoardCommandsStep();
     AutoPilotResult OptionsStep();
     AutoPilotResult MailStep();
     AutoPilotResult MailEnteredStep();

@@ -67,8 +67,6 @@ AutoPilotResult CToDoAP::ForumStep()
         ErrorLog(IDS_10218, nullptr, nullptr, item.GetDisplayText());
         return GoNext();
     }
-    if (IsForumItemWithoutAutopilot(item))
-        return GoNext();
     if (item.m_strArea == m_strCurrentArea && item.m_strSubArea == m_strCurrentSubArea)
         return ForumOperationStep();
     if (item.m_strArea == m_strCurrentArea)
@@ -96,6 +94,8 @@ AutoPilotResult CToDoAP::EnterSubAreaStep()
             return EnterLibStep();
         return RunChild(new CLibListAP(m_strCurrentArea), &CToDoAP::LibListedStep);
     }
+    if (subArea == "BUL")
+        return EnterBoardStep();
     if (subArea == "ANN" || subArea.IsEmpty()) {
         m_strCurrentSubArea = subArea;
         return ForumOperationStep();
@@ -202,6 +202,8 @@ AutoPilotResult CToDoAP::ForumOperationStep()
     if (m_pCurrentItem->m_nOpCode == kToDoSysopMail)
         return RunChild(new CSendSysopMailAP(m_pCurrentItem->m_strParam[4], m_pCurrentItem->m_strArea),
                         &CToDoAP::ChildResultStep);
+    if (IsBoardCommand(*m_pCurrentItem))
+        return BoardCommandsStep();
     const ToDoOperation operation = MakeForumOperation(*m_pCurrentItem, IsLastOfRun(), m_bNewMember);
     if (!operation.child)
         return ItemDoneStep();

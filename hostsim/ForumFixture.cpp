@@ -164,6 +164,8 @@ private:
             return TakeData(words, problem);
         if (keyword == "announcement")
             return TakeAnnouncement(words, problem);
+        if (TakeBoardLine(keyword, words, m_forum.board, m_pText, problem))
+            return problem.empty();
         if (keyword == "sysop") {
             for (std::string id; words >> id;)
                 m_forum.sysops.push_back(id);

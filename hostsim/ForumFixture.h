@@ -3,6 +3,8 @@
 // a forum) and myforum.txt; hostsim/README.md describes both. Texts are held in CP932, as they go on
 // the line. Sessions change them as they play (read pointers, posts, new members), and each session
 // sees what the ones before it left.
+#include "hostsim/BoardHost.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -93,6 +95,7 @@ struct CHostForum {
     std::vector<CForumRoom> rooms;
     std::vector<CForumLibrary> libraries;
     std::vector<CForumAnnouncement> announcements; // in the board's order
+    CHostBoard board;                              // "BUL"
     // Lines sent as they stand after the listed rooms ("MES") and libraries ("LIB").
     std::vector<std::string> roomListLines;
     std::vector<std::string> libraryListLines;

@@ -130,7 +130,7 @@ void Now(CForumMessage& message)
 } // namespace
 
 CForumHost::CForumHost(const CHostFixture& fixture, CTavixHost& session)
-    : m_fixture(fixture), m_session(session), m_library(session), m_announcements(session),
+    : m_fixture(fixture), m_session(session), m_library(session), m_announcements(session), m_board(session),
       m_sysopMail(fixture, session)
 {
 }
@@ -395,6 +395,8 @@ bool CForumHost::TakeLine(const std::string& line)
     }
     std::string verb;
     Words(line, verb);
+    if (m_board.IsBusy() && (m_board.TakeLine(line) || BoardLeft(verb)))
+        return true;
     if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL")) {
         m_pForum = m_pSplit = nullptr;
         m_pRoom = nullptr;
@@ -494,6 +496,10 @@ bool CForumHost::ForumCommand(const std::string& line)
         return true;
     if (m_place == pForum && m_announcements.Command(*m_pForum, line))
         return true;
+    if (m_place == pForum && verb == "BUL" && rest.empty()) {
+        Board();
+        return true;
+    }
     if (m_place == pForum && m_sysopMail.Command(*m_pForum, line))
         return true;
     if (verb.empty()) {
@@ -1000,4 +1006,25 @@ void CForumHost::MyForum()
         Line(line.bRaw ? line.text : FormatToStdString("%3d  ", ++number) + Pad(line.text, 47) + line.forum);
     }
     m_session.MainPrompt();
+}
+
+void CForumHost::Board()
+{
+    if (!m_pForum->board.bExists) {
+        Line(kNoFunction);
+        Reprompt();
+        return;
+    }
+    m_board.Enter(m_pForum->board, m_pForum->name, true);
+}
+
+// "E" at "BBS>" comes back to "FORUM>"; a forum command there is taken as at "FORUM>", and a line that
+// leaves for the service leaves the forum too.
+bool CForumHost::BoardLeft(const std::string& verb)
+{
+    if (verb != "E")
+        return false;
+    m_place = pForum;
+    Prompt("forum", "FORUM>");
+    return true;
 }

@@ -5,6 +5,7 @@
 // ("COM" ... "/POST"), the forum options ("OPT"), "MYFORUM", and the service's option menus
 // "GO TERMINAL" and "GO FORUMOPT". The session (CTavixHost) echoes each line before handing it on.
 #include "hostsim/AnnouncementHost.h"
+#include "hostsim/BoardHost.h"
 #include "hostsim/SysopMailHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/LibraryHost.h"
@@ -102,6 +103,8 @@ private:
     void TakeText(const std::string& line);
     void Post();
 
+    void Board();
+    bool BoardLeft(const std::string& verb);
     void OptionMenu();
     void Option(const std::string& line);
     void OptionHandle(const std::string& line);
@@ -120,6 +123,7 @@ private:
     CForumLibrary* m_pLibrary = nullptr; // the library at "LIB>"
     CLibraryHost m_library;
     CAnnouncementHost m_announcements;
+    CBoardHost m_board;
     CSysopMailHost m_sysopMail;
     bool m_bNumberForLibraries = false; // what a number at pNumber enters
     std::vector<std::string> m_screen;

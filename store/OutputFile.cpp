@@ -111,6 +111,10 @@ void COutputFile::Write(const void* buffer, UINT length)
 {
     if (!m_bOpen || length == 0)
         return;
+    if (m_bPlainText) {
+        WriteBoth(buffer, length);
+        return;
+    }
     if (m_strPending.IsEmpty()) {
         WriteEscaped(static_cast<const char*>(buffer), length);
         return;
@@ -197,6 +201,7 @@ void COutputFile::Close()
         return;
     // Whatever happens below, the object is closed afterwards.
     m_bOpen = FALSE;
+    m_bPlainText = FALSE;
     const BOOL journal = m_bJournalOpen;
     m_bJournalOpen = FALSE;
     const CString pending = m_strPending;

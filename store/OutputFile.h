@@ -37,6 +37,9 @@ public:
     // One record marker line, written unescaped: line begins with "/)$"; a missing "\n" is added, and
     // a line end is put before it when the host text so far did not end its line.
     void WriteMarkerLine(LPCTSTR line);
+    // The file is no capture (a board's guide or key list): from now until it is closed, host text
+    // goes in as sent, without the escape, since no capture reader takes it off again.
+    void SetPlainText() { m_bPlainText = TRUE; }
     // Everything written so far handed to the disk: FALSE when the data file or the journal
     // could not take it (a full disk), TRUE on a closed object.
     BOOL Flush();
@@ -56,5 +59,6 @@ private:
     // Host text is at the start of a line; a start of line that could still become "/)$" or "/)!"
     // waits in m_strPending until the next bytes decide.
     BOOL m_bAtLineStart = TRUE;
+    BOOL m_bPlainText = FALSE;
     CString m_strPending;
 };

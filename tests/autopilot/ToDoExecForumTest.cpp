@@ -165,19 +165,17 @@ TEST_F(ToDoExecForumTest, AFailedEntrySkipsWhatDependsOnIt)
         << ErrorLogText();
 }
 
-// Codes without an autopilot in this build stay untouched, their forum not entered; a key that is
-// no forum's is logged with 10218 and stays; an item without area key and of no known code is done
-// without host work.
+// A key that is no forum's is logged with 10218 and stays, no forum entered; an item without area
+// key and of no known code is done without host work.
 TEST_F(ToDoExecForumTest, ItemsWithoutAutopilotsStayUntouched)
 {
-    Add("FA", "BUL", kToDoBoardPost);
     Add("NEW", "", 0x7777);
     Add("", "", 0x7778);
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin().find("host: GO"), std::string::npos) << CommandsAfterLogin();
-    EXPECT_EQ(Left(), (std::vector<std::string>{"FA BUL 1060", "NEW  7777"}));
+    EXPECT_EQ(Left(), (std::vector<std::string>{"NEW  7777"}));
     EXPECT_EQ(Logged(), std::vector<std::string>{"実行できません。"}) << ErrorLogText();
 }
 
