@@ -30,6 +30,12 @@ public:
 
     BOOL OnInitDialog() override;
 
+    CStringList* GetListA() const { return m_pA; }
+    CStringList* GetListB() const { return m_pB; }
+    CStringList* GetListC() const { return m_pC; }
+    CStringList* GetListD() const { return m_pD; }
+    const CString& GetUserID() const { return m_strUserID; }
+
     CStatic m_UserId;
     CButton m_Read, m_BookAdd, m_BookReplace, m_Delete, m_SentBook;
     CListBox m_TargetList;

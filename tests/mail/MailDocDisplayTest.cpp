@@ -4,56 +4,11 @@
 #include "tests/mail/MailDocFixture.h"
 
 #include "browser/MarkPainter.h"
-#include "core/ShareFile.h"
 #include "mail/WhosWhoList.h"
 #include "platform/win/CDC.h"
 #include "platform/win/RecordingDC.h"
 
 namespace {
-
-class MailEntryTest : public MailDocTest {
-protected:
-    void SetUp() override
-    {
-        MailDocTest::SetUp();
-        m_doc = OpenDoc();
-    }
-    // Appends an entry of these lines (each ending CR LF in the file) to the text file.
-    MailIndexRecord AddEntry(const std::vector<std::string>& lines, WORD flags, WORD kind, const char* key = "        ")
-    {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\r\n";
-        MailIndexRecord record{};
-        record.lTime = LONG(CTime::GetCurrentTime().GetTime());
-        record.wFlags = flags;
-        record.wKind = kind;
-        record.dwTextOffset = DWORD(m_text.size());
-        record.dwTextLength = DWORD(text.size());
-        std::memcpy(record.chKey, key, 8);
-        m_text += text;
-        m_folder.Write(TextName(), m_text);
-        *static_cast<MailIndexRecord*>(m_doc->GetTable().Add()) = record;
-        return record;
-    }
-    struct Parsed {
-        BOOL result;
-        std::string address, name, subject, owner;
-    };
-    Parsed Parse(const MailIndexRecord& record, int mode)
-    {
-        CString path;
-        m_doc->GetTextFilePath(path);
-        CTextFile file;
-        EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
-        CString address, name, subject, owner;
-        const BOOL result = m_doc->ParseMailReplyAddress(address, name, subject, owner, file, record, mode);
-        return {result, address.str(), name.str(), subject.str(), owner.str()};
-    }
-
-    std::unique_ptr<CMailDoc> m_doc;
-    std::string m_text;
-};
 
 std::string Pad(std::string text, size_t width)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // A data folder with the MAIL folder, the application's mail list and the store's lists, for the
 // mail document's tests; captures are written through the output file as the autopilots write them.
+#include "core/ShareFile.h"
 #include "core/TextUtils.h"
 #include "mail/MailDB.h"
 #include "mail/MailDoc.h"
@@ -13,6 +14,7 @@
 #include "tests/store/StoreListBytes.h"
 #include "tests/store/TestStoreLists.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,4 +97,49 @@ protected:
     CAutoDeleteList m_rules;
     CUnReadList m_unread;
     CTestStoreLists m_lists;
+};
+
+// Entries written straight into the text file and the index of an open document.
+class MailEntryTest : public MailDocTest {
+protected:
+    void SetUp() override
+    {
+        MailDocTest::SetUp();
+        m_doc = OpenDoc();
+    }
+    // Appends an entry of these lines (each ending CR LF in the file) to the text file.
+    MailIndexRecord AddEntry(const std::vector<std::string>& lines, WORD flags, WORD kind, const char* key = "        ")
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        MailIndexRecord record{};
+        record.lTime = LONG(CTime::GetCurrentTime().GetTime());
+        record.wFlags = flags;
+        record.wKind = kind;
+        record.dwTextOffset = DWORD(m_text.size());
+        record.dwTextLength = DWORD(text.size());
+        std::memcpy(record.chKey, key, 8);
+        m_text += text;
+        m_folder.Write(TextName(), m_text);
+        *static_cast<MailIndexRecord*>(m_doc->GetTable().Add()) = record;
+        return record;
+    }
+    struct Parsed {
+        BOOL result;
+        std::string address, name, subject, owner;
+    };
+    Parsed Parse(const MailIndexRecord& record, int mode)
+    {
+        CString path;
+        m_doc->GetTextFilePath(path);
+        CTextFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText));
+        CString address, name, subject, owner;
+        const BOOL result = m_doc->ParseMailReplyAddress(address, name, subject, owner, file, record, mode);
+        return {result, address.str(), name.str(), subject.str(), owner.str()};
+    }
+
+    std::unique_ptr<CMailDoc> m_doc;
+    std::string m_text;
 };
