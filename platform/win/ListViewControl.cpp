@@ -431,6 +431,19 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         list.pressRow = -1;
         return 0;
+    case WM_RBUTTONDOWN: {
+        // A right click chooses the row under it; elsewhere the selection stays.
+        SetFocus(hwnd);
+        const int row = ListRowAt(list, PointOf(lParam));
+        if (row >= 0 && !(list.items[size_t(row)].state & LVIS_SELECTED))
+            ChooseListItem(hwnd, list, row);
+        return 0;
+    }
+    case WM_RBUTTONUP: {
+        const POINT pt = PointOf(lParam);
+        SendListActivate(hwnd, NM_RCLICK, pt.y < kHeaderHeight ? -1 : ListRowAt(list, pt), pt);
+        return 0;
+    }
     case WM_LBUTTONDBLCLK: {
         const POINT pt = PointOf(lParam);
         if (pt.y < kHeaderHeight)

@@ -44,7 +44,8 @@ protected:
             UINT oldState = 0, newState = 0;
             if (header->code == UDN_DELTAPOS)
                 value = reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta;
-            if (header->code == LVN_ITEMCHANGED || header->code == NM_CLICK || header->code == NM_DBLCLK)
+            if (header->code == LVN_ITEMCHANGED || header->code == NM_CLICK || header->code == NM_DBLCLK ||
+                header->code == NM_RCLICK)
                 value = reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem;
             if (header->code == LVN_ITEMCHANGED) {
                 oldState = reinterpret_cast<const NMLISTVIEW*>(lParam)->uOldState;
@@ -681,6 +682,27 @@ TEST_F(ListViewTest, ScrollingMovesByWholeRowsWithinTheList)
         EXPECT_TRUE(m_list.Scroll(CSize(0, c.dy))) << c.dy;
         EXPECT_EQ(m_list.GetTopIndex(), c.top) << c.dy;
     }
+}
+
+TEST_F(ListViewTest, ARightClickChoosesTheRowUnderItAndTellsTheParent)
+{
+    Fill(LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    RightClick(m_list.m_hWnd, Row(2));
+    ASSERT_TRUE(PumpPending());
+    EXPECT_EQ(GetFocus(), m_list.m_hWnd);
+    EXPECT_EQ(Take(), (std::vector<Note>{{WM_NOTIFY, LVN_ITEMCHANGED, 2, 0, LVIS_SELECTED | LVIS_FOCUSED},
+                                         {WM_NOTIFY, NM_RCLICK, 2}}));
+    m_clock.Advance(1000);
+    RightClick(m_list.m_hWnd, POINT{250, 30}); // right of the columns, on row 0's line
+    ASSERT_TRUE(PumpPending());
+    m_clock.Advance(1000);
+    RightClick(m_list.m_hWnd, POINT{30, 5}); // on the header: no row, the selection stays
+    ASSERT_TRUE(PumpPending());
+    const std::vector<Note> notes = Take();
+    ASSERT_EQ(notes.size(), 4u) << "the first two moved the selection to row 0";
+    EXPECT_EQ(notes[2], (Note{WM_NOTIFY, NM_RCLICK, 0}));
+    EXPECT_EQ(notes[3], (Note{WM_NOTIFY, NM_RCLICK, -1}));
+    EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), 0);
 }
 
 } // namespace
