@@ -161,3 +161,33 @@
 #define IDC_AP_DIALED_LABEL 1327
 #define IDC_AP_DIALED 1245
 #define IDC_AP_DIALUP_NOTE 1336
+// The access-point groups: a group's entries and the access points dragged into them.
+#define IDD_AP_GROUP 351
+#define IDC_APG_GROUP_TABS 1310
+#define IDC_APG_GROUP_HINT 1330
+#define IDC_APG_ENTRIES 1260
+#define IDC_APG_DIAL_LABEL 1331
+#define IDC_APG_DIAL_COUNT 1244
+#define IDC_APG_LEFT 1318
+#define IDC_APG_RIGHT 1319
+#define IDC_APG_RENAME 1320
+#define IDC_APG_DELETE_GROUP 1328
+#define IDC_APG_UP 151
+#define IDC_APG_DOWN 152
+#define IDC_APG_INSERT_WAIT 1312
+#define IDC_APG_DELETE_ENTRY 873
+#define IDC_APG_ENTRY_PROPERTIES 872
+#define IDC_APG_LIST_TABS 1311
+#define IDC_APG_LIST_HINT 1332
+#define IDC_APG_POINTS 1261
+#define IDC_APG_PHN_NOTE 1333
+#define IDC_APG_ADD_TO_GROUP 1314
+#define IDC_APG_NEW_POINT 1334
+#define IDC_APG_DELETE_POINT 1316
+#define IDC_APG_POINT_PROPERTIES 1315
+// The cursors of a drag there: an entry moved, an entry copied (no drop: the icon window's).
+#define IDC_APG_MOVE_CURSOR 356
+#define IDC_APG_COPY_CURSOR 357
+// The seconds of a wait entry.
+#define IDD_WAIT_TIME 207
+#define IDC_WAIT_SECONDS 523
