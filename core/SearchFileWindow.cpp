@@ -1,5 +1,6 @@
 #include "core/SearchFileWindow.h"
 
+#include <algorithm>
 #include <cstring>
 
 BOOL CSearchFileWindow::Holds(DWORD start, DWORD length) const
@@ -14,6 +15,23 @@ void CSearchFileWindow::Load(DWORD start)
     m_pFile->Seek(LONG(start), CFile::begin);
     m_dwStart = start;
     m_dwLength = m_pFile->Read(m_buffer.data(), kWindowBytes);
+    m_bZeroFree = !std::memchr(m_buffer.data(), 0, m_dwLength);
+    m_pAnchorsOf = nullptr;
+}
+
+bool CSearchFileWindow::HoldsAnchor(const CSearchPattern& pattern, DWORD offset, DWORD length)
+{
+    const DWORD anchor = DWORD(pattern.GetAnchorLength());
+    if (m_pAnchorsOf != &pattern) {
+        m_anchors.clear();
+        const BYTE* const begin = m_buffer.data();
+        const BYTE* const end = begin + m_dwLength;
+        for (const BYTE* p = pattern.FindAnchor(begin, end); p != end; p = pattern.FindAnchor(p + 1, end))
+            m_anchors.push_back(DWORD(p - begin));
+        m_pAnchorsOf = &pattern;
+    }
+    const auto found = std::lower_bound(m_anchors.begin(), m_anchors.end(), offset);
+    return found != m_anchors.end() && *found - offset + anchor <= length;
 }
 
 BOOL CSearchFileWindow::Search(CSearchPattern& pattern, DWORD start, DWORD length)
@@ -29,11 +47,13 @@ BOOL CSearchFileWindow::Search(CSearchPattern& pattern, DWORD start, DWORD lengt
             return FALSE;
     }
     BYTE* text = m_buffer.data() + (start - m_dwStart);
-    if (std::memchr(text, 0, length))
+    if (!m_bZeroFree && std::memchr(text, 0, length))
         return pattern.SearchFileRange(m_pFile, start, length);
+    if (pattern.GetAnchorLength() > 0 && !HoldsAnchor(pattern, start - m_dwStart, length))
+        return FALSE;
     const BYTE kept = text[length];
     text[length] = 0;
-    const BOOL found = pattern.Match(reinterpret_cast<const char*>(text));
+    const BOOL found = pattern.Match(reinterpret_cast<const char*>(text), length);
     text[length] = kept;
     return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A text file read in large windows for a search over its records in file order: one read serves
 // the many records it holds, where a seek and a read a record made the search a call per record.
+// A window serves one search: one pattern, compiled before the first record and kept unchanged.
 #include "core/SearchPattern.h"
 #include "platform/base/CFile.h"
 #include "platform/base/Types.h"
@@ -20,9 +21,15 @@ public:
 private:
     BOOL Holds(DWORD start, DWORD length) const;
     void Load(DWORD start);
+    // Whether the pattern's anchor lies whole in the text at offset .. offset + length - 1 of the
+    // window: its places are found once a window, for all the texts it holds.
+    bool HoldsAnchor(const CSearchPattern& pattern, DWORD offset, DWORD length);
 
     CFile* m_pFile;
     std::vector<BYTE> m_buffer;
     DWORD m_dwStart = 0;
     DWORD m_dwLength = 0;
+    bool m_bZeroFree = false; // no zero byte in the window: its texts need no look for one
+    std::vector<DWORD> m_anchors; // offsets of the anchor in the window
+    const CSearchPattern* m_pAnchorsOf = nullptr; // the pattern they belong to; none after a load
 };

@@ -3,6 +3,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Mbcs.h"
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -363,6 +364,7 @@ BOOL CSearchPattern::Compile(const char* text, BOOL caseSensitive, BOOL widthSen
         return FALSE;
     }
     NoteFirstBytes();
+    NoteAnchor();
     return m_nPositionCount > 0;
 }
 
@@ -378,25 +380,114 @@ void CSearchPattern::NoteFirstBytes()
         if (!m_firstBytes[c]) {
             m_firstBytes[c] = true;
             m_firstByte = c;
+            m_firstByteWords[m_nFirstByteCount] = 0x0101010101010101ull * c;
             ++m_nFirstByteCount;
         }
     }
+}
+
+namespace {
+
+bool HasOneAlternative(const CSearchPattern::Position& position)
+{
+    return position.mask[0] != 0 && position.mask[1] == 0;
+}
+
+// How rare a byte is likely to be in Japanese text: ASCII and the lead bytes of kana and
+// symbols are common.
+int Rarity(BYTE c)
+{
+    if (c < 0x80)
+        return 0;
+    if (c >= 0x81 && c <= 0x83)
+        return 1;
+    return 2;
+}
+
+} // namespace
+
+void CSearchPattern::NoteAnchor()
+{
+    // The longest run of positions with one alternative each; with blanks ignored a blank may
+    // come between two positions, so one position is the most that stands together.
+    m_nAnchorLength = 0;
+    const auto width = [this](int i) { return (m_positions[i].mask[0] & 0xFF00) ? 2 : 1; };
+    int bestFrom = 0, bestBytes = 0;
+    for (int i = 0; i < m_nPositionCount;) {
+        int j = i, bytes = 0;
+        while (j < m_nPositionCount && HasOneAlternative(m_positions[j]) &&
+               bytes + width(j) <= kMaxAnchorBytes && (j == i || !m_bIgnoreBlanks))
+            bytes += width(j++);
+        if (bytes > bestBytes) {
+            bestBytes = bytes;
+            bestFrom = i;
+        }
+        i = j > i ? j : i + 1;
+    }
+    for (int i = bestFrom; m_nAnchorLength < bestBytes; ++i) {
+        const WORD value = m_positions[i].value[0];
+        m_anchor[m_nAnchorLength++] = BYTE(value & 0xFF);
+        if (value & 0xFF00)
+            m_anchor[m_nAnchorLength++] = BYTE(value >> 8);
+    }
+    m_nAnchorKey = 0;
+    for (int k = 1; k < m_nAnchorLength; ++k)
+        if (Rarity(m_anchor[k]) >= Rarity(m_anchor[m_nAnchorKey]))
+            m_nAnchorKey = k;
+}
+
+const BYTE* CSearchPattern::FindAnchor(const BYTE* p, const BYTE* end) const
+{
+    if (m_nAnchorLength == 0 || end - p < m_nAnchorLength)
+        return end;
+    const BYTE key = m_anchor[m_nAnchorKey];
+    const BYTE* const last = end - (m_nAnchorLength - m_nAnchorKey); // the key's last place
+    for (const BYTE* q = p + m_nAnchorKey; q <= last; ++q) {
+        q = static_cast<const BYTE*>(std::memchr(q, key, size_t(last - q) + 1));
+        if (!q)
+            return end;
+        const BYTE* at = q - m_nAnchorKey;
+        if (std::memcmp(at, m_anchor, size_t(m_nAnchorLength)) == 0)
+            return at;
+    }
+    return end;
+}
+
+const BYTE* CSearchPattern::FindFirstByte(const BYTE* q, const BYTE* end) const
+{
+    if (m_nFirstByteCount == 1) {
+        const void* found = std::memchr(q, m_firstByte, size_t(end - q));
+        return found ? static_cast<const BYTE*>(found) : end;
+    }
+    // Eight bytes at a time: a byte equal to a first byte is a zero byte of the word XORed with
+    // it. A borrow may flag bytes above a zero byte but never below the lowest, so the lowest flag
+    // of all is a first byte.
+    constexpr uint64_t kLow = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    for (; end - q >= 8; q += 8) {
+        uint64_t word;
+        std::memcpy(&word, q, 8);
+        uint64_t flags = 0;
+        for (int i = 0; i < m_nFirstByteCount; ++i) {
+            const uint64_t x = word ^ m_firstByteWords[i];
+            flags |= (x - kLow) & ~x;
+        }
+        flags &= kHigh;
+        if (flags)
+            return q + (std::countr_zero(flags) >> 3);
+    }
+    while (q < end && !m_firstBytes[*q])
+        ++q;
+    return q;
 }
 
 const BYTE* CSearchPattern::SkipToCandidate(const BYTE* p, const BYTE* end) const
 {
     const Position& first = m_positions[0];
     for (const BYTE* q = p;; ++q) {
-        if (m_nFirstByteCount == 1) {
-            q = static_cast<const BYTE*>(std::memchr(q, m_firstByte, size_t(end - q)));
-            if (!q)
-                return end;
-        } else {
-            while (q < end && !m_firstBytes[*q])
-                ++q;
-            if (q == end)
-                return end;
-        }
+        q = FindFirstByte(q, end);
+        if (q == end)
+            return end;
         const WORD word = WordAt(q);
         int slot = 0;
         while (slot < 4 && first.mask[slot] != 0 && (word & first.mask[slot]) != first.value[slot])
@@ -416,10 +507,17 @@ const BYTE* CSearchPattern::SkipToCandidate(const BYTE* p, const BYTE* end) cons
 
 BOOL CSearchPattern::Match(const char* text) const
 {
+    return Match(text, std::strlen(text));
+}
+
+BOOL CSearchPattern::Match(const char* text, size_t length) const
+{
     if (m_nPositionCount == 0)
         return FALSE;
     const BYTE* p = reinterpret_cast<const BYTE*>(text);
-    const BYTE* const end = p + std::strlen(text);
+    const BYTE* const end = p + length;
+    if (m_nAnchorLength > 0 && FindAnchor(p, end) == end)
+        return FALSE;
     const BYTE* restart = p;
     int matched = 0;
     while (*p) {

@@ -75,4 +75,23 @@ TEST(SearchFileWindowTest, EdgesOfTheWindowAndOfTheFile)
     EXPECT_FALSE(window.Search(Needle(), DWORD(text.size()) + 10, 5));
 }
 
+TEST(SearchFileWindowTest, APatternsFixedCharactersCountOnlyWithinTheirRecord)
+{
+    // The characters of one alternative are found once a window: half of them at the end of one
+    // record and half at the start of the next make no match of either.
+    CSearchPattern pattern;
+    ASSERT_TRUE(pattern.Compile("語句", TRUE, TRUE, FALSE));
+    const std::string text = "abc語句def語" "句ghi語句";
+    CCountingFile file(text);
+    CSearchFileWindow window(&file);
+    struct Range {
+        DWORD start, length;
+        BOOL found;
+    } ranges[] = {{0, 7, TRUE},  {0, 6, FALSE},  {7, 5, FALSE}, {12, 5, FALSE},
+                  {7, 10, TRUE}, {10, 4, TRUE}, {17, 4, TRUE}, {18, 3, FALSE}};
+    for (const Range& range : ranges)
+        EXPECT_EQ(window.Search(pattern, range.start, range.length), range.found) << range.start;
+    EXPECT_EQ(file.m_reads, (std::vector<DWORD>{0}));
+}
+
 } // namespace

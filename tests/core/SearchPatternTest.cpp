@@ -157,6 +157,16 @@ TEST(SearchPatternTest, MatchFollowsTheOptions)
         {"aab", TRUE, TRUE, FALSE, "aaab", TRUE},
         {"aab", FALSE, FALSE, FALSE, "aａab", TRUE},
         {"abab", TRUE, TRUE, FALSE, "abaabab", TRUE},
+        // Characters of one alternative are looked for first, as they stand; found, the text
+        // is still matched whole, by characters and with blanks between when they are ignored.
+        {"ﾏｰｶｰ語", FALSE, FALSE, FALSE, "…マーカー語", TRUE},
+        {"ﾏｰｶｰ語", FALSE, FALSE, FALSE, "ﾏｰｶｰ誤 語", FALSE},
+        {"語句", TRUE, TRUE, FALSE, "語 句", FALSE},
+        {"語句", TRUE, TRUE, TRUE, "語　\r\n句", TRUE},
+        {"ab", TRUE, TRUE, TRUE, "a \tb", TRUE},
+        {"x語", TRUE, TRUE, FALSE, "x語", TRUE},
+        {"ア", TRUE, TRUE, FALSE, "\x83\x83\x41", FALSE},
+        {"ア", TRUE, TRUE, FALSE, "\x83\x83\x83\x41", TRUE},
         // Text is walked by characters: a trail byte is never taken for a character of its own.
         {"@", TRUE, TRUE, FALSE, "　", FALSE},
         {"\\", TRUE, TRUE, FALSE, "表ソ", FALSE},
