@@ -551,6 +551,7 @@ private:
     afx_msg void OnMesEditSettings(); // the editor's keys and settings (dialog 133)
     afx_msg void OnExternalToolSettings(); // the external editor (dialog 200)
     afx_msg void OnUpWizardSettings();     // what the upload wizards apply (dialog 342)
+    afx_msg void OnWhosWho();              // the Who's Who list (dialog 321), stand-alone
     // The selector windows' commands: the open window brought forward, or a new one.
     afx_msg void OnSelectorCommand(UINT id);
     void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);

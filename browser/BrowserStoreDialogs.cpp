@@ -5,6 +5,7 @@
 #include "browser/SearchStringDlg.h"
 #include "browser/SelectMarkedDlg.h"
 #include "browser/TitleFrame.h"
+#include "mail/WhosWhoDlg.h"
 #include "store/ArticleDoc.h"
 
 namespace {
@@ -34,7 +35,12 @@ void CBrowserStoreDialogs::SearchString(CArticleDoc*, const CString& area, const
     CSearchStringDlg::Run(nullptr, area, base, text, severalSelected);
 }
 
-void CBrowserStoreDialogs::WhosWho(CSortedStringArray*) {}
+void CBrowserStoreDialogs::WhosWho(CSortedStringArray* ids)
+{
+    CWhosWhoDlg dialog(TRUE, 0, 0, 0, MainWindow());
+    dialog.m_pOfferedSenders = ids;
+    dialog.DoModal();
+}
 
 CString CBrowserStoreDialogs::GetActiveTitleText(CArticleDoc* doc)
 {

@@ -10,6 +10,7 @@
 #include "editor/WizardTemplate.h"
 #include "mail/WhosWhoDlg.h"
 #include "platform/win/AfxControls.h"
+#include "res/resource.h"
 #include "store/AreaFolder.h"
 #include "store/ForumList.h"
 
@@ -326,7 +327,7 @@ INT_PTR CMailUpWizardDlg::RunWhosWho(CWhosWhoDlg& dialog)
 
 void CMailUpWizardDlg::OnSelectMember()
 {
-    CWhosWhoDlg members(this, kMaxChosenMembers);
+    CWhosWhoDlg members(TRUE, kMaxChosenMembers, IDS_162, IDS_163, this);
     if (RunWhosWho(members) != IDOK)
         return;
     SetDlgItemText(kDestinationEdit, members.m_strIds);

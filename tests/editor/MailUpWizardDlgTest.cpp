@@ -35,7 +35,7 @@ class CChoosingWizard : public CMailUpWizardDlg {
 protected:
     INT_PTR RunWhosWho(CWhosWhoDlg& dialog) override
     {
-        EXPECT_EQ(dialog.m_nMaxMembers, 10);
+        EXPECT_EQ(dialog.GetPickerLimit(), 10);
         dialog.m_strIds = "AAA00001,AAA00002";
         dialog.m_strNames = "一,二";
         return IDOK;
