@@ -4,7 +4,7 @@
 #include "core/TextUtils.h"
 #include "store/ForumList.h"
 
-CString* FindCurrentHandleSlot(CForumData* forum)
+CString* FindCurrentHandleSlot(CUserHandlePairs* forum)
 {
     const CQuilvexApp* app = GetQuilvexApp();
     if (!forum || !app)

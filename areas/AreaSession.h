@@ -4,10 +4,11 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
-class CForumData;
+struct CUserHandlePairs;
 
-// The handle of the pair whose ID is the current user ID (pairs 1, 2, 3 in order); none without one.
-CString* FindCurrentHandleSlot(CForumData* forum);
+// The handle of the pair whose ID is the current user ID (pairs 1, 2, 3 in order) of a forum's or a
+// group forum's record; none without one.
+CString* FindCurrentHandleSlot(CUserHandlePairs* pairs);
 // TRUE when the current user ID is in "WalkOptimizedIDs=".
 BOOL IsCurrentIdWalkOptimized();
 // The leading decimal value after leading blanks, 0 when none.

@@ -81,6 +81,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return BillStep();
     case kBranchProfile:
         return ProfileStep();
+    case kBranchKiosa:
+        return KiosaStep();
     case kBranchHomeParty:
         // Home-party items are never carried out.
         return GoNext();

@@ -67,6 +67,10 @@ protected:
     AutoPilotResult ProfileOperationStep();
     AutoPilotResult ProfileReadStep();
     AutoPilotResult ProfileReadModeLeftStep();
+    AutoPilotResult KiosaStep();
+    AutoPilotResult KiosaEnteredStep();
+    AutoPilotResult KiosaOperationStep();
+    AutoPilotResult KiosaRoomEnteredStep();
     AutoPilotResult MailOperationStep();
     AutoPilotResult MailReceivedStep();
     AutoPilotResult MailCleanedStep();

@@ -92,7 +92,10 @@ bool ReadStamp(const std::string& text, CForumMessage& message)
 
 class CForumFileReader {
 public:
-    CForumFileReader(const std::string& path, CHostForum& forum) : m_path(path), m_forum(forum) {}
+    CForumFileReader(const std::string& path, CHostForum& forum, ForumLineHook hook = {})
+        : m_path(path), m_forum(forum), m_hook(std::move(hook))
+    {
+    }
 
     bool Read(std::string& error)
     {
@@ -170,6 +173,11 @@ private:
             for (std::string id; words >> id;)
                 m_forum.sysops.push_back(id);
             return true;
+        }
+        if (m_hook) {
+            const int taken = m_hook(keyword, words, m_pText, problem);
+            if (taken != 0)
+                return taken > 0;
         }
         problem = "unknown line \"" + keyword + "\"";
         return false;
@@ -424,6 +432,7 @@ private:
 
     const std::string& m_path;
     CHostForum& m_forum;
+    ForumLineHook m_hook;
     CForumRoom* m_pRoom = nullptr;
     CForumLibrary* m_pLibrary = nullptr;
     std::vector<std::string>* m_pText = nullptr;
@@ -487,6 +496,11 @@ bool LoadForumFile(const std::string& path, CHostForum& forum, std::string& erro
         return false;
     }
     return true;
+}
+
+bool ReadForumLines(const std::string& path, CHostForum& forum, const ForumLineHook& hook, std::string& error)
+{
+    return CForumFileReader(path, forum, hook).Read(error);
 }
 
 // "ID FORUM TITLE" or "ID |LINE".

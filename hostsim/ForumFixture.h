@@ -3,9 +3,11 @@
 // a forum) and myforum.txt; hostsim/README.md describes both. Texts are held in CP932, as they go on
 // the line. Sessions change them as they play (read pointers, posts, new members), and each session
 // sees what the ones before it left.
+#include <functional>
 #include "hostsim/BoardHost.h"
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,13 @@ struct CMyForumLine {
     bool bRaw = false;
 };
 
+// A line that a file holding a forum among other things knows and the forum's lines do not: 1 when
+// taken, -1 with the problem when malformed, 0 when unknown. text, when set, receives the "|" lines
+// that follow.
+using ForumLineHook = std::function<int(const std::string& keyword, std::istringstream& words,
+                                        std::vector<std::string>*& text, std::string& problem)>;
+// The forum's lines of such a file, the others through hook; no opening screen is required.
+bool ReadForumLines(const std::string& path, CHostForum& forum, const ForumLineHook& hook, std::string& error);
 // Reads forums/<name>.txt into the forum; FALSE with the file and line on a malformed one.
 bool LoadForumFile(const std::string& path, CHostForum& forum, std::string& error);
 // Reads myforum.txt (optional).

@@ -208,7 +208,30 @@ std::string CForumHost::RoomPrompt() const
 {
     // One character between the parentheses, as the client's room pattern expects: the mode letter
     // of a parent-link room, else the room number's last digit.
+    if (m_groupLeave)
+        return FormatToStdString("KIOSA(%d)>", m_pRoom->number % 10);
     return m_pRoom->bParentLink ? "CCS(P)>" : FormatToStdString("CCS(%d)>", m_pRoom->number % 10);
+}
+
+void CForumHost::EnterGroupRoom(CHostForum& forum, std::function<void()> leave)
+{
+    m_pForum = &forum;
+    m_pSplit = nullptr;
+    m_pRoom = forum.FindRoom(1);
+    m_groupLeave = std::move(leave);
+    m_shown.clear();
+    m_place = pRoom;
+    Line(m_pRoom->title);
+    Reprompt();
+}
+
+void CForumHost::DropGroupRoom()
+{
+    m_groupLeave = nullptr;
+    m_pForum = nullptr;
+    m_pRoom = nullptr;
+    m_shown.clear();
+    m_place = pOutside;
 }
 
 bool CForumHost::PageMode() const
@@ -398,6 +421,7 @@ bool CForumHost::TakeLine(const std::string& line)
     if (m_board.IsBusy() && (m_board.TakeLine(line) || BoardLeft(verb)))
         return true;
     if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL")) {
+        m_groupLeave = nullptr;
         m_pForum = m_pSplit = nullptr;
         m_pRoom = nullptr;
         m_shown.clear();
@@ -507,6 +531,14 @@ bool CForumHost::ForumCommand(const std::string& line)
     } else if (verb == "SET" || verb == "SEND") {
         Set(line);
         Reprompt();
+    } else if (verb == "E" && m_groupLeave) {
+        m_pForum = nullptr;
+        m_pRoom = nullptr;
+        m_shown.clear();
+        m_place = pOutside;
+        const std::function<void()> leave = std::move(m_groupLeave);
+        m_groupLeave = nullptr;
+        leave();
     } else if (verb == "E") {
         if (m_place == pForum)
             Leave();

@@ -11,6 +11,7 @@
 #include "hostsim/LibraryHost.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 class CTavixHost;
@@ -24,6 +25,11 @@ public:
     void GoTerminal();
     void GoForumOptions();
     void MyForum();
+    // A group forum's room (its room 1) entered from the group forum's top: the prompt is
+    // "KIOSA(1)>", and "E" there hands the session back through leave.
+    void EnterGroupRoom(CHostForum& forum, std::function<void()> leave);
+    // Out of the group forum's room without a word (the group forum's "MOV" was typed there).
+    void DropGroupRoom();
 
     // A line inside the area. FALSE when it is not the area's ("GO", "BYE", "LOG", "MYFORUM"): the
     // session has left the area and takes the line at its own prompt.
@@ -134,4 +140,5 @@ private:
     CForumMessage m_draft;
     bool m_bDraftBody = false; // a body line came: later "SUB:" and "RE:" lines are text
     int m_nOption = 0;         // the terminal option asked, or the forum option
+    std::function<void()> m_groupLeave; // set while in a group forum's room
 };

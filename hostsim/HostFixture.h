@@ -4,6 +4,7 @@
 // they go on the line.
 #include "hostsim/BillHost.h"
 #include "hostsim/ForumFixture.h"
+#include "hostsim/KiosaHost.h"
 #include "hostsim/MailFixture.h"
 #include "hostsim/ProfileHost.h"
 
@@ -51,6 +52,8 @@ public:
     std::vector<CHostBill> bills;
     // The profiles (profiles/): registrations and deletions stay for the sessions after.
     mutable CHostProfiles profiles;
+    // The group forums (kiosas/): members, posts, opening messages and titles stay for the sessions after.
+    mutable std::vector<CHostKiosa> kiosas;
 
 private:
     bool LoadUsers(const std::string& path, std::string& error);

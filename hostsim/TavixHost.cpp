@@ -55,7 +55,7 @@ bool CTavixHost::IsPromptName(const std::string& name)
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
     : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this),
       m_mail(fixture, *this), m_bill(*this, fixture.bills),
-      m_profile(*this, fixture.profiles)
+      m_profile(*this, fixture.profiles), m_kiosa(*this, m_forum, fixture.kiosas)
 {
     Prompt("connection", kConnectionPrompt);
 }
@@ -147,10 +147,12 @@ void CTavixHost::TakeLine(const std::string& line)
 {
     if (m_bSilent || m_bClose)
         return;
+    const bool hidden = m_state == sPassword || m_bHideNext;
+    m_bHideNext = false;
     if (m_pRecord)
-        m_pRecord->Write("host", m_state == sPassword ? "(password)" : line);
+        m_pRecord->Write("host", hidden ? "(password)" : line);
     // The password is not shown; its line end is.
-    m_output += (m_state == sPassword ? "" : line) + m_options.lineEnd;
+    m_output += (hidden ? "" : line) + m_options.lineEnd;
     if (TakesCommands() && IsCongestionCommand(line)) {
         Line(kCongestion);
         const std::string name = m_strPromptName, prompt = m_strPrompt;
@@ -218,6 +220,13 @@ void CTavixHost::TakeLine(const std::string& line)
         } else if (!m_bill.IsInside())
             m_state = sMain;
         break;
+    case sKiosa:
+        if (!m_kiosa.TakeLine(line)) {
+            m_state = sMain;
+            TakeCommand(line);
+        } else if (!m_kiosa.IsInside())
+            m_state = sMain;
+        break;
     case sForum:
         if (!m_forum.TakeLine(line)) {
             m_state = sMain;
@@ -233,7 +242,7 @@ bool CTavixHost::TakesCommands() const
     return m_state != sConnection && m_state != sUser && m_state != sPassword &&
            (m_state != sForum || m_forum.TakesCommands()) && (m_state != sMail || m_mail.TakesCommands()) &&
            (m_state != sBill || m_bill.TakesCommands()) &&
-           (m_state != sProfile || m_profile.TakesCommands());
+           (m_state != sProfile || m_profile.TakesCommands()) && (m_state != sKiosa || m_kiosa.TakesCommands());
 }
 
 // The command itself or followed by anything but a letter: "MRE" is "MRE ROOM:1-3", not "MREX".
@@ -373,6 +382,9 @@ void CTavixHost::TakeCommand(const std::string& line)
     } else if (verb == "GO" && argument == "PROFILE") {
         m_profile.Enter();
         m_state = m_profile.IsInside() ? sProfile : sMain;
+    } else if (verb == "GO" && argument == "KIOSA") {
+        m_state = sKiosa;
+        m_kiosa.Enter();
     } else if (verb == "GO" && argument == "BILL") {
         m_state = sBill;
         m_bill.Enter();

@@ -9,6 +9,7 @@
 #include "hostsim/ForumHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostSide.h"
+#include "hostsim/KiosaHost.h"
 #include "hostsim/MailHost.h"
 #include "hostsim/ProfileHost.h"
 
@@ -60,6 +61,8 @@ public:
     void Line(const std::string& text) { m_output += text + m_options.lineEnd; }
     void Prompt(const char* name, const std::string& text);
     void MainPrompt() { Prompt("main", "＞"); }
+    // The next line received is a password: recorded as "(password)" and not echoed (its line end is).
+    void HideNextLine() { m_bHideNext = true; }
     void ApplySetting(const std::string& arguments);
     // A B Plus transfer takes the line until it ends; then the area host speaks again through done.
     void StartTransfer(std::unique_ptr<CBPlusHost> transfer, std::function<void(CBPlusHost&)> done);
@@ -81,7 +84,8 @@ private:
         sForum, // in CForumHost's hands
         sMail,  // in CMailHost's hands
         sBill,  // in CBillHost's hands
-        sProfile // in CProfileHost's hands
+        sProfile, // in CProfileHost's hands
+        sKiosa    // in CKiosaHost's hands
     };
 
     void TakeLine(const std::string& line);
@@ -125,6 +129,8 @@ private:
     CMailHost m_mail;
     CBillHost m_bill;
     CProfileHost m_profile;
+    CKiosaHost m_kiosa;
+    bool m_bHideNext = false;
     std::unique_ptr<CBPlusHost> m_pTransfer;
     std::function<void(CBPlusHost&)> m_transferDone;
 };
