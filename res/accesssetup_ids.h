@@ -191,3 +191,20 @@
 // The seconds of a wait entry.
 #define IDD_WAIT_TIME 207
 #define IDC_WAIT_SECONDS 523
+// The simple set-up: one access point in a group of its own, a built-in method of its type.
+#define IDD_AP_SIMPLE 362
+#define IDC_APS_AREA 1340
+#define IDC_APS_NUMBER 1339
+#define IDC_APS_TYPE 1239
+#define IDC_APS_DIALED 1345
+#define IDC_APS_LOCATION 1346
+#define IDC_APS_MODEM_LABEL 1341
+#define IDC_APS_MODEM 1240
+#define IDC_APS_MODEM_PROPERTIES 872
+#define IDC_APS_CONNECTION_LABEL 1342
+#define IDC_APS_CONNECTION 1241
+#define IDC_APS_CONNECTION_PROPERTIES 873
+#define IDC_APS_DIAL_COUNT 1244
+#define IDC_APS_WAIT 1344
+#define IDC_APS_NOTE 1343
+#define IDC_APS_DELETE 1322
