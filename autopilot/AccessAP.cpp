@@ -175,7 +175,8 @@ AutoPilotResult CAccessAP::NextEntry()
 AutoPilotResult CAccessAP::WaitEntry()
 {
     const DWORD elapsed = GetTickCount() - m_dwWaitStart;
-    const DWORD length = DWORD(CAPSet::GetWaitSeconds(m_strEntryId)) * 1000;
+    // A wait that is not positive (a damaged ACCESSST.DAT) waits not at all.
+    const ULONGLONG length = ULONGLONG(std::max(0, CAPSet::GetWaitSeconds(m_strEntryId))) * 1000;
     if (elapsed > length) {
         m_strError.Empty();
         return NextEntry();

@@ -8,6 +8,7 @@
 #include "platform/base/CArchive.h"
 #include "res/resource.h"
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -375,7 +376,9 @@ int CAPSet::GetWaitSeconds(const char* id)
 {
     if (!id || std::strncmp(id, "!W", 2) != 0)
         return 0;
-    return std::atoi(id + 2);
+    // A number past an int's range (a damaged file) is held at its end.
+    const long long seconds = std::strtoll(id + 2, nullptr, 10);
+    return int(std::clamp<long long>(seconds, INT_MIN, INT_MAX));
 }
 
 BOOL CAPSet::IsListId(const char* id)

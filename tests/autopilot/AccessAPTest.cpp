@@ -122,6 +122,19 @@ TEST_F(AccessAPTest, WalksTheGroupToTheServicesLoginPrompt)
     EXPECT_EQ(Logged(), std::vector<std::string>{});
 }
 
+TEST_F(AccessAPTest, AWaitThatIsNotPositiveWaitsNotAtAll)
+{
+    CHostRecord record(m_folder.Path("record.txt"));
+    CTavixHost host(m_fixture, CTavixOptions{}, &record);
+    CTelnetHost telnet;
+    telnet.SetHost(&host);
+    AddMethod("*telnet", telnet.Port());
+    AddPoint("!*1", "telnet", "*telnet");
+    AddGroup({"!W-5", "!*1"});
+    EXPECT_EQ(Run(0, &telnet, 5000), AP_DONE);
+    EXPECT_TRUE(m_doc->IsAccessEstablished());
+}
+
 TEST_F(AccessAPTest, RefusesWhatCannotBeDialled)
 {
     AddMethod("*telnet", 23);

@@ -4,6 +4,7 @@
 #include "autopilot/AccessMethod.h"
 #include "res/resource.h"
 #include "tests/support/AccessFileBytes.h"
+#include <climits>
 #include <vector>
 
 namespace {
@@ -140,6 +141,8 @@ TEST(AccessPointIdTest, WaitUserAndListIds)
     EXPECT_EQ(CAPSet::MakeWaitId(30), "!W30");
     EXPECT_EQ(CAPSet::GetWaitSeconds("!W30"), 30);
     EXPECT_EQ(CAPSet::GetWaitSeconds("!W"), 0);
+    EXPECT_EQ(CAPSet::GetWaitSeconds("!W99999999999"), INT_MAX);
+    EXPECT_EQ(CAPSet::GetWaitSeconds("!W-5"), -5); // still a wait, of no time
     EXPECT_EQ(CAPSet::GetWaitSeconds("!*3"), 0);
     EXPECT_TRUE(CAPSet::IsUserId("!*3"));
     EXPECT_FALSE(CAPSet::IsListId("!*3"));
