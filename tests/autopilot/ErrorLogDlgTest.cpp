@@ -93,6 +93,24 @@ TEST_F(ErrorLogDlgTest, ItOpensWithTheCaretAfterTheLastByte)
     }), IDCANCEL);
 }
 
+TEST_F(ErrorLogDlgTest, ALongLogOpensScrolledToItsLastLines)
+{
+    std::string log;
+    for (int line = 0; line < 200; ++line)
+        log += "entry " + std::to_string(line) + "\r\n";
+    m_folder.Write("ERRORLOG.TXT", log);
+    EXPECT_EQ(Run([&](HWND hwnd) {
+        HWND text = GetDlgItem(hwnd, IDC_ERRORLOG_TEXT);
+        const LRESULT lines = SendMessage(text, EM_GETLINECOUNT, 0, 0);
+        const LRESULT top = SendMessage(text, EM_GETFIRSTVISIBLELINE, 0, 0);
+        RECT client;
+        GetClientRect(text, &client);
+        EXPECT_GT(top, 0);
+        EXPECT_GE(top + (client.bottom - client.top) / 16, lines - 1) << "the caret's last line shows";
+        ClickNow(hwnd, IDCANCEL);
+    }), IDCANCEL);
+}
+
 TEST_F(ErrorLogDlgTest, ClearingAsATable)
 {
     struct Case {
