@@ -3,6 +3,7 @@
 // undone unless the next item of the ID receives a MIME mail again.
 #include "app/QuilvexApp.h"
 #include "autopilot/ToDoExecAP.h"
+#include "mail/AddressBookAP.h"
 #include "mail/DeleteMailAP.h"
 #include "mail/EnterMailAP.h"
 #include "mail/MailOptionAP.h"
@@ -16,10 +17,10 @@
 
 namespace {
 
-// Mail work whose autopilots this build lacks (the address book's): the item stays, untouched.
-BOOL IsMailItemWithoutAutopilot(int code)
+// Address-book work outside the area "MAIL" has no host book to change: the item stays, untouched.
+BOOL IsMailItemWithoutAutopilot(const CToDoItem& item)
 {
-    return code >= kToDoAddressDelete && code <= 0xdf;
+    return CAddressBookAP::IsAddressBookCode(item.m_nOpCode) && item.m_strArea != "MAIL";
 }
 
 } // namespace
@@ -31,7 +32,7 @@ AutoPilotResult CToDoAP::MailStep()
     // The log-in saw no new mail: nothing to fetch.
     if (code == kToDoNewMailReceive && (!app || !app->m_bNewMail))
         return ItemDoneStep();
-    if (IsMailItemWithoutAutopilot(code))
+    if (IsMailItemWithoutAutopilot(*m_pCurrentItem))
         return GoNext();
     if (m_strCurrentArea == "MAIL")
         return MailOperationStep();
@@ -51,6 +52,11 @@ AutoPilotResult CToDoAP::MailEnteredStep()
 AutoPilotResult CToDoAP::MailOperationStep()
 {
     const CToDoItem& item = *m_pCurrentItem;
+    // The book's run takes this item and the ones of the ID after it, deleting those it carried out;
+    // it leaves the next position at the first item it did not take, and the current item is gone
+    // or stays behind.
+    if (CAddressBookAP::IsAddressBookCode(item.m_nOpCode))
+        return RunChild(new CAddressBookAP(m_pRunList, &m_posCurrent, &m_posNext), &CToDoAP::NextAfterChildStep);
     switch (item.m_nOpCode) {
     case kToDoNewMailReceive:
         return RunChild(new CMailWalkAP, &CToDoAP::MailReceivedStep);

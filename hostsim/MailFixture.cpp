@@ -95,6 +95,24 @@ bool LoadMail(const std::filesystem::path& path, CHostMail& mail, std::string& e
     return true;
 }
 
+// "GROUP ID [NAME]": the member joins the group, which is made at its first line.
+bool AddAddressLine(const std::string& line, CHostMailbox& mailbox)
+{
+    if (line.empty())
+        return true;
+    std::istringstream words(line);
+    std::string group, id, name;
+    if (!(words >> group >> id))
+        return false;
+    std::getline(words >> std::ws, name);
+    auto found = std::find_if(mailbox.addressBook.begin(), mailbox.addressBook.end(),
+                              [&](const CHostAddressGroup& g) { return g.name == group; });
+    if (found == mailbox.addressBook.end())
+        found = mailbox.addressBook.insert(mailbox.addressBook.end(), CHostAddressGroup{group, {}});
+    found->members.emplace_back(id, name);
+    return true;
+}
+
 bool LoadMailbox(const std::filesystem::path& folder, CHostMailbox& mailbox, std::string& error)
 {
     mailbox.id = Utf8ToCp932(folder.filename().string());
@@ -123,6 +141,19 @@ bool LoadMailbox(const std::filesystem::path& folder, CHostMailbox& mailbox, std
             auto& lines = file.filename() == "sdl.txt" ? mailbox.sentBook : mailbox.absence;
             for (const std::string& line : SplitLines(text))
                 lines.push_back(Utf8ToCp932(line));
+            continue;
+        }
+        if (file.filename() == "address.txt") {
+            std::string text;
+            if (!ReadFile(file, text)) {
+                error = file.string() + ": cannot be read";
+                return false;
+            }
+            for (const std::string& line : SplitLines(text))
+                if (!AddAddressLine(Utf8ToCp932(line), mailbox)) {
+                    error = file.string() + ": \"" + line + "\" is no \"GROUP ID [NAME]\" line";
+                    return false;
+                }
             continue;
         }
         CHostMail mail;

@@ -22,11 +22,18 @@ struct CHostMail {
     bool Has(const char* fault) const { return faults.count(fault) != 0; }
 };
 
+// A mailing group of the host's address book: its members' IDs and names, in order.
+struct CHostAddressGroup {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> members;
+};
+
 struct CHostMailbox {
     std::string id;
     std::set<std::string> flags;
     std::vector<std::string> absence; // the absence notice's lines (absence.txt), empty when none
     std::vector<std::string> sentBook; // the sent-mail book's lines (sdl.txt), empty when none
+    std::vector<CHostAddressGroup> addressBook; // address.txt: "GROUP ID [NAME]" a line
     std::vector<CHostMail> mails; // in the order of their files' names
 
     bool Has(const char* flag) const { return flags.count(flag) != 0; }

@@ -100,7 +100,10 @@ int SettingNumber(const CTavixHost& session, const char* name, int fallback)
 
 } // namespace
 
-CMailHost::CMailHost(const CHostFixture& fixture, CTavixHost& session) : m_fixture(fixture), m_session(session) {}
+CMailHost::CMailHost(const CHostFixture& fixture, CTavixHost& session)
+    : m_fixture(fixture), m_session(session), m_addressBook(fixture, session)
+{
+}
 
 CHostMailbox* CMailHost::Mailbox() const
 {
@@ -317,6 +320,10 @@ bool CMailHost::TakeLine(const std::string& line)
     case sMimeOption:
         Option(line);
         return true;
+    case sAddressBook:
+        if (!m_addressBook.TakeLine(line))
+            MailPrompt();
+        return true;
     case sAgainTo:
         m_session.Line(kSubjectQuestion);
         m_step = sAgainSubject;
@@ -387,6 +394,9 @@ void CMailHost::Command(const std::string& line)
         m_session.Line("編集処理を行います（1:はい　2:いいえ）");
         m_step = sCompressFirst;
         m_session.Prompt("", "：");
+    } else if (verb == "ADD" && key.empty() && Mailbox()) {
+        m_step = sAddressBook;
+        m_addressBook.Enter(Mailbox());
     } else if (verb == "SMCHK") {
         MailCheck(AsciiUpper(key));
         MailPrompt();

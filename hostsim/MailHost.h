@@ -5,8 +5,10 @@
 // a MIME or binary mail with B Plus and ask whether to delete it, "DEL" deletes one. "COM" takes a
 // typed mail up to "/POST", "UPL TYPE:TXT PROT:BPL" one uploaded with B Plus (a MIME mail
 // or a part of one with "UPL TYPE:MIM PROT:BPL", a file as binary mail with "UPL TYPE:BIN"), "MEXP" allows long
-// mail, "OPT" opens the option menu (absence notice, MIME option); a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
+// mail, "OPT" opens the option menu (absence notice, MIME option), "ADD" the address book, "SMCHK" tells another ID's counts; a mail taken goes to the mail-out folder, its destinations' absence notices shown. The mailbox's
 // and the mails' flags make the host misbehave as hostsim/README.md lists.
+#include "hostsim/AddressBookHost.h"
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ private:
         sCompose, sUploadName, sUploadEdit, sSendQuestion, sAgainTo, sAgainSubject, sSubject,
         sMimeSubject, sMimeCheck, sMimeSend, sBinarySubject, sBinaryQuestion, sBinaryTo, sBinaryConfirm,
         sBinarySend, sBinaryCancel, sOptMenu, sNoticeMenu, sNoticeText, sNoticeFirst, sNoticeRegister,
-        sNoticeCancel, sMimeOption, sDeleteQuestion, sCompressFirst, sCompressSecond
+        sNoticeCancel, sMimeOption, sDeleteQuestion, sCompressFirst, sCompressSecond, sAddressBook
     };
 
     CHostMailbox* Mailbox() const;
@@ -79,4 +81,5 @@ private:
     std::vector<std::string> m_destinations;
     std::string m_strSubject;
     char m_chUploadType = 'T'; // T a text mail, M a MIME mail, B a binary mail
+    CAddressBookHost m_addressBook;
 };

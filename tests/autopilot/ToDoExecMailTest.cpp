@@ -104,19 +104,38 @@ TEST_F(ToDoExecMailTest, MimeMailsInARowKeepThePaging)
     EXPECT_EQ(m_app.m_nMimeHostSettings, 1);
 }
 
-// No new-mail notice at the log-in: the walk item goes without host work; mail work without an
-// autopilot stays and does not enter mail.
+// No new-mail notice at the log-in: the walk item goes without host work; address-book work
+// outside "MAIL" stays and does not enter mail.
 TEST_F(ToDoExecMailTest, NoNoticeNoWalk)
 {
     Fixture("mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: a@example.jp\nsubject: mime\nread: yes\n\nx\n");
     Add("MAIL", kToDoNewMailReceive);
-    Add("MAIL", kToDoAddressDelete);
     Add("zMAIL", kToDoAddressDelete);
 
     EXPECT_EQ(RunExecutor(), AP_DONE);
 
     EXPECT_EQ(CommandsAfterLogin(), "");
-    EXPECT_EQ(Left(), (std::vector<int>{kToDoAddressDelete, kToDoAddressDelete}));
+    EXPECT_EQ(Left(), (std::vector<int>{kToDoAddressDelete}));
+}
+
+// The book's items of the ID run after one "ADD" and one read; the executor goes on with the item
+// after them (the current one deleted meanwhile); a failed change stays.
+TEST_F(ToDoExecMailTest, TheAddressBookRunHandsOnWhereItStopped)
+{
+    Fixture("mail/QVX00001/1.txt", "key: MIM00001\nkind: M\nsender: a@example.jp\nsubject: mime\nread: yes\n\nx\n");
+    Fixture("mail/QVX00001/2.txt", "key: MIM00002\nkind: M\nsender: a@example.jp\nsubject: mime\nread: yes\n\nx\n");
+    Add("MAIL", kToDoAddressAdd, "家族")->m_strParam[1] = "QVX00002";
+    Add("MAIL", kToDoAddressDelete, "なし")->m_strParam[1] = "QVX00002";
+    Add("MAIL", kToDoSendBookGet);
+
+    EXPECT_EQ(RunExecutor(), AP_DONE);
+
+    const std::string commands = CommandsAfterLogin();
+    EXPECT_EQ(CountOf(commands, "host: ADD\n"), 1u) << commands;
+    EXPECT_EQ(CountOf(commands, "host: 4\n"), 1u) << commands;
+    EXPECT_NE(commands.find("host: E\nhost: SDL\n"), std::string::npos) << commands;
+    EXPECT_EQ(Left(), (std::vector<int>{kToDoAddressDelete}));
+    EXPECT_NE(File("MAIL/QVX00001.ADD").find("QVX00002"), std::string::npos);
 }
 
 // A reserved text mail goes to the host at "MAIL>" and its item is done; a MIME one whose
