@@ -175,8 +175,8 @@ void BM_IndexMemory(benchmark::State& state)
 
 BENCHMARK(BM_Import_ours)->Name("Import/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Import_baseline)->Name("Import/baseline")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OpenIndex_ours)->Name("OpenIndex/ours")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenIndex_baseline)->Name("OpenIndex/baseline")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenIndex_ours)->Name("OpenIndex/ours")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_OpenIndex_baseline)->Name("OpenIndex/baseline")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_Search_ours)->Name("Search/ours")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Search_baseline)->Name("Search/baseline")->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Search_ours)->Name("SearchGrep/ours")->Unit(benchmark::kMillisecond)->Iterations(2);

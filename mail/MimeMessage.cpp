@@ -1,5 +1,7 @@
 #include "mail/MimeMessage.h"
 
+#include "core/LineFeeds.h"
+
 #include "core/ShareFile.h"
 #include "mail/Base64.h"
 #include "mail/MimeTokenizer.h"
@@ -9,6 +11,7 @@
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -123,10 +126,24 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
         length = available;
     std::string bytes(length, '\0');
     file.Seek(LONG(offset), CFile::begin);
-    const UINT got = length ? file.Read(bytes.data(), UINT(length)) : 0;
+    // Read in pieces that stay in the cache while their line feeds are found.
+    std::vector<DWORD> feeds;
+    feeds.reserve(length / 64 + 1);
+    m_dashLines.clear();
+    DWORD got = 0;
+    while (got < length) {
+        const UINT piece = UINT(std::min<DWORD>(length - got, kReadPieceBytes));
+        const UINT read = file.Read(bytes.data() + got, piece);
+        if (read == 0)
+            break;
+        const size_t firstNew = feeds.size();
+        FindLineFeeds(bytes.data() + got, read, feeds, got);
+        NoteDashLines(bytes.data(), feeds, firstNew, got, got + read);
+        got += read;
+    }
     bytes.resize(got);
     m_strSource = CString(std::move(bytes));
-    IndexLines();
+    IndexLines(feeds);
     ParseHeaders();
     BuildDisplayText();
     return TRUE;
@@ -134,20 +151,35 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
 
 // ---- lines ----
 
-void CMimeMessage::IndexLines()
+// Lines that begin with '-' (a boundary's first byte), noted while their bytes are in the cache:
+// of the lines beginning in the piece read[readStart, readEnd), those whose first byte it holds.
+void CMimeMessage::NoteDashLines(const char* text, const std::vector<DWORD>& feeds, size_t firstNew,
+                                 DWORD readStart, DWORD readEnd)
+{
+    // A line begins at the piece's start when the text does or the last piece ended a line.
+    if ((readStart == 0 || text[readStart - 1] == '\n') && readStart < readEnd && text[readStart] == '-')
+        m_dashLines.push_back(int(firstNew));
+    for (size_t i = firstNew; i < feeds.size(); ++i)
+        if (feeds[i] + 1 < readEnd && text[feeds[i] + 1] == '-')
+            m_dashLines.push_back(int(i) + 1);
+}
+
+void CMimeMessage::IndexLines(const std::vector<DWORD>& feeds)
 {
     const std::string& text = m_strSource.str();
-    size_t from = 0;
-    while (from < text.size()) {
-        const size_t at = text.find('\n', from);
-        const size_t end = at == std::string::npos ? text.size() : at + 1;
-        m_lineStarts.Add(DWORD(from));
-        m_lineLengths.Add(DWORD(end - from));
+    const bool cutLastLine = !text.empty() && text.back() != '\n';
+    const int count = int(feeds.size()) + (cutLastLine ? 1 : 0);
+    m_lineStarts.SetSize(count);
+    m_lineLengths.SetSize(count);
+    DWORD from = 0;
+    for (int i = 0; i < count; ++i) {
+        const DWORD end = i < int(feeds.size()) ? feeds[size_t(i)] + 1 : DWORD(text.size());
+        m_lineStarts[i] = from;
+        m_lineLengths[i] = end - from;
         from = end;
     }
-    m_hidden.SetSize(m_lineStarts.GetSize());
-    for (int i = 0; i < m_hidden.GetSize(); ++i)
-        m_hidden[i] = 0;
+    m_hidden.SetSize(0);
+    m_hidden.SetSize(count); // all shown
 }
 
 const char* CMimeMessage::LineText(int line) const
@@ -179,6 +211,9 @@ BOOL CMimeMessage::LineStartsWith(int line, const char* prefix, BOOL ignoreCase)
 
 BOOL CMimeMessage::LineEquals(int line, const CString& text) const
 {
+    // Most lines differ in their first byte: that is looked at before the line end is found.
+    if (text.IsEmpty() ? LineLength(line) > 2 : LineLength(line) < text.GetLength() || LineText(line)[0] != text[0])
+        return FALSE;
     return ContentLength(line) == text.GetLength() &&
            std::memcmp(LineText(line), text.GetString(), size_t(text.GetLength())) == 0;
 }
@@ -456,6 +491,41 @@ CString CMimeMessage::DetectBoundary(int first) const
     return CString();
 }
 
+// The first line of from .. last that is the delimiter, or the closing one when given (closed
+// tells which); -1 for none. The closing line begins with the delimiter: other lines are passed by
+// their first byte.
+int CMimeMessage::NextDelimiterLine(int from, int last, const CString& delimiter, const CString* closing,
+                                    bool& closed) const
+{
+    const char* const source = m_strSource.GetString();
+    const DWORD* const starts = m_lineStarts.GetData();
+    const DWORD* const lengths = m_lineLengths.GetData();
+    const DWORD size = DWORD(delimiter.GetLength());
+    const char lead = size ? delimiter[0] : '\0';
+    const auto isDelimiter = [&](int j) {
+        if (LineEquals(j, delimiter)) {
+            closed = false;
+            return true;
+        }
+        if (closing && LineEquals(j, *closing)) {
+            closed = true;
+            return true;
+        }
+        return false;
+    };
+    if (lead == '-') {
+        for (auto at = std::lower_bound(m_dashLines.begin(), m_dashLines.end(), from);
+             at != m_dashLines.end() && *at <= last; ++at)
+            if (isDelimiter(*at))
+                return *at;
+        return -1;
+    }
+    for (int j = from; j <= last; ++j)
+        if (lengths[j] >= size && (!size || source[starts[j]] == lead) && isDelimiter(j))
+            return j;
+    return -1;
+}
+
 void CMimeMessage::SplitMultipart(int first, int last, CString boundary, int depth)
 {
     if (first > last)
@@ -464,26 +534,14 @@ void CMimeMessage::SplitMultipart(int first, int last, CString boundary, int dep
     if (delimiter.IsEmpty())
         return;
     const CString closing = delimiter + "--";
-    int partStart = -1;
-    for (int j = first; j <= last; ++j) {
-        if (LineEquals(j, delimiter)) {
-            partStart = j;
-            break;
-        }
-    }
+    bool closed = false;
+    int partStart = NextDelimiterLine(first, last, delimiter, nullptr, closed);
     if (partStart < 0)
         return;
     HideLines(first, partStart);
     for (;;) {
         HideLines(partStart, partStart);
-        int next = -1;
-        bool closed = false;
-        for (int j = partStart + 1; j <= last; ++j) {
-            if (LineEquals(j, delimiter) || (closed = LineEquals(j, closing))) {
-                next = j;
-                break;
-            }
-        }
+        const int next = NextDelimiterLine(partStart + 1, last, delimiter, &closing, closed);
         if (next < 0)
             return;
         ParseContentType(partStart, next - 1, depth);

@@ -8,6 +8,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
+#include <vector>
 
 class CMimeMessage : public CObject {
 public:
@@ -38,12 +39,17 @@ private:
         int bodyStart = 0; // the line after the empty line that ends the header
     };
 
-    void IndexLines();
+    static constexpr DWORD kReadPieceBytes = 256 * 1024;
+    void NoteDashLines(const char* text, const std::vector<DWORD>& feeds, size_t firstNew, DWORD readStart,
+                       DWORD readEnd);
+    void IndexLines(const std::vector<DWORD>& feeds);
     void ParseHeaders();
     BOOL GetHeaderField(int line, int last, CString& field) const;
     BOOL ParsePartHeader(int first, int last, PartHeader& header) const;
     void ParseContentType(int first, int last, int depth);
     void SplitMultipart(int first, int last, CString boundary, int depth);
+    int NextDelimiterLine(int from, int last, const CString& delimiter, const CString* closing,
+                          bool& closed) const;
     CString DetectBoundary(int first) const;
     void ScanEmbeddedFiles(int first);
     BOOL ScanUuencodedBody(int beginLine, int& endLine);
@@ -72,6 +78,7 @@ private:
     CDWordArray m_lineStarts;
     CDWordArray m_lineLengths;
     CByteArray m_hidden;
+    std::vector<int> m_dashLines; // lines beginning with '-', in order
     DWORD m_nAttachments = 0;
     CDWordArray m_attachmentFirstLines;
     CDWordArray m_attachmentEndLines;

@@ -197,6 +197,29 @@ TEST_F(MimeMessageTest, BoundariesThatDoNotCloseOrAreGuessed)
     EXPECT_NE(Display().find("--guess--"), std::string::npos);
 }
 
+TEST_F(MimeMessageTest, BoundariesAtTheEdgesOfTheReadPiecesAreFound)
+{
+    // The mail is read in pieces of 256 KB: a delimiter line that begins exactly at a piece's
+    // start, one byte after it, or whose line feed ends a piece, is a delimiter all the same.
+    const size_t piece = 256 * 1024;
+    for (int shift : {-3, -2, -1, 0, 1, 2}) {
+        std::string head = Mail({"MIME-Version: 1.0", "Content-Type: multipart/mixed; boundary=b", "", "--b",
+                                 "Content-Type: application/octet-stream; name=a.bin",
+                                 "Content-Transfer-Encoding: base64", ""});
+        // Base64 lines of 76 characters, then one to land the second delimiter where wanted.
+        const size_t target = size_t(int(piece) + shift);
+        while (head.size() + 78 + 78 < target)
+            head += std::string(76, 'A') + "\r\n";
+        const size_t last = target - head.size() - 2;
+        head += std::string(last, 'A') + "\r\n";
+        ASSERT_EQ(head.size(), target);
+        Parse(head + Crlf({"--b", "Content-Type: text/html", "", "<p>", "--b--"}));
+        ASSERT_EQ(m_message->GetAttachmentCount(), 2) << "delimiter at " << target;
+        EXPECT_EQ(m_message->GetAttachmentExtension(1), ".HTM");
+        EXPECT_EQ(Decode(1), "<p>");
+    }
+}
+
 TEST_F(MimeMessageTest, DeepNestingDecodesTheInnermostPart)
 {
     for (int depth : {50, 3000}) {
