@@ -5,9 +5,28 @@
 #include <string>
 #include <sys/statvfs.h>
 
+namespace {
+
+DiskSpaceSeam& Seam()
+{
+    static DiskSpaceSeam seam;
+    return seam;
+}
+
+} // namespace
+
+DiskSpaceSeam SetDiskSpaceSeam(DiskSpaceSeam seam)
+{
+    DiskSpaceSeam previous = std::move(Seam());
+    Seam() = std::move(seam);
+    return previous;
+}
+
 BOOL GetDiskFreeSpaceEx(const char* path, ULONGLONG* freeBytesAvailableToCaller, ULONGLONG* totalBytes,
                         ULONGLONG* totalFreeBytes)
 {
+    if (Seam())
+        return Seam()(path, freeBytesAvailableToCaller, totalBytes, totalFreeBytes);
     std::string systemPath = path && *path ? ResolvePath(path) : std::string(".");
     struct statvfs info {};
     if (statvfs(systemPath.c_str(), &info) != 0)

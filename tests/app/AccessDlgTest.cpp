@@ -3,6 +3,7 @@
 #include "app/AccessDlg.h"
 
 #include "autopilot/AccessPoint.h"
+#include "platform/os/DiskSpace.h"
 #include "store/BillList.h"
 #include "tests/app/AppDialogTestSupport.h"
 
@@ -76,6 +77,33 @@ TEST_F(AccessDlgTest, OnlyTheEnabledIdsArePreselectedAndAccessHandsTheChoiceBack
     EXPECT_TRUE(dialog.m_bMail);
     EXPECT_TRUE(dialog.m_bHangUp);
     EXPECT_FALSE(dialog.m_bReservations);
+}
+
+TEST_F(AccessDlgTest, TheFreeSpaceIsCutToATenthOfAMegabyteNeverRounded)
+{
+    struct Case {
+        ULONGLONG bytes;
+        const char* text;
+    } cases[] = {
+        {5366611, "5.1 MB 空き"}, // 5.118 MB
+        {5347737, "5.0 MB 空き"}, // 5.0999 MB
+        {1048575, "0.9 MB 空き"},
+        {0, "0.0 MB 空き"},
+    };
+    for (const Case& c : cases) {
+        SetDiskSpaceSeam([&](const char*, ULONGLONG* available, ULONGLONG*, ULONGLONG*) {
+            if (available)
+                *available = c.bytes;
+            return TRUE;
+        });
+        CAccessDlg dialog;
+        dialog.m_pUserIds = &m_ids;
+        Run(dialog, [&](HWND hwnd) {
+            EXPECT_EQ(ControlText(hwnd, IDC_ACCESS_FREETEXT), c.text) << c.bytes;
+            ClickNow(hwnd, IDCANCEL);
+        });
+    }
+    SetDiskSpaceSeam({});
 }
 
 TEST_F(AccessDlgTest, NoIdCannotBeConfirmed)

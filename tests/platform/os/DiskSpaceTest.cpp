@@ -58,4 +58,23 @@ TEST_F(DiskSpaceTest, AnyOutputMayBeLeftOut)
     EXPECT_GT(again, 0u);
 }
 
+TEST_F(DiskSpaceTest, ASeamAnswersInPlaceOfTheFileSystemUntilItIsTakenAway)
+{
+    std::string asked;
+    SetDiskSpaceSeam([&](const char* path, ULONGLONG* available, ULONGLONG*, ULONGLONG*) {
+        asked = path ? path : "";
+        if (available)
+            *available = 5366611;
+        return TRUE;
+    });
+    ULONGLONG available = 0;
+    EXPECT_TRUE(GetDiskFreeSpaceEx("data", &available, nullptr, nullptr));
+    EXPECT_EQ(available, 5366611u);
+    EXPECT_EQ(asked, "data");
+    SetDiskSpaceSeam([](const char*, ULONGLONG*, ULONGLONG*, ULONGLONG*) { return FALSE; });
+    EXPECT_FALSE(GetDiskFreeSpaceEx(m_root.c_str(), &available, nullptr, nullptr));
+    SetDiskSpaceSeam({});
+    EXPECT_TRUE(GetDiskFreeSpaceEx(m_root.c_str(), &available, nullptr, nullptr));
+}
+
 } // namespace
