@@ -22,6 +22,7 @@
 #include "editor/RichEditLibrary.h"
 #include "editor/VobiKeyCustomizeList.h"
 #include "mail/MailDB.h"
+#include "mail/MailStartupPlug.h"
 #include "mail/ResTitleFormatList.h"
 #include "mail/WhosWhoList.h"
 #include "platform/os/KernelHandle.h"

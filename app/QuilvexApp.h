@@ -20,6 +20,7 @@ class CAppUploadFileNamer;
 class CBrowserStoreDialogs;
 class CMesEditDocumentPlug;
 class CExternalEditorPlug;
+class CMailStartupPlug;
 class CRichEditLibrary;
 class CAppWalkSources;
 class CAPSet;
@@ -552,6 +553,7 @@ private:
     afx_msg void OnExternalToolSettings(); // the external editor (dialog 200)
     afx_msg void OnUpWizardSettings();     // what the upload wizards apply (dialog 342)
     afx_msg void OnWhosWho();              // the Who's Who list (dialog 321), stand-alone
+    afx_msg void OnMailOptions();          // each ID's mail options (dialog 312)
     // The selector windows' commands: the open window brought forward, or a new one.
     afx_msg void OnSelectorCommand(UINT id);
     void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);
@@ -565,6 +567,7 @@ private:
     std::unique_ptr<CBrowserStoreDialogs> m_storeDialogs;
     std::unique_ptr<CMesEditDocumentPlug> m_messageEditorDocument;
     std::unique_ptr<CExternalEditorPlug> m_externalEditor;
+    std::unique_ptr<CMailStartupPlug> m_mailStartup;
     // Loaded by start-up before the settings, so its slot is filled from construction on.
     std::unique_ptr<CRichEditLibrary> m_richEditLibrary;
     BOOL m_bDelivering = FALSE;

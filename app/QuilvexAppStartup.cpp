@@ -53,6 +53,7 @@
 #include "mail/MailDB.h"
 #include "mail/MailDoc.h"
 #include "mail/ResTitleFormatList.h"
+#include "mail/MailStartupPlug.h"
 #include "mail/WhosWhoList.h"
 #include "platform/base/CFile.h"
 #include "platform/base/FormatArgs.h"
@@ -506,6 +507,7 @@ void CQuilvexApp::InstallPlugPoints()
     m_storeDialogs = std::make_unique<CBrowserStoreDialogs>();
     m_messageEditorDocument = std::make_unique<CMesEditDocumentPlug>();
     m_externalEditor = std::make_unique<CExternalEditorPlug>();
+    m_mailStartup = std::make_unique<CMailStartupPlug>();
     CPlugPoint<IStoreLists>::Set(m_storeLists.get());
     CPlugPoint<IBrowseListSource>::Set(m_browseLists.get());
     CPlugPoint<IWalkSources>::Set(m_walkSources.get());
@@ -514,6 +516,7 @@ void CQuilvexApp::InstallPlugPoints()
     CPlugPoint<IStoreDialogs>::Set(m_storeDialogs.get());
     CPlugPoint<IMessageEditorDocument>::Set(m_messageEditorDocument.get());
     CPlugPoint<IExternalEditor>::Set(m_externalEditor.get());
+    CPlugPoint<IMailStartup>::Set(m_mailStartup.get());
 }
 
 void CQuilvexApp::ReleasePlugPoints()
@@ -526,6 +529,7 @@ void CQuilvexApp::ReleasePlugPoints()
     CPlugPoint<IStoreDialogs>::Release(m_storeDialogs.get());
     CPlugPoint<IMessageEditorDocument>::Release(m_messageEditorDocument.get());
     CPlugPoint<IExternalEditor>::Release(m_externalEditor.get());
+    CPlugPoint<IMailStartup>::Release(m_mailStartup.get());
     m_storeLists.reset();
     m_browseLists.reset();
     m_walkSources.reset();
@@ -534,6 +538,7 @@ void CQuilvexApp::ReleasePlugPoints()
     m_storeDialogs.reset();
     m_messageEditorDocument.reset();
     m_externalEditor.reset();
+    m_mailStartup.reset();
 }
 
 void CQuilvexApp::RestoreWorkspace()

@@ -80,6 +80,7 @@ TEST_F(MarkListRecoveryTest, FirstStartMarksBothListsBuiltWithoutAsking)
         .OnMessage(IDS_10065, IDYES)
         .OnMessage(IDS_10068, IDOK);
     dialogs.OnHelpId(175, [](HWND dialog) { Click(dialog, IDOK); });
+    dialogs.OnHelpId(384, [](HWND dialog) { Click(dialog, IDCANCEL); });
     NewApp();
     ASSERT_TRUE(StartAndExit([this](CStartupTestApp& app) {
         EXPECT_EQ(Flags(), std::make_pair(1, 1));

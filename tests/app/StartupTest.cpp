@@ -22,8 +22,10 @@ TEST_F(StartupTest, FirstRunAsksAndCreatesTheDesignedFiles)
     CDialogResponder dialogs;
     boxes.OnTextPrefix(kClockQuestion, IDYES).OnMessage(IDS_10065, IDYES).OnMessage(IDS_10068, IDOK);
     dialogs.OnHelpId(175, [](HWND dialog) { Click(dialog, IDOK); });
+    // The mail system is chosen once: the new one.
+    dialogs.OnHelpId(384, [](HWND dialog) { Click(dialog, IDOK); });
     NewApp();
-    ASSERT_TRUE(StartAndExit());
+    ASSERT_TRUE(StartAndExit([](CStartupTestApp& app) { EXPECT_EQ(app.UseNewMail, 1); }));
     EXPECT_EQ(boxes.UnusedRules(), 0);
     EXPECT_EQ(dialogs.UnusedRules(), 0);
     ASSERT_EQ(boxes.Shown().size(), 3u);
