@@ -357,6 +357,41 @@ TEST_F(KiosaSetupModeScriptTest, AStandingQuestionGetsThePasswordOnce)
     EXPECT_EQ(ErrorLogMessages(ErrorLogText()).size(), 1u) << ErrorLogText();
 }
 
+// A record whose name came unchecked from KIOSADB.DAT and cannot name a file: refused before
+// anything is sent, and no file outside KIOSA is written.
+TEST_F(KiosaAPTest, ANameThatCannotNameAFileIsRefused)
+{
+    auto* kiosa = new CKiosaData;
+    kiosa->m_strName = "../GRP1";
+    kiosa->m_strID1 = "QVX00001";
+    kiosa->m_strPassword = kPassword;
+    m_app.m_pKiosaList->AddTail(kiosa);
+    StartAtMain();
+    EXPECT_EQ(RunAP(new CEnterKiosaAP(FALSE, "../GRP1", &m_nUnread)), -1);
+    EXPECT_EQ(Logged(), std::vector<UINT>{IDS_10239}) << ErrorLogText();
+    EXPECT_EQ(TypedText(), "");
+    EXPECT_FALSE(m_folder.Exists("GRP1.DAT"));
+}
+
+// A guest list that stops at the prompt without its end line: the earlier file stays.
+TEST_F(KiosaSetupModeScriptTest, AGuestListWithoutItsEndKeepsTheEarlierFile)
+{
+    m_folder.MakeFolder("KIOSA");
+    m_folder.Write("KIOSA/GRP1.GUE", "ID old\r\n");
+    CMemoryLine* line = AttachLine();
+    int result = kStillRunning;
+    m_doc->StartAutoPilot(new CRunChildAP(new CKiosaGuestAP("GRP1"), result), FALSE);
+    for (const char* text : {"＞", "GUE\r\nID            名前\r\nAAA11111      山田\r\n＞"}) {
+        line->Feed(text);
+        for (int i = 0; i < 20; ++i)
+            Pump();
+    }
+    EXPECT_EQ(result, AP_FAILED);
+    EXPECT_EQ(line->TakeWritten(), "GUE\r");
+    EXPECT_EQ(m_folder.Read("KIOSA/GRP1.GUE"), "ID old\r\n");
+    EXPECT_EQ(ErrorLogMessages(ErrorLogText()).size(), 1u) << ErrorLogText();
+}
+
 TEST(KiosaRoomLine, UnreadCountAndRoomPrompts)
 {
     const struct {
