@@ -1,6 +1,8 @@
 #include "autopilot/InitialWalkAP.h"
 
 #include "app/QuilvexApp.h"
+#include "areas/BBSReadSettingAP.h"
+#include "areas/EnterBBSAP.h"
 #include "areas/EnterForumAP.h"
 #include "areas/GetHandleAP.h"
 #include "areas/LibListAP.h"
@@ -98,6 +100,19 @@ AutoPilotResult CInitialWalk2AP::NextForumStep()
         CreateDirectory(folder, nullptr);
         return RunChild(new CEnterForumAP(m_strForum, nullptr), &CInitialWalk2AP::EnteredStep);
     }
+    if (!m_bBBSThemes)
+        return AP_DONE;
+    return RunChild(new CEnterBBSAP, &CInitialWalk2AP::BBSEnteredStep);
+}
+
+// The theme list is read from the top menu whatever the entry gave.
+AutoPilotResult CInitialWalk2AP::BBSEnteredStep()
+{
+    return RunChild(new CBBSReadSettingAP(""), &CInitialWalk2AP::BBSReadStep);
+}
+
+AutoPilotResult CInitialWalk2AP::BBSReadStep()
+{
     return AP_DONE;
 }
 

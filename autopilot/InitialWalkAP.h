@@ -40,12 +40,14 @@ protected:
     AutoPilotResult HandleReadStep();
     AutoPilotResult RoomListReadStep();
     AutoPilotResult ForumDoneStep();
+    AutoPilotResult BBSEnteredStep();
+    AutoPilotResult BBSReadStep();
 
     CStringList* m_pForums;
     CString m_strForum;
     POSITION m_posNext = nullptr;
     BOOL m_bRoomLists;
     BOOL m_bLibraryLists;
-    // Kept for the bulletin board's theme list, which no autopilot reads yet.
+    // The BBS's theme list is read after the last forum.
     BOOL m_bBBSThemes;
 };

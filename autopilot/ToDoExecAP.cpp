@@ -75,6 +75,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return OptionsStep();
     case kBranchMail:
         return MailStep();
+    case kBranchBBS:
+        return BBSStep();
     case kBranchOtherIdMail:
         return OtherIdMailStep();
     case kBranchBill:

@@ -58,6 +58,7 @@ protected:
     AutoPilotResult EnterBoardStep();
     AutoPilotResult BoardEnteredStep();
     AutoPilotResult BoardCommandsStep();
+    AutoPilotResult BBSStep();
     AutoPilotResult OptionsStep();
     AutoPilotResult MailStep();
     AutoPilotResult MailEnteredStep();

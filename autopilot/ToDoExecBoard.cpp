@@ -1,5 +1,6 @@
-// The executor's board rows: a forum's board entered once for its run of items, then one visit that
-// works the board's consecutive items and hands back the first item that is not the board's.
+// The executor's board rows and its BBS branch: a forum's board entered once for its run of items,
+// one visit working the board's consecutive items; the BBS items of an ID gathered into one visit.
+#include "areas/DoBBSCommandsAP.h"
 #include "areas/DoBulCommandsAP.h"
 #include "areas/EnterBulAP.h"
 #include "autopilot/ToDoExecAP.h"
@@ -36,4 +37,13 @@ AutoPilotResult CToDoAP::BoardCommandsStep()
 {
     return RunChild(new CDoBulCommandsAP(m_pCurrentItem->m_strArea, "BUL", m_pRunList, m_posCurrent, &m_posNext),
                     &CToDoAP::NextAfterChildStep);
+}
+
+// The BBS: every BBS item of the ID, wherever it stands in the run, in one visit.
+AutoPilotResult CToDoAP::BBSStep()
+{
+    MoveFinishedToDoneList();
+    m_strCurrentArea = "BBS";
+    m_strCurrentSubArea.Empty();
+    return RunChild(new CDoBBSCommandsAP(m_pRunList, m_posCurrent, &m_posNext), &CToDoAP::NextAfterChildStep);
 }

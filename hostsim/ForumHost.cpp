@@ -420,7 +420,8 @@ bool CForumHost::TakeLine(const std::string& line)
     Words(line, verb);
     if (m_board.IsBusy() && (m_board.TakeLine(line) || BoardLeft(verb)))
         return true;
-    if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL")) {
+    if (m_place != pText && (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL" ||
+                            verb == "BBS")) {
         m_groupLeave = nullptr;
         m_pForum = m_pSplit = nullptr;
         m_pRoom = nullptr;

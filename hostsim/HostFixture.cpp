@@ -44,7 +44,7 @@ bool CHostFixture::Load(const std::string& folder, std::string& error)
                         LoadForums(folder + "/forums", error) &&
                         LoadMailboxes(folder + "/mail", mailboxes, error) &&
                         LoadBills(folder + "/bills", bills, error) &&
-                        LoadProfiles(folder + "/profiles", profiles, error) &&
+                        LoadProfiles(folder + "/profiles", profiles, error) && LoadBBS(folder + "/bbs.txt", bbs, error) &&
                         LoadKiosas(folder + "/kiosas", kiosas, error);
     if (!loaded)
         *this = CHostFixture();

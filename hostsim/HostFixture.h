@@ -2,6 +2,7 @@
 // What the simulated host serves: its users, the weekly news and the forums, read from a fixture
 // folder of plain UTF-8 text files (hostsim/README.md describes them). Texts are held in CP932, as
 // they go on the line.
+#include "hostsim/BBSHost.h"
 #include "hostsim/BillHost.h"
 #include "hostsim/ForumFixture.h"
 #include "hostsim/KiosaHost.h"
@@ -52,6 +53,8 @@ public:
     std::vector<CHostBill> bills;
     // The profiles (profiles/): registrations and deletions stay for the sessions after.
     mutable CHostProfiles profiles;
+    // The BBS (bbs.txt): posts stay for the sessions after.
+    mutable CHostBBS bbs;
     // The group forums (kiosas/): members, posts, opening messages and titles stay for the sessions after.
     mutable std::vector<CHostKiosa> kiosas;
 

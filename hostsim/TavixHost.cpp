@@ -53,7 +53,7 @@ bool CTavixHost::IsPromptName(const std::string& name)
 }
 
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
-    : m_fixture(fixture), m_options(options), m_pRecord(record), m_forum(fixture, *this),
+    : m_fixture(fixture), m_options(options), m_pRecord(record), m_bbs(*this, fixture.bbs), m_forum(fixture, *this),
       m_mail(fixture, *this), m_bill(*this, fixture.bills),
       m_profile(*this, fixture.profiles), m_kiosa(*this, m_forum, fixture.kiosas)
 {
@@ -227,6 +227,13 @@ void CTavixHost::TakeLine(const std::string& line)
         } else if (!m_kiosa.IsInside())
             m_state = sMain;
         break;
+    case sBBS:
+        if (!m_bbs.TakeLine(line)) {
+            m_state = sMain;
+            TakeCommand(line);
+        } else if (!m_bbs.IsInside())
+            m_state = sMain;
+        break;
     case sForum:
         if (!m_forum.TakeLine(line)) {
             m_state = sMain;
@@ -385,6 +392,8 @@ void CTavixHost::TakeCommand(const std::string& line)
     } else if (verb == "GO" && argument == "KIOSA") {
         m_state = sKiosa;
         m_kiosa.Enter();
+    } else if (verb == "BBS" && argument.empty() && m_bbs.Enter()) {
+        m_state = sBBS;
     } else if (verb == "GO" && argument == "BILL") {
         m_state = sBill;
         m_bill.Enter();

@@ -5,6 +5,7 @@
 // news), the main prompt "＞" and its commands: SET, GO NEW and the news documents, GO QVX from the
 // closed user group, LOG (another ID on the same connection) and BYE (the farewell, then the close).
 // The forums and the option menus are CForumHost's.
+#include "hostsim/BBSHost.h"
 #include "hostsim/BillHost.h"
 #include "hostsim/ForumHost.h"
 #include "hostsim/HostFixture.h"
@@ -81,6 +82,7 @@ private:
         sNewsArea,
         sLoginNewsPage,
         sDocumentPage,
+        sBBS,   // in CBBSHost's hands
         sForum, // in CForumHost's hands
         sMail,  // in CMailHost's hands
         sBill,  // in CBillHost's hands
@@ -125,6 +127,7 @@ private:
     size_t m_nNextTitle = 0;                      // the log-in news, page by page
     std::deque<const CNewsDocument*> m_documents; // still to show, the first one under way
     size_t m_nNextLine = 0;
+    CBBSHost m_bbs;
     CForumHost m_forum;
     CMailHost m_mail;
     CBillHost m_bill;

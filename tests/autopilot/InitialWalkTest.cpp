@@ -181,6 +181,7 @@ TEST_F(InitialWalkTest, SecondWalkReadsOnlyTheListsAskedFor)
         const std::string commands = CommandsAfterLogin();
         EXPECT_EQ(commands.find("host: MES\n") != std::string::npos, row.mes) << commands;
         EXPECT_EQ(commands.find("host: LIB\n") != std::string::npos, row.lib) << commands;
+        EXPECT_NE(commands.find("host: BBS\n"), std::string::npos) << "the theme list is asked for";
         EXPECT_EQ(Handle("PCTALK"), "QVX00001 デモ太郎");
     }
 }
@@ -237,7 +238,7 @@ TEST_F(InitialWalkTest, BothCallsWithTheChoiceBetween)
     const std::string second = WithoutCR(m_folder.Read("record2.txt"));
     const std::string walked = second.substr(second.find("host: (password)\n") + 17);
     EXPECT_NE(walked.find("host: GO FQVX\n"), std::string::npos) << walked;
-    EXPECT_NE(walked.find("host: MES\nhost: BYE\n"), std::string::npos) << walked;
+    EXPECT_NE(walked.find("host: MES\nhost: BBS\n"), std::string::npos) << "the theme list last" << walked;
     EXPECT_EQ(walked.find("host: LIB\n"), std::string::npos) << walked;
     EXPECT_EQ(walked.find("PCTALK"), std::string::npos) << walked;
     EXPECT_EQ(Handle("FQVX"), "QVX00001 キュー");

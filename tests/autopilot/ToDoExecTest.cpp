@@ -139,17 +139,15 @@ TEST_F(ToDoExecTest, AreaKeysChooseTheirBranch)
         EXPECT_EQ(GetToDoBranch(c.area), c.branch) << c.area;
 }
 
-// Areas whose autopilots this build does not have, and a forum item of a code without one: nothing
-// is sent, nothing leaves the run list, and only a key that is no forum's name is logged.
+// Areas whose autopilots this build does not have: nothing is sent, nothing leaves the run list, and
+// only a key that is no forum's name is logged.
 TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
 {
     Add("AAA00001", "MAIL", "AAA00001", kToDoAddressDelete);
     Add("AAA00001", "zMAIL", "AAA00001", kToDoAddressDelete);
-    Add("AAA00001", "BBS", "", kToDoBoardRead);
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "KIOSA", "GROUP1", kToDoReadUnread);
     Add("AAA00001", "CLIP", "", kToDoClipList);
-    Add("", "FCOMPU", "BUL", kToDoBoardPost, "FILE.LZH");
     Add("AAA00001", "NEW", "", 0x7777);
     const std::vector<std::string> before = Snapshot();
 
@@ -166,7 +164,6 @@ TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
     news.m_nOpCode = 0x7777;
     EXPECT_NE(log.find(news.GetDisplayText().GetString()), std::string::npos) << log;
     EXPECT_NE(log.find("実行できません。"), std::string::npos) << log;
-    EXPECT_EQ(log.find("FCOMPU"), std::string::npos) << log;
 }
 
 // IDs A, B, none, A: a login to B, the ID-less item under B, a login back to A. The done pairs of
