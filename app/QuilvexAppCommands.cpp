@@ -2,6 +2,7 @@
 #include "app/FileOptionsDlg.h"
 #include "app/QuilvexApp.h"
 #include "app/SoundsDlg.h"
+#include "app/SubsystemPlugPoints.h"
 #include "app/UserInfoDlg.h"
 #include "comm/TextConvertDlg.h"
 #include "comm/TextFileConversion.h"
@@ -93,8 +94,12 @@ void CQuilvexApp::OnUpdateNotBusy(CCmdUI* pCmdUI)
 
 void CQuilvexApp::OnUserInfo()
 {
-    if (CUserInfoDlg::EditSettings(*this, m_pMainWnd) == IDOK)
-        UpdateSelectorWindows();
+    if (CUserInfoDlg::EditSettings(*this, m_pMainWnd) != IDOK)
+        return;
+    UpdateSelectorWindows();
+    // An ID configured just now is offered the host's MIME option.
+    if (IMailStartup* mail = GetPlugPoint<IMailStartup>())
+        mail->OfferMimeMailOption(*this, FALSE);
 }
 
 void CQuilvexApp::OnFileOptions()

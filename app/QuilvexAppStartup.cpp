@@ -256,7 +256,7 @@ BOOL CQuilvexApp::InitInstance()
             LoadListStep("WORKSPC.DAT", [this] { m_pWorkspaceList->LoadSave(FALSE); });
         }
         if (IMailStartup* mail = GetPlugPoint<IMailStartup>()) {
-            mail->OfferMimeAtStart(*this);
+            mail->OfferMimeMailOption(*this, FALSE);
             if (UseNewMail == -1)
                 mail->ChooseMailSystem(*this);
         }

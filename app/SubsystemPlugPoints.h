@@ -45,12 +45,13 @@ public:
     virtual BOOL TakeMessage(CDocument* doc, const char* text, CToDoItem* reservation, BOOL takeBack) = 0;
 };
 
-// The mail subsystem's questions at start-up: the host's MIME mail option for the IDs that lack it,
-// and the mail-system choice (dialog 384) while UseNewMail is unset.
+// The mail subsystem's questions at start-up: the host's MIME mail option for the configured IDs not
+// offered yet (also after the user information changed; offerAll: every configured ID), and the
+// mail-system choice (dialog 384) while UseNewMail is unset.
 class IMailStartup {
 public:
     virtual ~IMailStartup() = default;
-    virtual void OfferMimeAtStart(CQuilvexApp& app) = 0;
+    virtual void OfferMimeMailOption(CQuilvexApp& app, BOOL offerAll) = 0;
     virtual void ChooseMailSystem(CQuilvexApp& app) = 0;
 };
 
