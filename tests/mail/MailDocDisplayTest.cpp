@@ -8,6 +8,8 @@
 #include "platform/win/CDC.h"
 #include "platform/win/RecordingDC.h"
 
+#include <filesystem>
+
 namespace {
 
 std::string Pad(std::string text, size_t width)
@@ -208,6 +210,37 @@ TEST_F(MailEntryTest, SentMailGivesThePainterItsFlag)
     const int width = painter.GetCellWidth();
     EXPECT_EQ(cells[2]->source.left, CMarkPainter::kDocumentMark * width);
     EXPECT_EQ(cells[5]->source.left, CMarkPainter::kHasText * width);
+}
+
+} // namespace
+
+namespace {
+
+// Without its text file the window draws no titles and shows empty texts; a text file shorter than
+// the index says gives the entries beyond it nothing, and the next import creates the file.
+TEST_F(MailEntryTest, MissingOrShortTextFile)
+{
+    AddEntry({"title one", "body"}, 0x49, 4);
+    AddEntry({"title two", "body two"}, 0x49, 4);
+    const std::string whole = m_text;
+    std::filesystem::remove(m_folder.Path(TextName()));
+    CDC dc;
+    ASSERT_TRUE(dc.Attach(CreateRecordingDC(400, 100)));
+    m_doc->DrawTitleLines(&dc, nullptr, POINT{0, 0}, SIZE{6, 12}, 0, 0, 5, 300, 0, 0, 0, nullptr, 0);
+    EXPECT_TRUE(GetRecording(dc.m_hDC)->OfKind(DrawKind::TextOut).empty());
+    CString text;
+    EXPECT_EQ(m_doc->GetArticleText(text, nullptr, 0, 0).str(), "");
+
+    m_folder.Write(TextName(), whole.substr(0, 17)); // the first entry and a piece of the second
+    EXPECT_EQ(m_doc->GetArticleText(text, nullptr, 0, 0).str(), "title one\r\nbody\r\n");
+    EXPECT_EQ(m_doc->GetArticleText(text, nullptr, 0, 1).str(), "");
+    EXPECT_EQ(m_doc->GetArticleText(text, nullptr, 0, 2).str(), "");
+
+    std::filesystem::remove(m_folder.Path(TextName()));
+    WriteCapture({{true, "/)$NPM(" + Stamp(0)}, {false, "new notice"}});
+    m_doc->ImportCaptureFile();
+    ASSERT_EQ(m_doc->GetRecordCount(), 3);
+    EXPECT_EQ(StoredText(*m_doc, 2), "new notice\r\n");
 }
 
 } // namespace
