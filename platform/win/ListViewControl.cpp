@@ -496,14 +496,21 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                     FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
                 }
                 int x = 0;
-                for (const ListColumn& column : list.columns) {
+                for (size_t index = 0; index < list.columns.size(); ++index) {
+                    const ListColumn& column = list.columns[index];
                     RECT cell{x + 2, top, x + column.width - 2, top + kRowHeight};
                     const std::string text = ListText(list, row, column.subItem);
                     const UINT align = column.format == LVCFMT_RIGHT    ? DT_RIGHT
                                        : column.format == LVCFMT_CENTER ? DT_CENTER
                                                                         : DT_LEFT;
+                    // Text on the selection band takes the highlight's text colour.
+                    const bool onBand = selected && (index == 0 || (list.exStyle & LVS_EX_FULLROWSELECT));
+                    const COLORREF previous =
+                        onBand ? SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT)) : COLORREF(0);
                     DrawText(dc, text.c_str(), int(text.size()), &cell,
                              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
+                    if (onBand)
+                        SetTextColor(dc, previous);
                     x += column.width;
                 }
             }

@@ -608,6 +608,10 @@ TEST_F(ListViewTest, PaintsTextsAndTheSelectedRow)
             if (fill->color == GetSysColor(COLOR_HIGHLIGHT) && fill->rect.top == Row(2).y - 8)
                 bandRight = fill->rect.right;
         EXPECT_EQ(bandRight, c.bandRight) << c.what;
+        if (const DrawRecord* text = recording->TextAt(4, Row(2).y))
+            EXPECT_EQ(text->state.textColor == GetSysColor(COLOR_HIGHLIGHTTEXT), c.bandRight > 0) << c.what;
+        else
+            ADD_FAILURE() << "no text on the selected row: " << c.what;
         m_list.DestroyWindow();
     }
 }
