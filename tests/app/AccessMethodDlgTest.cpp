@@ -162,11 +162,15 @@ TEST_F(AccessMethodDlgTest, EachKindShowsAndEnablesItsControls)
     }
 }
 
-TEST_F(AccessMethodDlgTest, TheCheckBoxShowsTheDialUpControlsOfATelnetMethodAtOnce)
+TEST_F(AccessMethodDlgTest, ATelnetMethodShowsItsOwnHostAndTheCheckBoxShowsItsDialUpControlsAtOnce)
 {
     m_app.m_pAccessMethods->Find("*Mine")->m_nType = kMethodTelnet;
     m_app.m_pAccessMethods->Find("*Mine")->m_bFullAutoDialUp = FALSE;
+    m_app.m_pAccessMethods->Find("*Mine")->m_strTelnetHost = "127.0.0.1";
+    m_app.m_pAccessMethods->Find("*Mine")->m_strTelnetPort = "2323";
     Run("*Mine", [](HWND hwnd) {
+        EXPECT_EQ(ControlText(hwnd, IDC_AM_HOST), "127.0.0.1") << "a host of the user's, not of the list";
+        EXPECT_EQ(ControlText(hwnd, IDC_AM_PROTOCOL_PORT), "2323");
         EXPECT_FALSE(IsShown(hwnd, IDC_AM_CONNECTION));
         ClickNow(hwnd, IDC_AM_DIALUP);
         EXPECT_TRUE(IsShown(hwnd, IDC_AM_CONNECTION));

@@ -1,7 +1,12 @@
 // The access set-up dialogs on screen, grabbed to PNGs for the eye: the restriction patterns with
 // both grids, the walk options and the walk list. This file is UTF-8; the dialogs' texts are CP932.
+#include "app/APGroupDlg.h"
+#include "app/APSimpleDlg.h"
 #include "app/AccessDlg.h"
+#include "app/AccessMethodDlg.h"
+#include "app/AccessPointDlg.h"
 #include "app/TimerDlg.h"
+#include "autopilot/AccessMethod.h"
 #include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLogDlg.h"
 #include "autopilot/RestrictionDialog.h"
@@ -13,6 +18,7 @@
 #include "app/QuilvexApp.h"
 #include "autopilot/AccessRestriction.h"
 #include "platform/base/CodePage.h"
+#include "platform/win/testing/WindowHarness.h"
 #include "tests/support/DialogScreenshotFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -174,6 +180,123 @@ TEST_F(AccessSetupScreenshotTest, AccessWithThisMonthsCharges)
     dialog.m_dThreshold = 5;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     SaveShot(shot, "quilvex-access.png");
+}
+
+// The method list and the set of the set-up screenshots: the built-in methods, a user's telnet
+// method with dial-up, two groups (one with a wait) and three points of JAPAN.PHN.
+void FillAccessSetup(CQuilvexApp& app)
+{
+    app.m_pAccessMethods = std::make_unique<CAccessMethodList>();
+    app.m_pAccessMethods->AddDefaultMethods();
+    auto* telnet = new CAccessMethod;
+    telnet->m_strName = "*LAN";
+    telnet->m_nType = kMethodTelnet;
+    telnet->m_strTelnetHost = "127.0.0.1";
+    telnet->m_strTelnetPort = "2323";
+    telnet->m_strDialUpLogin = "someone";
+    telnet->m_strDialUpPassword = "not shown";
+    app.m_pAccessMethods->AddSorted(telnet);
+    app.m_pAccessMethods->Find("ZOND3 INS-C")->m_nType = kMethodComPort;
+    app.m_pAccessPoints = std::make_unique<CAPSet>();
+    CAPSet& set = *app.m_pAccessPoints;
+    const struct {
+        const char* id;
+        const char* name;
+        const char* area;
+        const char* number;
+        const char* network;
+        const char* method;
+    } points[] = {
+        {"!*1", "自宅LAN", "", "", "telnet", "*LAN"},
+        {"!*2", "東京(ZOND7)", "03", "55551234", "ZOND7", "電話/高速(ZOND4～7)"},
+        {"TOKYO4", "東京", "03", "12345678", "ZOND4", "電話/高速(ZOND4～7)"},
+        {"OSAKA4", "大阪", "06", "23456789", "ZOND4", "電話/高速(ZOND4～7)"},
+        {"NAGOYA7", "名古屋", "052", "3456789", "ZOND7", "ZOND7 PIAFS"},
+    };
+    for (const auto& p : points) {
+        auto* point = new CAPData;
+        point->m_strId = p.id;
+        point->m_strName = Utf8ToCp932(p.name).c_str();
+        point->m_strAreaCode = p.area;
+        point->m_strNumber = p.number;
+        point->m_strNetwork = p.network;
+        point->m_strMethod = Utf8ToCp932(p.method).c_str();
+        (CAPSet::IsUserId(p.id) ? set.m_userPoints : set.m_listPoints).Add(point);
+        point->m_nFileOrder = CAPSet::IsUserId(p.id) ? -1 : LONG(set.m_listPoints.GetSize());
+    }
+    auto* home = new CAPGroup;
+    home->m_strName = Utf8ToCp932("自宅").c_str();
+    for (const char* id : {"!*1", "!W30", "!*2", "TOKYO4", "GONE9"})
+        home->Add(id);
+    set.m_groups.AddTail(home);
+    auto* away = new CAPGroup;
+    away->m_strName = Utf8ToCp932("出張先 & 実家").c_str();
+    away->Add("OSAKA4");
+    set.m_groups.AddTail(away);
+}
+
+TEST_F(AccessSetupScreenshotTest, AccessMethodsOfThreeKinds)
+{
+    FillAccessSetup(m_app);
+    const struct {
+        const char* method;
+        const char* file;
+    } cases[] = {
+        {"電話/高速(ZOND4～7)", "quilvex-access-method-tapi.png"},
+        {"ZOND3 INS-C", "quilvex-access-method-com.png"},
+        {"*LAN", "quilvex-access-method-telnet.png"},
+    };
+    for (const auto& c : cases) {
+        CScreenShot shot;
+        CDialogResponder dialogs;
+        GrabThenClick(dialogs, CAccessMethodDlg::IDD, shot, IDCANCEL);
+        CAccessMethodDlg dialog(&m_app.m_pAccessMethods, Utf8ToCp932(c.method).c_str(), m_app.m_pAccessPoints.get());
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        SaveShot(shot, c.file);
+    }
+}
+
+TEST_F(AccessSetupScreenshotTest, AnAccessPointWithItsNumber)
+{
+    FillAccessSetup(m_app);
+    CAPData* point = m_app.m_pAccessPoints->m_userPoints.Find("!*2");
+    point->m_bUseLocation = FALSE;
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    GrabThenClick(dialogs, CAccessPointDlg::IDD, shot, IDCANCEL);
+    CAccessPointDlg dialog(m_app.m_pAccessPoints.get(), &m_app.m_pAccessMethods, point, FALSE);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-access-point.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, TwoGroupsAWaitAndTheJapanPhnTab)
+{
+    FillAccessSetup(m_app);
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    GrabThenClick(dialogs, CAPGroupDlg::IDD, shot, IDCANCEL, [](HWND hwnd) {
+        SetFocus(GetDlgItem(hwnd, IDC_APG_POINTS));
+        PressKey(VK_TAB, kControl);
+        PumpPending();
+    });
+    CAPGroupDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-ap-groups.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, TheSimpleSetUpOfOneAccessPoint)
+{
+    FillAccessSetup(m_app);
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    GrabThenClick(dialogs, CAPSimpleDlg::IDD, shot, IDCANCEL, [](HWND hwnd) {
+        SetDlgItemText(hwnd, IDC_APS_AREA, "03");
+        SetDlgItemText(hwnd, IDC_APS_NUMBER, "55551234");
+        SetDlgItemText(hwnd, IDC_APS_WAIT, "30");
+    });
+    CAPSimpleDlg dialog(&m_app.m_pAccessPoints, &m_app.m_pAccessMethods);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SaveShot(shot, "quilvex-ap-simple.png");
 }
 
 } // namespace
