@@ -343,6 +343,32 @@ TEST_F(MailDocTest, FragmentFilesAreNamedSafely)
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path("xx.FRG")));
 }
 
+// A fragment whose file cannot be written whole is stored whole as an ordinary mail, and no
+// fragment file is left.
+TEST_F(MailDocTest, FragmentThatCannotBeWrittenIsStoredWhole)
+{
+    std::vector<CaptureLine> lines = {{true, "/)$RMT(" + Stamp(0)},
+                                      {false, Title("INET GATE", "M", "split", "KEYPART1")},
+                                      {false, "A"},
+                                      {false, "B"},
+                                      {false, "C"}};
+    for (const std::string& line : PartialMail(1, 2))
+        lines.push_back({false, line});
+    WriteCapture(lines);
+    auto doc = OpenDoc();
+    {
+        CFileFaults faults;
+        faults.m_nFailingWrite = 2; // after the text file's header line: the fragment file's
+        doc->ImportCaptureFile();
+    }
+    ASSERT_EQ(doc->GetRecordCount(), 1);
+    const std::string text = StoredText(*doc, 0);
+    EXPECT_NE(text.find("body of part 1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("《分割"), std::string::npos) << text;
+    const std::string fragments = m_folder.Path(std::string("MAIL/") + kMailUser + " Fragments");
+    EXPECT_TRUE(std::filesystem::is_empty(fragments));
+}
+
 // A joined mail that cannot be read stays in the fragment folder instead of being deleted.
 TEST_F(MailDocTest, UnreadableJoinedMailIsKept)
 {
