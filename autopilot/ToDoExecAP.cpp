@@ -77,6 +77,8 @@ AutoPilotResult CToDoAP::DispatchStep()
         return MailStep();
     case kBranchBBS:
         return BBSStep();
+    case kBranchClip:
+        return ClipStep();
     case kBranchOtherIdMail:
         return OtherIdMailStep();
     case kBranchBill:

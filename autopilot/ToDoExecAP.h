@@ -59,6 +59,7 @@ protected:
     AutoPilotResult BoardEnteredStep();
     AutoPilotResult BoardCommandsStep();
     AutoPilotResult BBSStep();
+    AutoPilotResult ClipStep();
     AutoPilotResult OptionsStep();
     AutoPilotResult MailStep();
     AutoPilotResult MailEnteredStep();

@@ -1,5 +1,7 @@
-// The executor's board rows and its BBS branch: a forum's board entered once for its run of items,
-// one visit working the board's consecutive items; the BBS items of an ID gathered into one visit.
+// The executor's board rows and its BBS and clipping branches: a forum's board entered once for its
+// run of items, the BBS items of an ID in one visit, the clipping items sharing the news menu.
+#include "app/QuilvexApp.h"
+#include "areas/ClipReadAP.h"
 #include "areas/DoBBSCommandsAP.h"
 #include "areas/DoBulCommandsAP.h"
 #include "areas/EnterBulAP.h"
@@ -46,4 +48,28 @@ AutoPilotResult CToDoAP::BBSStep()
     m_strCurrentArea = "BBS";
     m_strCurrentSubArea.Empty();
     return RunChild(new CDoBBSCommandsAP(m_pRunList, m_posCurrent, &m_posNext), &CToDoAP::NextAfterChildStep);
+}
+
+// The clipping service: entered anew when the area changes, its news-menu state shared by the items
+// of one visit.
+AutoPilotResult CToDoAP::ClipStep()
+{
+    if (m_pCurrentItem->m_strArea != m_strCurrentArea) {
+        MoveFinishedToDoneList();
+        m_strCurrentArea = "CLIP";
+        m_strCurrentSubArea.Empty();
+        m_ClipHolders.RemoveAll();
+        m_nClipState = 0;
+    }
+    switch (m_pCurrentItem->m_nOpCode) {
+    case kToDoClipList: {
+        const CQuilvexApp* app = GetQuilvexApp();
+        return RunChild(new CClipReadHolderListAP(app ? app->m_strCurrentID : CString()), &CToDoAP::ChildResultStep);
+    }
+    case kToDoClipUnread:
+        return RunChild(new CClipReadNewAP(&m_nClipState, &m_ClipHolders, m_pCurrentItem->m_strSubArea),
+                        &CToDoAP::ChildResultStep);
+    default:
+        return ItemDoneStep();
+    }
 }

@@ -329,7 +329,7 @@ void CBoardHost::Store()
     for (const std::string& text : m_draft.lines)
         bytes += text.size() + 1;
     Record(FormatToStdString("posted %u key=", m_draft.number) + m_draft.key + " title=" + m_draft.title +
-           FormatToStdString(" lines %zu bytes %zu", m_draft.lines.size(), bytes));
+           FormatToStdString(" lines %u bytes %u", unsigned(m_draft.lines.size()), unsigned(bytes)));
 }
 
 // Newest first; a date "yymmdd" keeps the postings of that day and later.

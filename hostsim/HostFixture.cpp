@@ -45,6 +45,7 @@ bool CHostFixture::Load(const std::string& folder, std::string& error)
                         LoadMailboxes(folder + "/mail", mailboxes, error) &&
                         LoadBills(folder + "/bills", bills, error) &&
                         LoadProfiles(folder + "/profiles", profiles, error) && LoadBBS(folder + "/bbs.txt", bbs, error) &&
+                        LoadClip(folder + "/clip.txt", clip, error) &&
                         LoadKiosas(folder + "/kiosas", kiosas, error);
     if (!loaded)
         *this = CHostFixture();

@@ -4,6 +4,7 @@
 // they go on the line.
 #include "hostsim/BBSHost.h"
 #include "hostsim/BillHost.h"
+#include "hostsim/ClipHost.h"
 #include "hostsim/ForumFixture.h"
 #include "hostsim/KiosaHost.h"
 #include "hostsim/MailFixture.h"
@@ -55,6 +56,8 @@ public:
     mutable CHostProfiles profiles;
     // The BBS (bbs.txt): posts stay for the sessions after.
     mutable CHostBBS bbs;
+    // The clipping holders (clip.txt): articles read stay read for the sessions after.
+    mutable CHostClip clip;
     // The group forums (kiosas/): members, posts, opening messages and titles stay for the sessions after.
     mutable std::vector<CHostKiosa> kiosas;
 

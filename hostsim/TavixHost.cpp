@@ -53,7 +53,8 @@ bool CTavixHost::IsPromptName(const std::string& name)
 }
 
 CTavixHost::CTavixHost(const CHostFixture& fixture, const CTavixOptions& options, CHostRecord* record)
-    : m_fixture(fixture), m_options(options), m_pRecord(record), m_bbs(*this, fixture.bbs), m_forum(fixture, *this),
+    : m_fixture(fixture), m_options(options), m_pRecord(record), m_bbs(*this, fixture.bbs), m_clip(*this, fixture.clip),
+      m_forum(fixture, *this),
       m_mail(fixture, *this), m_bill(*this, fixture.bills),
       m_profile(*this, fixture.profiles), m_kiosa(*this, m_forum, fixture.kiosas)
 {
@@ -227,6 +228,13 @@ void CTavixHost::TakeLine(const std::string& line)
         } else if (!m_kiosa.IsInside())
             m_state = sMain;
         break;
+    case sClip:
+        if (!m_clip.TakeLine(line)) {
+            m_state = sMain;
+            TakeCommand(line);
+        } else if (!m_clip.IsInside())
+            m_state = sMain;
+        break;
     case sBBS:
         if (!m_bbs.TakeLine(line)) {
             m_state = sMain;
@@ -394,6 +402,9 @@ void CTavixHost::TakeCommand(const std::string& line)
         m_kiosa.Enter();
     } else if (verb == "BBS" && argument.empty() && m_bbs.Enter()) {
         m_state = sBBS;
+    } else if (verb == "GO" && argument == "CLIP") {
+        m_state = sClip;
+        m_clip.Enter();
     } else if (verb == "GO" && argument == "BILL") {
         m_state = sBill;
         m_bill.Enter();

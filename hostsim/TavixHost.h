@@ -7,6 +7,7 @@
 // The forums and the option menus are CForumHost's.
 #include "hostsim/BBSHost.h"
 #include "hostsim/BillHost.h"
+#include "hostsim/ClipHost.h"
 #include "hostsim/ForumHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostSide.h"
@@ -83,6 +84,7 @@ private:
         sLoginNewsPage,
         sDocumentPage,
         sBBS,   // in CBBSHost's hands
+        sClip,  // in CClipHost's hands
         sForum, // in CForumHost's hands
         sMail,  // in CMailHost's hands
         sBill,  // in CBillHost's hands
@@ -128,6 +130,7 @@ private:
     std::deque<const CNewsDocument*> m_documents; // still to show, the first one under way
     size_t m_nNextLine = 0;
     CBBSHost m_bbs;
+    CClipHost m_clip;
     CForumHost m_forum;
     CMailHost m_mail;
     CBillHost m_bill;
