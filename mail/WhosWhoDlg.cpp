@@ -75,6 +75,8 @@ BEGIN_MESSAGE_MAP(CWhosWhoDlg, CQvxDialog)
     ON_BN_CLICKED(kEdit, OnEdit)
     ON_BN_CLICKED(kDelete, OnDelete)
     ON_BN_CLICKED(kSend, OnSend)
+    ON_BN_CLICKED(kFileIO, OnFileIO)
+    ON_BN_CLICKED(kReadProfiles, OnReserveProfiles)
 END_MESSAGE_MAP()
 // clang-format on
 

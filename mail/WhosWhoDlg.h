@@ -23,6 +23,10 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // Adds the new members (taking them) unless one with the same ID, group and name is there, which is
+    // selected instead, and refills the list with them selected.
+    void MergeMembers(const std::vector<CWhosWhoData*>& members);
+    void ImportKiosaGuests(const char* kiosa);
     int GetPickerLimit() const { return m_nPickerLimit; }
 
     // After IDOK: the chosen members' IDs and names, each joined by ",".
@@ -37,6 +41,10 @@ protected:
     void OnCancel() override;
     // The members the user chose to edit or import, through dialog 322.
     virtual INT_PTR RunMemberDialog(const std::vector<CWhosWhoData*>& members);
+    // Dialog 328's operation (-1: cancelled), dialog 330's layout, the files asked for; FALSE: cancelled.
+    virtual int ChooseFileOperation();
+    virtual BOOL ChooseLayout(int& layout);
+    virtual BOOL ChooseFile(BOOL open, CString& path);
 
 private:
     CWhosWhoList* GetList() const;
@@ -52,6 +60,11 @@ private:
     BOOL AddOneSender(const CString& id, const CString& name, std::vector<CWhosWhoData*>& selected);
     BOOL AddSeveralSenders(std::vector<CWhosWhoData*>& selected);
     void CloseCleanUp();
+    // The group of the imported members chosen in dialog 322, then merged; Cancel discards them.
+    void ChooseGroupAndMerge(std::vector<CWhosWhoData*>& members);
+    void ImportTextFile();
+    void ImportAddressGroups();
+    void Export(BOOL selectedOnly);
 
     afx_msg void OnOrderChanged();
     afx_msg void OnDisplayChanged();
@@ -62,6 +75,8 @@ private:
     afx_msg void OnEdit();
     afx_msg void OnDelete();
     afx_msg void OnSend();
+    afx_msg void OnFileIO();
+    afx_msg void OnReserveProfiles();
     DECLARE_MESSAGE_MAP()
 
     int m_nPickerLimit;
