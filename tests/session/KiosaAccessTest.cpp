@@ -2,6 +2,7 @@
 // carries out the reservations, and the test reads the host's record, the opening message and guest
 // files, KIOSADB.DAT, the reservations left, and looks for the passwords in every file it left.
 #include "autopilot/ToDoItem.h"
+#include "autopilot/WalkList.h"
 #include "platform/base/CodePage.h"
 #include "store/KiosaList.h"
 #include "tests/session/SessionFixture.h"
@@ -91,6 +92,15 @@ TEST_F(KiosaAccessTest, TwoGroupForums)
         }
         EXPECT_TRUE(list.Save());
     });
+    // The organiser's group forum is due for its walk: its unread messages are read as well.
+    InDataFolder([&](CQuilvexApp&) {
+        CWalkList walk;
+        walk.LoadSave(FALSE);
+        CRoomWalkData* entry = walk.FindOrAddRoom("KIOSA", "QVX00001");
+        entry->m_wWalkMode = kWalkContents;
+        entry->m_nInterval = 0;
+        EXPECT_TRUE(walk.LoadSave(TRUE));
+    });
     m_folder.Write("say.txt", "SUB:こんにちは\r\n書き込みです\r\n");
     m_folder.Write("opening.txt", "新しいご挨拶\r\n");
     Reserve({Item("QVX00001", "GRP1", kToDoHandleChange), Item("QVX00001", "GRP1", kToDoReadUnread),
@@ -115,6 +125,8 @@ TEST_F(KiosaAccessTest, TwoGroupForums)
     EXPECT_EQ(Data("KIOSA/QVX00001.DAT"), "新しいご挨拶\r\n");
     EXPECT_EQ(Data("KIOSA/QVX00001.GUE"), "ID            名前\r\nAAA11111      山田\r\n");
     EXPECT_NE(Data("KIOSA/GRP1.ME$").find("本文二"), std::string::npos);
+    EXPECT_NE(Data("KIOSA/QVX00001.ME$").find("本文二"), std::string::npos);
+    EXPECT_TRUE(InOrder(record, {"host: MOV QVX00001\n", "host: MRE\n"})) << Cp932ToUtf8(record);
 
     InDataFolder([&](CQuilvexApp&) {
         CKiosaList list;
@@ -127,6 +139,11 @@ TEST_F(KiosaAccessTest, TwoGroupForums)
         EXPECT_EQ(own->m_strTitle.Mid(28), "新しい部屋 ");
         EXPECT_EQ(own->m_strPassword, kEntryPassword);
         EXPECT_EQ(own->m_strPassword2, kMaintenance);
+        CWalkList walk;
+        walk.LoadSave(FALSE);
+        const CForumWalkData* area = walk.FindForum("KIOSA");
+        const CRoomWalkData* entry = area ? area->Find("QVX00001") : nullptr;
+        EXPECT_TRUE(entry && entry->m_LastWalkTime != CRoomWalkData::NeverWalked());
     });
     // Neither password reaches a file of the data folder in the clear, nor the host's record.
     EXPECT_EQ(record.find(kEntryPassword), std::string::npos);
