@@ -118,7 +118,8 @@ AutoPilotResult CEnterKiosaAP::NameQuestionStep()
         return AP_RUNNING;
     Send(m_strName + "\r");
     Reset();
-    return WaitText(&CEnterKiosaAP::EntryStep);
+    // The question stands on the line until the echo ends it: only what follows answers the name.
+    return SkipLine(&CEnterKiosaAP::EntryStep);
 }
 
 void CEnterKiosaAP::Reset()
@@ -194,7 +195,7 @@ AutoPilotResult CEnterKiosaAP::SetupQuestionStep()
 {
     Send("2\r");
     m_bMenuSeen = m_bAnswerSeen = FALSE;
-    return WaitText(&CEnterKiosaAP::EntryStep);
+    return SkipLine(&CEnterKiosaAP::EntryStep);
 }
 
 AutoPilotResult CEnterKiosaAP::NameAgainStep()
@@ -204,7 +205,7 @@ AutoPilotResult CEnterKiosaAP::NameAgainStep()
     const BOOL refused = m_bEntryRefused;
     Reset();
     m_bEntryRefused = refused;
-    return WaitText(&CEnterKiosaAP::EntryStep);
+    return SkipLine(&CEnterKiosaAP::EntryStep);
 }
 
 AutoPilotResult CEnterKiosaAP::PasswordStep()

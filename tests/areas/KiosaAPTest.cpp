@@ -392,6 +392,43 @@ TEST_F(KiosaSetupModeScriptTest, AGuestListWithoutItsEndKeepsTheEarlierFile)
     EXPECT_EQ(ErrorLogMessages(ErrorLogText()).size(), 1u) << ErrorLogText();
 }
 
+// A "：" that shows for one poll only and is followed by more text is no question: nothing answers it.
+TEST_F(KiosaSetupModeScriptTest, APromptSeenOnceIsNotAnswered)
+{
+    m_folder.MakeFolder("KIOSA");
+    m_app.m_strCurrentID = "QVX00001";
+    m_app.m_pKiosaList = std::make_unique<CKiosaList>();
+    auto* kiosa = new CKiosaData;
+    kiosa->m_strName = "GRP1";
+    kiosa->m_strID1 = "QVX00001";
+    kiosa->m_strHandle1 = "たろう";
+    kiosa->m_strPassword = kPassword;
+    ASSERT_TRUE(m_app.m_pKiosaList->AddSorted(kiosa));
+    CMemoryLine* line = AttachLine();
+    int result = kStillRunning;
+    LONG unread = -1;
+    m_doc->StartAutoPilot(new CRunChildAP(new CEnterKiosaAP(FALSE, "GRP1", &unread), result), FALSE);
+    const struct {
+        const char* text;
+        int pumps;
+    } host[] = {
+        {"＞", 5},
+        {"GO KIOSA\r\nキオサ\r\n＞", 5},
+        {"2\r\nキオサ名を入力してください\r\n：", 5},
+        {"GRP1\r\n：", 1},
+        {"お知らせ\r\n番号　発言  最新  (未読)\r\n 1   00002 (   1)           部屋 \r\n＞", 300},
+    };
+    for (const auto& step : host) {
+        line->Feed(step.text);
+        for (int i = 0; i < step.pumps; ++i)
+            Pump();
+    }
+    EXPECT_EQ(result, AP_DONE);
+    EXPECT_EQ(line->TakeWritten(), "GO KIOSA\r2\rGRP1\r");
+    EXPECT_EQ(unread, 1);
+    EXPECT_EQ(m_folder.Read("KIOSA/GRP1.DAT"), "：お知らせ\r\n");
+}
+
 TEST(KiosaRoomLine, UnreadCountAndRoomPrompts)
 {
     const struct {
