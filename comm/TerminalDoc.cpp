@@ -30,6 +30,7 @@ IMPLEMENT_DYNCREATE(CTerminalDoc, CDocument)
 namespace {
 
 constexpr BYTE kEnq = 0x05;
+constexpr BYTE kDle = 0x10;
 constexpr BYTE kBackspace = 0x08;
 constexpr BYTE kTab = 0x09;
 constexpr BYTE kLineFeed = 0x0A;
@@ -178,7 +179,11 @@ void CTerminalDoc::Poll()
     int got = 0;
     while (m_pLine && !m_bBPlusRunning && (got = m_pLine->Read(block, kReceiveBlock)) > 0) {
         for (int k = 0; k < got && m_pLine;) {
-            if (m_bReceiveThrough) {
+            if (m_bBPlusResidue && SkipBPlusResidue(block[k])) {
+                ++k;
+                continue;
+            }
+            if (m_bReceiveThrough && !m_bBPlusResidue) {
                 if (const int run = TakePlainRun(block + k, got - k)) {
                     m_bEnqSeen = FALSE;
                     received = TRUE;
@@ -456,8 +461,25 @@ void CTerminalDoc::StartBPlus()
     BeginBusy();
 }
 
+BOOL CTerminalDoc::SkipBPlusResidue(BYTE b)
+{
+    if (m_bSkipAfterDle) {
+        m_bSkipAfterDle = FALSE;
+        return TRUE;
+    }
+    if (b == kDle) {
+        m_bSkipAfterDle = TRUE;
+        return TRUE;
+    }
+    if (b == '\n')
+        m_bBPlusResidue = FALSE;
+    return FALSE;
+}
+
 void CTerminalDoc::EndBPlus()
 {
+    m_bBPlusResidue = TRUE;
+    m_bSkipAfterDle = FALSE;
     if (m_pLine && GetQuilvexApp()->TelnetBinaryMode == kTelnetBinaryForBPlus)
         m_pLine->LeaveBinaryMode();
     m_pBPlus->End();

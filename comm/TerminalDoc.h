@@ -131,6 +131,8 @@ private:
     void RefreshMainStatusBar(DWORD now);
     void StartBPlus();
     void EndBPlus();
+    // A byte of what the host still sends for the transfer just ended: TRUE when it is dropped.
+    BOOL SkipBPlusResidue(BYTE b);
     // TRUE when the transfer goes on and the pump has nothing else to do.
     BOOL StepBPlus(DWORD now);
     void WatchEnq(BYTE b, DWORD now);
@@ -171,6 +173,10 @@ private:
     BOOL m_bCloseRequested = FALSE;
     BOOL m_bUnattended = FALSE;
     BOOL m_bEnqSeen = FALSE;
+    // After a transfer, until the next line end: the host may still acknowledge packets the engine
+    // no longer reads (DLE and a digit), and those bytes are no text.
+    BOOL m_bBPlusResidue = FALSE;
+    BOOL m_bSkipAfterDle = FALSE;
     BOOL m_bAccessEstablished = FALSE;
     CString m_strSessionLogPath;
     CString m_strLastStatusText;

@@ -620,6 +620,8 @@ void CMailHost::StartUpload(const std::string& name)
         return;
     }
     auto transfer = std::make_unique<CBPlusHost>();
+    if (mailbox && mailbox->Has("failed-upload"))
+        transfer->SetFailAfter(1);
     transfer->StartUpload(name);
     m_step = sTransfer;
     m_session.StartTransfer(std::move(transfer), [this](CBPlusHost& done) {
