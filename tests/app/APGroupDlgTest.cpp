@@ -349,6 +349,25 @@ TEST_F(APGroupDlgTest, TheContextMenusGreyWhatCannotBeDone)
     EXPECT_FALSE(seen[3].deletePoint);
 }
 
+TEST_F(APGroupDlgTest, AJapanPhnThatCouldNotBeReadShowsTheNoteInsteadOfTheList)
+{
+    m_app.m_pAccessPoints->m_listPoints.m_strError = "JAPAN.PHN";
+    Run([](HWND hwnd) {
+        EXPECT_TRUE(IsShown(hwnd, IDC_APG_POINTS));
+        EXPECT_FALSE(IsShown(hwnd, IDC_APG_PHN_NOTE));
+        SetFocus(GetDlgItem(hwnd, IDC_APG_LIST_TABS));
+        PressKey(VK_TAB, kControl);
+        PumpPending();
+        EXPECT_FALSE(IsShown(hwnd, IDC_APG_POINTS));
+        EXPECT_TRUE(IsShown(hwnd, IDC_APG_PHN_NOTE));
+        PressKey(VK_TAB, kControl | kShift); // back round to the user's points
+        PumpPending();
+        EXPECT_TRUE(IsShown(hwnd, IDC_APG_POINTS));
+        EXPECT_FALSE(IsShown(hwnd, IDC_APG_PHN_NOTE));
+        ClickNow(hwnd, IDCANCEL);
+    });
+}
+
 TEST_F(APGroupDlgTest, CancelLeavesTheApplicationsListsAsTheyWere)
 {
     AddGroup("大阪", {"!*2"});
