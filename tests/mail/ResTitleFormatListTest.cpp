@@ -2,7 +2,8 @@
 // and RESTITLE.DAT's bytes.
 #include "mail/ResTitleFormatList.h"
 
-#include "tests/support/ArchiveBytes.h"
+#include "res/resource.h"
+#include "tests/support/AccessFileBytes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -147,4 +148,36 @@ TEST(ResTitleFormatListTest, RemovingARoomOrAForumDropsOnlyItsEntries)
     EXPECT_EQ(pairs(), "/ F/ F/R2 G/R1 ");
     list.RemoveForum("F");
     EXPECT_EQ(pairs(), "/ G/R1 ");
+}
+
+namespace {
+
+class ResTitleFormatFileTest : public AccessFileTest {};
+
+} // namespace
+
+TEST_F(ResTitleFormatFileTest, ADamagedFileIsReportedKeptAndLeavesOnlyTheGlobalDefault)
+{
+    const Bytes whole = W(0) + W(2) + NewClass("CResTitleFormatData") + W(0) + Str("MAIL") + Str("") + W(8) +
+                        ClassRef(1) + W(0) + Str("KIOSA") + Str("ABC") + W(7);
+    const Bytes damaged(whole.begin(), whole.end() - 3);
+    WriteFile("RESTITLE.DAT", damaged);
+    m_boxes.OnMessage(IDS_10115, IDOK);
+    CResTitleFormatList list;
+    EXPECT_FALSE(list.LoadSave(FALSE));
+    ASSERT_EQ(list.GetCount(), 1);
+    const auto* only = static_cast<CResTitleFormatData*>(list.GetHead());
+    EXPECT_TRUE(only->m_strForum.IsEmpty() && only->m_strRoom.IsEmpty());
+    EXPECT_EQ(only->m_wFormat, 1);
+    EXPECT_EQ(ReadFile("RESTITLE.DAT"), damaged);
+    EXPECT_EQ(m_boxes.UnusedRules(), 0);
+
+    WriteFile("RESTITLE.DAT", whole);
+    CResTitleFormatList read;
+    EXPECT_TRUE(read.LoadSave(FALSE));
+    EXPECT_EQ(read.GetCount(), 3); // the global default put at the head
+    ASSERT_TRUE(read.LoadSave(TRUE));
+    EXPECT_EQ(ReadFile("RESTITLE.DAT"), W(0) + W(3) + NewClass("CResTitleFormatData") + W(0) + Str("") + Str("") +
+                                            W(1) + ClassRef(1) + W(0) + Str("MAIL") + Str("") + W(8) + ClassRef(1) +
+                                            W(0) + Str("KIOSA") + Str("ABC") + W(7));
 }
