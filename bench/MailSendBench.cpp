@@ -1,0 +1,173 @@
+// Sending an attachment as a MIME mail in ten parts through the whole dialogue (CSendTextMailAP at
+// MAIL>: the encoding, the split, each part's "UPL TYPE:MIM" with its B Plus upload, subject and
+// confirmation) against tavixsim's host classes over loopback telnet, beside the bare B Plus upload of
+// as many bytes as one text mail and a plain read and write of the encoded bytes: the shares of the
+// plain copy's rate each keeps. The default size keeps the smoke step short; QVX_MAIL_BENCH_BYTES
+// or --full (3 MB) sets the attachment's size.
+#include "bench/LineBench.h"
+
+#include "app/QuilvexApp.h"
+#include "comm/TelnetLine.h"
+#include "comm/TerminalDoc.h"
+#include "hostsim/HostFixture.h"
+#include "hostsim/TavixHost.h"
+#include "hostsim/TelnetHost.h"
+#include "mail/MailDB.h"
+#include "mail/SendTextMailAP.h"
+#include "platform/os/Clock.h"
+#include "platform/win/testing/WindowHarness.h"
+#include "store/DoneList.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr size_t kDefaultBytes = 48 * 1024;
+constexpr size_t kFullBytes = 3 * 1024 * 1024;
+constexpr int kParts = 10;
+constexpr DWORD kLimitMs = 30 * 60 * 1000;
+
+// Runs one sender and notes when it ended and how.
+class CTimedAP : public CStepAutoPilot<CTimedAP> {
+public:
+    explicit CTimedAP(CAutoPilot* child) : m_pNew(child) {}
+    AutoPilotResult FirstStep() override
+    {
+        m_dwStart = GetTickCount();
+        return RunChild(m_pNew, &CTimedAP::Ended);
+    }
+    DWORD m_dwStart = 0;
+    DWORD m_dwEnd = 0;
+    BOOL m_bOK = FALSE;
+
+private:
+    AutoPilotResult Ended()
+    {
+        m_dwEnd = GetTickCount();
+        m_bOK = m_bChildOK;
+        m_nWaitMode = WAIT_LINE;
+        SetStep(&CTimedAP::Stay);
+        return AP_RUNNING;
+    }
+    AutoPilotResult Stay() { return AP_RUNNING; }
+    CAutoPilot* m_pNew;
+};
+
+// Seconds the sender took from its start at "MAIL>"; negative when it failed.
+double TimeSend(const std::string& folder, const std::function<CAutoPilot*()>& make)
+{
+    std::string error;
+    CHostFixture fixture;
+    if (!fixture.Load(folder + "/fixture", error)) {
+        std::fprintf(stderr, "fixture: %s\n", error.c_str());
+        return -1;
+    }
+    CTavixHost host(fixture, CTavixOptions{});
+    for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r", "MAIL\r"})
+        host.Receive(typed);
+    host.TakeOutput();
+    CTelnetHost telnet;
+    CCommStatistics statistics;
+    auto doc = std::make_unique<CTerminalDoc>();
+    doc->OnNewDocument();
+    CTelnetLine* line = ConnectLineBench(telnet, &statistics);
+    if (!line)
+        return -1;
+    *doc->GetLineSlot() = line;
+    telnet.SetHost(&host);
+    host.Receive("\r"); // "MAIL>" once more for the new connection
+    auto* timed = new CTimedAP(make());
+    doc->StartAutoPilot(timed, FALSE);
+    for (const DWORD start = GetTickCount(); !timed->m_dwEnd && GetTickCount() - start < kLimitMs;) {
+        PumpPending();
+        telnet.Pump(1);
+        doc->PollGuarded();
+    }
+    const double seconds = (timed->m_dwEnd - timed->m_dwStart) / 1000.0;
+    const bool ok = timed->m_bOK && timed->m_dwEnd;
+    doc->StopAutoPilot();
+    telnet.SetHost(nullptr);
+    return ok ? seconds : -1;
+}
+
+// Seconds a plain read of the file and a write of its bytes take.
+double TimePlainCopy(const std::string& from, const std::string& to)
+{
+    const DWORD start = GetTickCount();
+    std::ifstream in(from, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    WriteBenchFile(to, bytes);
+    const DWORD spent = GetTickCount() - start;
+    return spent ? spent / 1000.0 : 0.001;
+}
+
+// A text mail of lines of 76 bytes, about size bytes long: what the bare upload sends.
+std::string TextMail(size_t size)
+{
+    std::string mail = "TO: QVX00002\r\nSUB: bare\r\n";
+    const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    unsigned x = 1;
+    while (mail.size() < size) {
+        for (int i = 0; i < 76; ++i) {
+            x = x * 1103515245u + 12345u;
+            mail += digits[(x >> 16) & 63];
+        }
+        mail += "\r\n";
+    }
+    return mail;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t size = LineBenchBytes(argc, argv, "QVX_MAIL_BENCH_BYTES", kDefaultBytes, kFullBytes);
+    const std::string folder = MakeLineBenchFolder("/tmp/qvx-mail-send-bench-XXXXXX",
+                                                   {"data", "data/MAIL", "data/UPLOAD", "data/MIME", "fixture",
+                                                    "fixture/mail", "fixture/mail/QVX00001", "fixture/mail/QVX00002"});
+    if (folder.empty())
+        return 1;
+    const std::string data = folder + "/data";
+    WriteBenchFile(folder + "/fixture/users.txt", "QVX00001 pw1 no-news\nQVX00002 pw2 no-news\n");
+    WriteBenchFile(data + "/attach.bin", LineBenchPattern(size));
+    WriteBenchFile(data + "/mime.txt", "TO: QVX00002\r\nSUB: bench\r\nten parts\r\n");
+    // Base64 makes four bytes of three, in lines of 76 and their line ends.
+    const size_t encoded = (size + 2) / 3 * 4 * 78 / 76;
+    WriteBenchFile(data + "/bare.txt", TextMail(encoded));
+    const int splitKb = int(encoded / kParts / 1024) + 1;
+    int status = 0;
+    {
+        CQuilvexApp app;
+        app.m_strDataFolder = data.c_str();
+        app.KeepRawLog = FALSE;
+        app.TelnetBinaryMode = 2;
+        app.m_strCurrentID = "QVX00001";
+        app.SendTextMailInBPlus = 10;
+        app.m_pSessionDoneList = std::make_unique<CDoneList>();
+        app.m_pMailList = std::make_unique<CMailList>();
+        std::printf("an attachment of %zu bytes as MIME mail in parts of %d KB, over loopback\n", size, splitKb);
+        const double plain = TimePlainCopy(data + "/bare.txt", folder + "/copy.txt");
+        const CString bare = (data + "/bare.txt").c_str();
+        const CString mime = (data + "/mime.txt").c_str();
+        const CString spec = ("MIME/" + std::to_string(splitKb) + " \"" + data + "/attach.bin\"").c_str();
+        const double upload = TimeSend(folder, [bare] { return new CSendTextMailAP(bare, "", "bare"); });
+        const double sent = TimeSend(folder, [mime, spec] { return new CSendTextMailAP(mime, spec, "bench"); });
+        if (upload <= 0 || sent <= 0) {
+            std::fprintf(stderr, "the %s failed\n", upload <= 0 ? "bare upload" : "MIME mail");
+            status = 1;
+        } else {
+            std::printf("%-22s %10s %10s\n", "", "seconds", "of plain");
+            std::printf("%-22s %10.3f %9.1f%%\n", "plain read and write", plain, 100.0);
+            std::printf("%-22s %10.3f %9.1f%%\n", "bare B Plus upload", upload, 100.0 * plain / upload);
+            std::printf("%-22s %10.3f %9.1f%%\n", "MIME mail sent", sent, 100.0 * plain / sent);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    return status;
+}
