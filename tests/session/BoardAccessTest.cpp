@@ -41,7 +41,7 @@ protected:
 // The board: a post with the key menu and its read-back, a listing, a read of a chosen message; the
 // BBS: the theme list read and a listing in each of two themes of one submenu (one "E" between
 // them); the clipping service: the holder list and two holders' articles. Every reservation is used
-// up and each place leaves its files.
+// up, each place leaves its files, and the journal holds the menus, themes and holders.
 TEST_F(BoardAccessTest, BoardsTheBBSAndTheClippingServiceInOneAccess)
 {
     const CTime recent = CTime::GetCurrentTime() - CTimeSpan(3 * 24 * 60 * 60);
@@ -59,7 +59,10 @@ TEST_F(BoardAccessTest, BoardsTheBBSAndTheClippingServiceInOneAccess)
     ASSERT_FALSE(port.empty()) << m_host->Output();
     ASSERT_TRUE(Prepare({"--port", port, "--forum", "BRD:" + Cp932ToUtf8("デモ太郎")}));
     std::string fishing, shogi;
-    InDataFolder([&](CQuilvexApp&) {
+    InDataFolder([&](CQuilvexApp& app) {
+        app.LoadSettings();
+        app.WhatsNew = TRUE;
+        app.SaveSettings();
         CreateDirectory("BBS", nullptr);
         CreateDirectory("CLIP", nullptr);
         CreateDirectory("UPLOAD", nullptr);
@@ -123,4 +126,20 @@ TEST_F(BoardAccessTest, BoardsTheBBSAndTheClippingServiceInOneAccess)
     EXPECT_NE(Data("CLIP.DAT").find("HolderName=科学\r\nFileName=CLIP0001\r\nInHost=1\r\n"), std::string::npos)
         << Data("CLIP.DAT");
     EXPECT_NE(Data("BBSDB.DAT").find(fishing), std::string::npos);
+
+    // The two-machine journal: the menus (B), each theme reached (S), each holder read three times
+    // (H), and the files (F).
+    const std::string journal = Data("WHATSNEW.OUT");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = journal.find(what); at != std::string::npos; at = journal.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_GE(count("\x05" "B"), 2u);
+    EXPECT_EQ(count("\x05" "S" + fishing), 1u);
+    EXPECT_EQ(count("\x05" "S" + shogi), 1u);
+    EXPECT_EQ(count("\x05" "HQVX00001\\CLIP0000\\"), 3u);
+    EXPECT_EQ(count("\x05" "HQVX00001\\CLIP0001\\"), 3u);
+    EXPECT_GE(count("\x05" "F"), 6u);
 }
