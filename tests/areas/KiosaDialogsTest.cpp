@@ -172,6 +172,21 @@ TEST_F(KiosaDialogsTest, MaintenanceReservesTheOpeningMessageAndTheRoomTitle)
     EXPECT_EQ(title.reserved[0]->m_nOpCode, 786);
     EXPECT_EQ(title.reserved[0]->m_strUserID, "QVX00001");
     EXPECT_EQ(title.reserved[0]->m_strParam[0], "新しい部屋");
+
+    // A group forum the user does not organise: the opening-message button does nothing.
+    auto* other = new CKiosaData;
+    other->m_strName = "GRP1";
+    other->m_strPassword2 = "mpw";
+    ASSERT_TRUE(m_app.m_pKiosaList->AddSorted(other));
+    m_dialogs.OnHelpId(CKiosaMaintenanceDlg::IDD, [](HWND dialog) {
+        ClickNow(dialog, 873);
+        EXPECT_TRUE(IsWindow(dialog));
+        ClickNow(dialog, IDCANCEL);
+    });
+    CKeepingMaintenanceDlg notOwn(other);
+    EXPECT_EQ(notOwn.DoModal(), IDCANCEL);
+    EXPECT_EQ(notOwn.editorText, "(no editor)");
+    EXPECT_TRUE(notOwn.reserved.empty());
     EXPECT_EQ(m_dialogs.UnusedRules(), 0);
 }
 
