@@ -227,3 +227,43 @@ TEST_F(BBSAPTest, AVisitMovesBetweenThemes)
     EXPECT_NE(File("BBS/" + fishing + ".NE$").find("/)$TITLE("), std::string::npos);
     EXPECT_TRUE(Done("BBS", shogi.c_str()));
 }
+
+// The host refuses a theme's number during a call: 10021 with the path, 10367 for each of the
+// theme's items, "BBS" back to the top, and the items go to the call's side list.
+TEST_F(BBSAPTest, ARefusedNumberDuringACallSendsTheItemsToTheSideList)
+{
+    Tree("menu 趣味\ntheme 趣味/釣り refused\n");
+    CBBSDir* top = new CBBSDir("");
+    top->AddTail("1\tご利用方法");
+    top->AddTail("2\t趣味");
+    CBBSDir* hobby = new CBBSDir("\t趣味");
+    hobby->AddTail("1\t釣り");
+    m_app.m_pBBSList->m_DirList.AddReplace(top);
+    m_app.m_pBBSList->m_DirList.AddReplace(hobby);
+    m_app.m_pBBSList->SyncWithFolder();
+    const std::string fishing = LogFileOf("\t趣味\t釣り");
+    CToDoList side;
+    m_app.m_pReturnedList = &side;
+    m_app.m_bCallRunning = TRUE;
+    ASSERT_NO_FATAL_FAILURE(StartAtMain());
+    CToDoList run;
+    run.AddTail(Item(kToDoBoardTitles, fishing));
+    run.AddTail(Item(kToDoBoardRead, fishing));
+    POSITION next = nullptr;
+
+    const std::vector<int> results =
+        RunAll({[&] { return new CDoBBSCommandsAP(&run, run.GetHeadPosition(), &next); }});
+
+    m_app.m_bCallRunning = FALSE;
+    m_app.m_pReturnedList = nullptr;
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, CSequenceAP::kDone}));
+    EXPECT_EQ(TypedText(), "BBS\r2\r1\rBBS\r");
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"掲示板に入れません。", "掲示板に入れないため実行できません。",
+                                                  "掲示板に入れないため実行できません。"}))
+        << ErrorLogText();
+    EXPECT_NE(ErrorLogText().find("趣味\t釣り"), std::string::npos) << ErrorLogText();
+    EXPECT_TRUE(run.IsEmpty());
+    EXPECT_EQ(side.GetCount(), 2);
+    EXPECT_TRUE(m_reservations.IsEmpty());
+    side.DeleteAll();
+}

@@ -226,3 +226,33 @@ TEST_F(BoardAPTest, AVisitRunsTheBoardsItems)
     EXPECT_EQ(capture.substr(read2 + 28, read4 - read2 - 28), slot(line2, "1") + "\r\n本文2\r\n");
     EXPECT_EQ(capture.substr(read4 + 28), slot(line4, "1") + "\r\n新しい本文\r\n");
 }
+
+// Congestion at the answer to "COM" or in a listing ends the chain (-2) with 10210.
+TEST_F(BoardAPTest, CongestionEndsTheChain)
+{
+    for (const char* command : {"COM", "REA"}) {
+        SCOPED_TRACE(command);
+        m_typed.clear();
+        std::filesystem::remove(m_folder.Path("ERRORLOG.TXT"));
+        Forum("BRD", kBoard);
+        CTavixOptions options;
+        options.congestionAt = command;
+        ASSERT_NO_FATAL_FAILURE(StartAt("BRD", options));
+        CToDoList run;
+        CToDoItem* item = std::string(command) == "COM" ? Item(kToDoBoardPost, "件名", "ソフト", "", Message("本文\r\n"))
+                                                        : Item(kToDoBoardTitles);
+        run.AddTail(item);
+        POSITION next = nullptr;
+
+        const std::vector<int> results = RunAll(
+            {EnterBoard(), [&run, &next] { return new CDoBulCommandsAP("BRD", "BUL", &run, run.GetHeadPosition(), &next); }});
+
+        EXPECT_EQ(results, std::vector<int>{AP_DONE}) << "the chain ended with the abort";
+        const std::vector<std::string> logged = Logged();
+        ASSERT_FALSE(logged.empty()) << ErrorLogText();
+        EXPECT_EQ(logged.back(), "エラーのためオートパイロットを中断しました。");
+        EXPECT_EQ(run.GetCount(), 1) << "the item stays";
+        run.DeleteAll();
+        NewDoc();
+    }
+}
