@@ -87,15 +87,10 @@ CAPGroupDlg::CAPGroupDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
         m_pSimpleGroup.reset(group);
         break;
     }
-    if (m_pSimpleGroup && m_pSimpleGroup->GetSize() > 0 && CAPSet::IsUserId(m_pSimpleGroup->GetAt(0))) {
-        CAPArray& users = m_pSet->m_userPoints;
-        for (int i = 0; i < users.GetSize(); ++i)
-            if (users.GetPoint(i)->m_strId == m_pSimpleGroup->GetAt(0)) {
-                m_pSimplePoint.reset(users.GetPoint(i));
-                users.RemoveAt(i);
-                break;
-            }
-    }
+    // Its point stays in the copy, where the method dialog's renames reach it, but is not listed.
+    if (m_pSimpleGroup && m_pSimpleGroup->GetSize() > 0 && CAPSet::IsUserId(m_pSimpleGroup->GetAt(0)) &&
+        m_pSet->m_userPoints.Find(m_pSimpleGroup->GetAt(0)))
+        m_strSimplePointId = m_pSimpleGroup->GetAt(0);
 }
 
 CAPGroupDlg::~CAPGroupDlg() = default;
@@ -193,15 +188,19 @@ void CAPGroupDlg::FillPointList(const char* selectId)
     points.Sort(APSortKey(m_nSortKey));
     m_points.DeleteAllItems();
     int chosen = 0;
-    for (int row = 0; row < points.GetSize(); ++row) {
-        const CAPData& point = *points.GetPoint(row);
-        m_points.InsertItem(LVIF_TEXT | LVIF_PARAM, row, point.m_strName, 0, 0, 0, LPARAM(row));
+    int row = 0;
+    for (int index = 0; index < points.GetSize(); ++index) {
+        const CAPData& point = *points.GetPoint(index);
+        if (m_nListTab == 0 && !m_strSimplePointId.IsEmpty() && point.m_strId == m_strSimplePointId)
+            continue;
+        m_points.InsertItem(LVIF_TEXT | LVIF_PARAM, row, point.m_strName, 0, 0, 0, LPARAM(index));
         SetRow(m_points, row, point);
         if (selectId && point.m_strId == selectId)
             chosen = row;
+        ++row;
     }
     if (m_nListTab == 0)
-        m_points.InsertItem(LVIF_TEXT | LVIF_PARAM, int(points.GetSize()), kNewPointRow, 0, 0, 0, kNewPointParam);
+        m_points.InsertItem(LVIF_TEXT | LVIF_PARAM, row, kNewPointRow, 0, 0, 0, kNewPointParam);
     if (m_points.GetItemCount() > 0) {
         m_points.SetItemState(chosen, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         m_points.EnsureVisible(chosen, FALSE);
@@ -719,8 +718,14 @@ void CAPGroupDlg::OnOK()
     CQvxDialog::OnOK();
     if (m_pSimpleGroup)
         m_pSet->m_groups.AddTail(m_pSimpleGroup.release());
-    if (m_pSimplePoint)
-        m_pSet->m_userPoints.Add(m_pSimplePoint.release());
+    CAPArray& users = m_pSet->m_userPoints;
+    for (int i = 0; i < users.GetSize() && !m_strSimplePointId.IsEmpty(); ++i)
+        if (users.GetPoint(i)->m_strId == m_strSimplePointId) {
+            CObject* point = users.GetAt(i);
+            users.RemoveAt(i);
+            users.Add(point);
+            break;
+        }
     if (CQuilvexApp* app = GetQuilvexApp()) {
         app->m_pAccessPoints = std::move(m_pSet);
         app->m_pAccessMethods = std::move(m_pMethods);

@@ -2,7 +2,8 @@
 // Dialog 351, the access-point groups: a group's entries (access points and waits) in the upper
 // list, the user's access points or those of JAPAN.PHN in the lower one, dragged or added into a
 // group. It works on copies of the application's set and method list, which replace them on OK.
-// The simple set-up's group and its access point stay out of it and are put back last on OK.
+// The simple set-up's group and its access point stay out of it (the point follows renames of its
+// method) and are put back last on OK.
 #include "app/RedrawTabCtrl.h"
 #include "app/base/QvxDialog.h"
 #include "platform/win/AfxCmnCtrls.h"
@@ -83,7 +84,7 @@ private:
     std::unique_ptr<CAPSet> m_pSet;                 // the copy edited
     std::unique_ptr<CAccessMethodList> m_pMethods;  // the copy edited
     std::unique_ptr<CAPGroup> m_pSimpleGroup;       // held back, put back on OK
-    std::unique_ptr<CAPData> m_pSimplePoint;        // held back with it
+    CString m_strSimplePointId;                     // its point: kept in the copy, out of the list
     int m_nGroup = 0;
     int m_nSortKey = 0;
     int m_nListTab = 0; // 0 the user's points, 1 JAPAN.PHN

@@ -152,6 +152,53 @@ TEST_F(APGroupDlgTest, TheSimpleSetUpGroupStaysOutAndComesBackLastOnOk)
     EXPECT_EQ(set.m_userPoints.GetPoint(int(set.m_userPoints.GetSize()) - 1)->m_strId, "!*9");
 }
 
+TEST_F(APGroupDlgTest, TheSimpleSetUpsPointFollowsARenameOfItsMethod)
+{
+    auto* mine = new CAccessMethod;
+    mine->m_strName = "*Mine";
+    mine->m_nType = kMethodTelnet;
+    ASSERT_TRUE(m_app.m_pAccessMethods->AddSorted(mine));
+    for (const char* id : {"!*2", "!*9"}) {
+        CAPData* point = id == std::string("!*2") ? m_app.m_pAccessPoints->m_userPoints.Find(id) : new CAPData;
+        if (id == std::string("!*9")) {
+            point->m_strId = id;
+            point->m_strNetwork = "telnet";
+            m_app.m_pAccessPoints->m_userPoints.InsertAt(0, point);
+        }
+        point->m_strMethod = "*Mine";
+    }
+    auto* held = new CAPGroup;
+    held->m_strName = CAPGroupNameDlg::kSimpleSetupGroup;
+    held->Add("!*9");
+    m_app.m_pAccessPoints->m_groups.AddHead(held);
+    m_dialogs.OnHelpId(IDD_ACCESS_POINT, [](HWND hwnd) {
+        ClickNow(hwnd, IDC_AP_METHOD_SETUP);
+        ClickNow(hwnd, IDOK);
+    });
+    m_dialogs.OnHelpId(IDD_ACCESS_METHOD, [](HWND hwnd) {
+        ClickNow(hwnd, IDC_AM_RENAME);
+        ClickNow(hwnd, IDOK);
+    });
+    m_dialogs.OnHelpId(354, [](HWND hwnd) {
+        SetDlgItemText(hwnd, 264, "Other");
+        ClickNow(hwnd, IDOK);
+    });
+    Run([](HWND hwnd) {
+        // The user list by name: Alpha, Bravo (on "*Mine"), Charlie, Delta; the simple point is not listed.
+        EXPECT_EQ(Column(hwnd, IDC_APG_POINTS, 0),
+                  (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Delta", "新しいｱｸｾｽﾎﾟｲﾝﾄ"}));
+        Click(GetDlgItem(hwnd, IDC_APG_POINTS), Row(1));
+        PumpPending();
+        ClickNow(hwnd, IDC_APG_POINT_PROPERTIES);
+        ClickNow(hwnd, IDOK);
+    });
+    CAPArray& users = m_app.m_pAccessPoints->m_userPoints;
+    EXPECT_EQ(users.Find("!*2")->m_strMethod, "*Other");
+    EXPECT_EQ(users.Find("!*9")->m_strMethod, "*Other") << "the held-back point follows too";
+    EXPECT_EQ(users.GetPoint(int(users.GetSize()) - 1)->m_strId, "!*9");
+    EXPECT_EQ(m_app.m_pAccessPoints->GetGroup(1)->m_strName, CAPGroupNameDlg::kSimpleSetupGroup);
+}
+
 TEST_F(APGroupDlgTest, DragsIntoTheGroupListMoveCopyOrDoNothing)
 {
     struct Case {
