@@ -159,8 +159,13 @@ TEST_F(BBSAPTest, TheThemeListReadingWalksTheTree)
     ASSERT_NE(menus.Find("\t趣味"), nullptr);
     EXPECT_EQ(menus.Find("\t趣味")->GetHead(), "1\t釣り");
     EXPECT_NE(menus.Find("\t仕事"), nullptr);
-    for (const char* title : {"\t趣味\t釣り", "\t趣味\t将棋", "\t仕事\t求人"})
+    for (const char* title : {"\t趣味\t釣り", "\t趣味\t将棋", "\t仕事\t求人"}) {
         EXPECT_FALSE(LogFileOf(title).empty()) << title;
+        // The autopilots move by the title as the list holds it, TABs and all.
+        EXPECT_EQ(GetBBSThemeTitle(LogFileOf(title).c_str()), title);
+    }
+    EXPECT_EQ(GetBBSThemeTitle(""), "");
+    EXPECT_EQ(GetBBSThemeTitle("B9999999"), "");
     EXPECT_TRUE(Logged().empty()) << ErrorLogText();
 }
 

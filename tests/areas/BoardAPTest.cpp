@@ -256,3 +256,23 @@ TEST_F(BoardAPTest, CongestionEndsTheChain)
         NewDoc();
     }
 }
+
+// A read whose message the listing shows with a number above 512 is not read: 10284, the item done.
+TEST_F(BoardAPTest, AReadAbove512IsNotRead)
+{
+    m_clock.SetWallSeconds(CTime(2026, 1, 20, 12, 0, 0).GetTime());
+    Forum("BRD", "member QVX00001 太郎\nscreen\n|＜ＢＲＤ＞\nboard\nposting 600 QVX00003 26/01/04 大きい\n|本文\n");
+    ASSERT_NO_FATAL_FAILURE(StartAt("BRD"));
+    const std::string column = std::string("大きい") + std::string(34, ' ') + "1";
+    CToDoList run;
+    run.AddTail(Item(kToDoBoardRead, "QVX00003", "01/04", column.c_str()));
+    POSITION next = nullptr;
+
+    const std::vector<int> results = RunAll(
+        {EnterBoard(), [&run, &next] { return new CDoBulCommandsAP("BRD", "BUL", &run, run.GetHeadPosition(), &next); }});
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, CSequenceAP::kDone})) << TypedText();
+    EXPECT_EQ(TypedText(), "BUL\rSCA ID:QVX00003 DATE:260104\rE\r");
+    EXPECT_EQ(Logged(), std::vector<std::string>{"該当するアーティクルがホストにありません。"});
+    EXPECT_TRUE(run.IsEmpty());
+}
