@@ -1,9 +1,9 @@
 // Sending an attachment as a MIME mail in ten parts through the whole dialogue (CSendTextMailAP at
 // MAIL>: the encoding, the split, each part's "UPL TYPE:MIM" with its B Plus upload, subject and
 // confirmation) against tavixsim's host classes over loopback telnet, beside the bare B Plus upload of
-// as many bytes as one text mail and a plain read and write of the encoded bytes: the shares of the
+// as many bytes as one binary mail and a plain read and write of them: the shares of the
 // plain copy's rate each keeps. The default size keeps the smoke step short; QVX_MAIL_BENCH_BYTES
-// or --full (3 MB) sets the attachment's size.
+// or --full (a mail of about 3 MB) sets the attachment's size.
 #include "bench/LineBench.h"
 
 #include "app/QuilvexApp.h"
@@ -13,6 +13,7 @@
 #include "hostsim/TavixHost.h"
 #include "hostsim/TelnetHost.h"
 #include "mail/MailDB.h"
+#include "mail/SendBinaryMailAP.h"
 #include "mail/SendTextMailAP.h"
 #include "platform/os/Clock.h"
 #include "platform/win/testing/WindowHarness.h"
@@ -29,7 +30,8 @@
 namespace {
 
 constexpr size_t kDefaultBytes = 48 * 1024;
-constexpr size_t kFullBytes = 3 * 1024 * 1024;
+// The mail the full run sends stays just within the program's 3 MB limit once encoded.
+constexpr size_t kFullBytes = 2250000;
 constexpr int kParts = 10;
 constexpr DWORD kLimitMs = 30 * 60 * 1000;
 
@@ -107,10 +109,10 @@ double TimePlainCopy(const std::string& from, const std::string& to)
     return spent ? spent / 1000.0 : 0.001;
 }
 
-// A text mail of lines of 76 bytes, about size bytes long: what the bare upload sends.
+// Lines of 76 bytes, about size bytes long: what the bare upload sends, as long as the encoded mail.
 std::string TextMail(size_t size)
 {
-    std::string mail = "TO: QVX00002\r\nSUB: bare\r\n";
+    std::string mail;
     const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     unsigned x = 1;
     while (mail.size() < size) {
@@ -156,7 +158,8 @@ int main(int argc, char** argv)
         const CString bare = (data + "/bare.txt").c_str();
         const CString mime = (data + "/mime.txt").c_str();
         const CString spec = ("MIME/" + std::to_string(splitKb) + " \"" + data + "/attach.bin\"").c_str();
-        const double upload = TimeSend(folder, [bare] { return new CSendTextMailAP(bare, "", "bare"); });
+        const double upload =
+            TimeSend(folder, [bare] { return new CSendBinaryMailAP(bare, "bare", "QVX00002", "BARE.TXT"); });
         const double sent = TimeSend(folder, [mime, spec] { return new CSendTextMailAP(mime, spec, "bench"); });
         if (upload <= 0 || sent <= 0) {
             std::fprintf(stderr, "the %s failed\n", upload <= 0 ? "bare upload" : "MIME mail");
