@@ -602,6 +602,8 @@ void CMailHost::Compose(const std::string& line)
 {
     if (line != "/POST") {
         m_strMail += line + "\n";
+        if (Mailbox() && Mailbox()->Has("drop-mid-compose"))
+            m_session.Drop();
         return;
     }
     if (!ReadMail(m_strMail))

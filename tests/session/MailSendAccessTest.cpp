@@ -238,3 +238,38 @@ TEST_F(MailSendAccessTest, TheAccessSendsEveryKindAsTheReferencesReadIt)
         EXPECT_EQ(list.Find("QVX00001")->m_nUnconfirmedSent, 1);
     });
 }
+
+// The line drops while a mail is typed, or the service is congested at the upload of a longer one:
+// the access ends, the
+// mail's reservation and its text stay for the next access, and the capture keeps what it held.
+class MailSendBreakTest : public MailSendAccessTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MailSendBreakTest, ABrokenSendKeepsTheReservationAndTheMail)
+{
+    const bool dropped = GetParam();
+    if (dropped)
+        m_folder.Write("fixture/mail/QVX00001/mailbox.txt", "drop-mid-compose");
+    const std::string port =
+        dropped ? StartTelnetHost({"--mail-out", m_folder.Path("out")})
+                : StartTelnetHost({"--mail-out", m_folder.Path("out"), "--congestion-at", "UPL"});
+    ASSERT_FALSE(port.empty()) << m_host->Output();
+    ASSERT_TRUE(Prepare({"--port", port}));
+    std::string text = "TO: QVX00002\r\nSUB: 途中\r\n一行目\r\n二行目\r\n";
+    for (int i = 0; !dropped && i < 10; ++i)
+        text += "続き\r\n";
+    const std::string earlier = "/)$SM(20260101000000予約0\r\nTO: QVX00002\r\n";
+    m_folder.Write("data/typed.txt", text);
+    std::filesystem::create_directories(m_folder.Path("data/MAIL"));
+    m_folder.Write("data/MAIL/QVX00001.NE$", earlier);
+    Reserve({Send(kToDoTextMailSend, "予約1", m_folder.Path("data") + "/typed.txt")});
+
+    RunAccess();
+
+    EXPECT_EQ(Reservations(), std::vector<std::string>{"MAIL 256 予約1"}) << Data("ERRORLOG.TXT");
+    EXPECT_EQ(Data("typed.txt"), text);
+    EXPECT_EQ(Data("MAIL/QVX00001.NE$"), earlier);
+    EXPECT_TRUE(Out().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, MailSendBreakTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Dropped" : "Congested"); });
