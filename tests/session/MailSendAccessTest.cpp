@@ -1,5 +1,6 @@
 // A whole automatic access that sends the ID's reserved mail: typed (nine counted lines), uploaded
-// with B Plus, uuencoded, MIME whole and split into message/partial parts, and binary. tavixsim keeps
+// with B Plus, uuencoded, MIME whole and split into message/partial parts, binary, and one to a
+// forum's sysop. tavixsim keeps
 // what it took in its mail-out folder; the test checks those copies against the references:
 // uudecode for the uuencoded file, Python's email package for the MIME structure and attachment, glibc
 // iconv for the ISO-2022-JP text. A reference tool that is missing skips the test.
@@ -148,10 +149,14 @@ TEST_F(MailSendAccessTest, TheAccessSendsEveryKindAsTheReferencesReadIt)
     for (int i = 0; i < 8; ++i)
         long10 += "本文" + std::to_string(i) + "\r\n";
     const std::string data = m_folder.Path("data");
+    m_folder.MakeFolder("fixture/forums");
+    m_folder.Write("fixture/forums/PCTALK.txt",
+                   Cp932ToUtf8("member QVX00001 デモ太郎\nsysop QVX00002\nscreen\n|＜ＰＣＴＡＬＫ＞\n"));
     const std::string port = StartTelnetHost({"--mail-out", m_folder.Path("out")});
     ASSERT_FALSE(port.empty()) << m_host->Output();
-    ASSERT_TRUE(Prepare({"--port", port}));
+    ASSERT_TRUE(Prepare({"--port", port, "--forum", "PCTALK"}));
     m_folder.Write("data/att.bin", attachment);
+    m_folder.Write("data/sysop.txt", "管理者様\r\nよろしく\r\n");
     m_folder.Write("data/typed.txt", typed);
     m_folder.Write("data/long.txt", long10);
     m_folder.Write("data/uu.txt", "TO: QVX00002\r\nSUB: uu\r\n添付します\r\n");
@@ -162,10 +167,13 @@ TEST_F(MailSendAccessTest, TheAccessSendsEveryKindAsTheReferencesReadIt)
     binary->m_strParam[1] = "QVX00002";
     binary->m_strParam[2] = "報告書";
     binary->m_strParam[3] = (data + "/bin.dat").c_str();
+    CToDoItem* sysop = Send(kToDoSysopMail, "", data + "/sysop.txt");
+    sysop->m_strArea = "PCTALK";
+    sysop->m_strSubArea.Empty();
     Reserve({Send(kToDoTextMailSend, "予約1", data + "/typed.txt"), Send(kToDoTextMailSend, "予約2", data + "/long.txt"),
              Send(kToDoTextMailSend, "予約3", data + "/uu.txt", "uuencode " + quoted),
              Send(kToDoTextMailSend, "予約4", data + "/mime.txt", "MIME " + quoted),
-             Send(kToDoTextMailSend, "予約5", data + "/mime.txt", "MIME/4 " + quoted), binary});
+             Send(kToDoTextMailSend, "予約5", data + "/mime.txt", "MIME/4 " + quoted), binary, sysop});
     InDataFolder([](CQuilvexApp&) {
         CMailList list;
         list.Find("QVX00001")->m_nUnconfirmedSent = 0;
@@ -178,8 +186,12 @@ TEST_F(MailSendAccessTest, TheAccessSendsEveryKindAsTheReferencesReadIt)
     const std::string record = Record();
     EXPECT_NE(record.find("host: COM\n"), std::string::npos) << record;
     EXPECT_NE(record.find("host: UPL TYPE:TXT PROT:BPL\n"), std::string::npos) << record;
-    const std::vector<std::string> out = Out();
-    // typed, B Plus, uuencoded, MIME whole, MIME in parts (three or more), binary.
+    std::vector<std::string> out = Out();
+    // The sysop's copy as typed; then typed, B Plus, uuencoded, MIME whole, MIME in parts (three or
+    // more), binary.
+    const auto sysopCopy = std::find(out.begin(), out.end(), std::string("管理者様\nよろしく\n"));
+    ASSERT_NE(sysopCopy, out.end()) << record;
+    out.erase(sysopCopy);
     ASSERT_GE(out.size(), 8u) << record;
     std::string typedSeen = typed;
     typedSeen.erase(std::remove(typedSeen.begin(), typedSeen.end(), '\r'), typedSeen.end());
@@ -226,12 +238,12 @@ TEST_F(MailSendAccessTest, TheAccessSendsEveryKindAsTheReferencesReadIt)
 
     // Every mail kept as a sent record; the ID now has sent mail to confirm.
     const std::string capture = Data("MAIL/QVX00001.NE$");
-    for (const char* reservation : {"予約1", "予約2", "予約3", "予約4", "予約5", "予約B"})
-        EXPECT_NE(capture.find(std::string("/)$SM(")), std::string::npos) << reservation;
+    for (const char* reservation : {"予約1", "予約2", "予約3", "予約4", "予約5", "予約B", "PCTALK SYSOP"})
+        EXPECT_NE(capture.find(reservation), std::string::npos) << reservation;
     size_t sent = 0;
     for (size_t at = capture.find("/)$SM("); at != std::string::npos; at = capture.find("/)$SM(", at + 1))
         ++sent;
-    EXPECT_EQ(sent, 6u) << capture;
+    EXPECT_EQ(sent, 7u) << capture;
     InDataFolder([](CQuilvexApp&) {
         CMailList list;
         ASSERT_TRUE(list.LoadSave(FALSE));
