@@ -11,6 +11,7 @@
 #include "core/ShareFile.h"
 #include "mail/AddressBookDlg.h"
 #include "mail/MailDB.h"
+#include "mail/MimeOptionDlg.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Mbcs.h"
 #include "res/resource.h"
@@ -41,6 +42,7 @@ constexpr int kReserveBook = 1014;
 constexpr int kBPlusLines = 1244;
 constexpr int kAddressBook = 950;
 constexpr int kSelectorIcon = 706;
+constexpr int kMimeOption = 872;
 constexpr UINT kMailIcon = 10029;
 const char kSentBookArea[] = "MAIL SDL";
 const char* const kAbsenceTexts[] = {"現在は登録されていません。", "現在は登録されています。", "現在の状態は不明です。"};
@@ -88,6 +90,7 @@ BEGIN_MESSAGE_MAP(CMailOptionsDlg, CQvxDialog)
     ON_BN_CLICKED(kReserveBook, OnReserveSentBook)
     ON_BN_CLICKED(kAddressBook, OnAddressBook)
     ON_BN_CLICKED(kSelectorIcon, OnSelectorIcon)
+    ON_BN_CLICKED(kMimeOption, OnMimeOption)
     ON_BN_CLICKED(374, OnWalkModeChanged)
     ON_BN_CLICKED(375, OnWalkModeChanged)
     ON_BN_CLICKED(376, OnWalkModeChanged)
@@ -305,6 +308,13 @@ void CMailOptionsDlg::OnAddressBook()
 {
     if (m_pRecord)
         OpenAddressBook(m_pRecord->m_strUserID);
+}
+
+// Every configured ID is offered again, also those offered before.
+void CMailOptionsDlg::OnMimeOption()
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        OfferMimeMailOption(*app, TRUE);
 }
 
 void CMailOptionsDlg::OnSelectorIcon()

@@ -48,6 +48,7 @@ private:
     afx_msg void OnReserveSentBook();
     afx_msg void OnAddressBook();
     afx_msg void OnSelectorIcon();
+    afx_msg void OnMimeOption();
     afx_msg void OnWalkModeChanged();
     afx_msg void OnIntervalChanged();
     afx_msg void OnRestrictionChanged();

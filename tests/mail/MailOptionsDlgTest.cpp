@@ -7,6 +7,7 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "mail/MailDB.h"
+#include "mail/MimeOptionDlg.h"
 #include "res/resource.h"
 #include "tests/app/AppDialogTestSupport.h"
 #include "tests/editor/ControlStateSupport.h"
@@ -235,4 +236,23 @@ TEST_F(MailOptionsDlgTest, TheMailSystemChoiceGoesIntoTheSettingAndEveryRecord)
         for (POSITION pos = m_app.m_pMailList->GetHeadPosition(); pos;)
             EXPECT_EQ(static_cast<CMailData*>(m_app.m_pMailList->GetNext(pos))->m_nNewMailSystem, expected);
     }
+}
+
+TEST_F(MailOptionsDlgTest, TheMimeButtonOffersEveryIdAgain)
+{
+    m_app.MimeIDs = " AAA00001 BBB00002 CCC00003"; // all offered before
+    std::vector<std::string> offered;
+    m_dialogs.OnHelpId(CMimeOptionDlg::IDD, [&](HWND dialog) {
+        for (int id : {1359, 1360, 1361})
+            offered.push_back(ControlText(dialog, id));
+        ClickNow(dialog, IDCANCEL);
+    });
+    m_dialogs.OnHelpId(CMailOptionsDlg::IDD, [&](HWND dialog) {
+        ClickNow(dialog, 872);
+        ClickNow(dialog, IDCANCEL);
+    });
+    CMailOptionsDlg dialog;
+    dialog.DoModal();
+    EXPECT_EQ(offered, (std::vector<std::string>{"AAA00001", "BBB00002", "CCC00003"}));
+    EXPECT_TRUE(GetReservationList()->IsEmpty()) << "Cancel in 371 reserves nothing";
 }
