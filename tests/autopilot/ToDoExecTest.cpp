@@ -143,7 +143,6 @@ TEST_F(ToDoExecTest, AreaKeysChooseTheirBranch)
 // only a key that is no forum's name is logged.
 TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
 {
-    Add("AAA00001", "MAIL", "AAA00001", kToDoAddressDelete);
     Add("AAA00001", "zMAIL", "AAA00001", kToDoAddressDelete);
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "CLIP", "", kToDoClipList);
@@ -173,8 +172,8 @@ TEST_F(ToDoExecTest, AnItemOfAnotherIdLogsInFirst)
     m_app.m_pDoneList = std::make_unique<CDoneList>();
     m_app.m_pUnReadList = std::make_unique<CUnReadList>();
     m_app.m_pSessionDoneList->InsertSorted(CDoneItem("FCOMPU", "ROOM01"));
-    Add("AAA00001", "MAIL", "AAA00001", kToDoAddressDelete);
-    Add("BBB00002", "MAIL", "BBB00002", kToDoAddressDelete);
+    Add("AAA00001", "zMAIL", "AAA00001", kToDoAddressDelete);
+    Add("BBB00002", "zMAIL", "BBB00002", kToDoAddressDelete);
     Add("", "HP", "", kToDoReadUnread);
     Add("AAA00001", "HP", "", kToDoReadUnread);
     m_replies = {{"LOGIN BBB00002\r", "OK"}, {"LOGIN AAA00001\r", "OK"}};
@@ -233,7 +232,7 @@ TEST_F(ToDoExecTest, TheWalkBarFollowsTheRun)
     m_app.m_pMainWnd = &spy;
     Add("AAA00001", "HP", "", kToDoReadUnread);
     Add("AAA00001", "HP", "", kToDoPost);
-    Add("AAA00001", "MAIL", "AAA00001", kToDoAddressDelete);
+    Add("AAA00001", "zMAIL", "AAA00001", kToDoAddressDelete);
     std::vector<std::string> expected{"run 1"};
     int left = 2;
     for (POSITION pos = m_run.GetHeadPosition(); pos; --left)
