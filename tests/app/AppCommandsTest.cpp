@@ -141,4 +141,28 @@ TEST_F(AppCommandsTest, FileOptionsOkKeepsTheChoice)
     EXPECT_EQ(dialogs.UnusedRules(), 0);
 }
 
+
+
+// An ID configured in the user information is offered the host's MIME option once it is OK'd, and
+// recorded as offered; Cancel of the offer reserves nothing.
+TEST_F(AppCommandsTest, UserInfoOkOffersTheMimeOptionForANewId)
+{
+    CDialogResponder dialogs;
+    dialogs.OnHelpId(123, [](HWND dialog) {
+        SetDlgItemText(dialog, 170, "NEW00001");
+        Click(dialog, IDOK);
+    });
+    std::string offered;
+    dialogs.OnHelpId(371, [&](HWND dialog) {
+        offered = std::string(WindowText(GetDlgItem(dialog, 1359)));
+        Click(dialog, IDCANCEL);
+    });
+    RunWhileStarted([](CStartupTestApp& app) {
+        app.m_pMainWnd->SendMessage(WM_COMMAND, IDM_USER_INFO);
+        EXPECT_NE(app.MimeIDs.Find("NEW00001"), -1) << app.MimeIDs.GetString();
+    });
+    EXPECT_EQ(dialogs.UnusedRules(), 0);
+    EXPECT_EQ(offered, "NEW00001");
+}
+
 } // namespace
