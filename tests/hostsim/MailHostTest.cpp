@@ -177,3 +177,41 @@ TEST_F(MailHostTest, MalformedMailFilesAreRefused)
         EXPECT_TRUE(m_fixture.users.empty());
     }
 }
+
+// "SMCHK" at "MAIL>" and at the main prompt: the other ID's counts from byte 11 and inside "(", or
+// "◆" for an unknown ID and for a mailbox that refuses it.
+TEST_F(MailHostTest, SmchkTellsTheOtherIdsCounts)
+{
+    m_folder.MakeFolder("fixture/mail/QVX00002");
+    m_folder.Write("fixture/mail/QVX00002/1.txt", Cp932ToUtf8(kMail1));
+    m_folder.Write("fixture/mail/QVX00002/2.txt", Cp932ToUtf8(kMail2));
+    LogIn();
+    EXPECT_EQ(Say("SMCHK QVX00002"), "SMCHK QVX00002\r\nQVX00002   2通 (1通未読)\r\n＞");
+    Say("MAIL");
+    EXPECT_EQ(Say("SMCHK QVX00009"), "SMCHK QVX00009\r\n◆指定されたＩＤのメールは確認できません◆\r\nMAIL>");
+    Box("mailbox.txt", "smchk-refused");
+    LogIn();
+    EXPECT_EQ(Say("SMCHK QVX00002"), "SMCHK QVX00002\r\n◆指定されたＩＤのメールは確認できません◆\r\n＞");
+}
+
+// "ADD": the menu, an ID added to a new group, the listing with the column line, a line a member
+// and the group named on its first line, "E" back at "MAIL>".
+TEST_F(MailHostTest, TheAddressBookListsWhatWasAdded)
+{
+    Box("address.txt", "友人 QVX00002 花子\n");
+    LogIn();
+    Say("MAIL");
+    EXPECT_EQ(Say("ADD"), "ADD\r\nアドレスブック（1:追加　2:変更　3:削除　4:一覧　E:終了）\r\n＞");
+    Say("1");
+    Say("家族");
+    Say("1");
+    EXPECT_EQ(Say("QVX00001"), "QVX00001\r\nQVX00001 を登録します（1:はい　2:いいえ）\r\n：");
+    Say("1");
+    Say("");
+    Say("");
+    Say("4");
+    EXPECT_EQ(Say("1"), "1\r\n同報グループ名    ID                名前\r\n"
+                        "友人              QVX00002          花子\r\n家族              QVX00001\r\n"
+                        " (1:一覧表示　E:終了)\r\n＞");
+    EXPECT_EQ(Say("E"), "E\r\nMAIL>");
+}
