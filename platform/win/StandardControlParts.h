@@ -4,6 +4,7 @@
 // procedure for the class table. Internal to the layer.
 #include "platform/win/ControlState.h"
 
+#include "platform/base/GapVector.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 
@@ -79,7 +80,7 @@ struct Item {
 };
 
 struct ItemList : FontHolder {
-    std::vector<Item> items;
+    GapVector<Item> items; // rows rebuilt one by one in place move no others
     int current = -1; // the selection of a single-selection list, the caret item of a multiple one
     int anchor = -1;
     int top = 0;
@@ -94,16 +95,13 @@ struct ItemList : FontHolder {
     int Insert(int index, const std::string& text, ULONG_PTR data, bool sorted)
     {
         if (sorted) {
-            auto at = std::upper_bound(
-                items.begin(), items.end(), text,
-                [](const std::string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
-            index = int(at - items.begin());
+            index = UpperBound(text);
         } else if (index < 0) {
             index = Count();
         } else if (index > Count()) {
             return -1;
         }
-        items.insert(items.begin() + index, Item{text, data, false});
+        items.insert(size_t(index), Item{text, data, false});
         if (current >= index)
             ++current;
         if (anchor >= index)
@@ -115,7 +113,7 @@ struct ItemList : FontHolder {
     {
         if (!Valid(index))
             return -1;
-        items.erase(items.begin() + int(index));
+        items.erase(size_t(index));
         if (current == int(index))
             current = -1;
         else if (current > int(index))
@@ -145,6 +143,20 @@ struct ItemList : FontHolder {
                 return (first + step) % count;
         }
         return -1;
+    }
+
+    // The first row sorting after text, as a sorted list inserts it.
+    int UpperBound(const std::string& text) const
+    {
+        int low = 0, high = Count();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (CompareNoCase(text, items[size_t(middle)].text) < 0)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
     }
 
     LRESULT GetText(WPARAM index, LPARAM buffer) const
