@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "mail/MailDB.h"
 #include "platform/base/CArchive.h"
+#include "store/TextExtentSteps.h"
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CMailDoc, CArticleDoc)
@@ -43,9 +44,7 @@ LONG* CMailDoc::GetRecordTime(int, int index)
 
 void CMailDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
 {
-    const MailIndexRecord* record = m_Table.GetRecord(index);
-    offset = record ? record->dwTextOffset : 0;
-    length = record ? record->dwTextLength : 0;
+    ReadTextExtent(m_Table.GetRecord(index), offset, length);
 }
 
 int CMailDoc::ConvertIndex(int, int index)
@@ -78,28 +77,18 @@ void CMailDoc::OnSenderNamesChanged()
 
 int CMailDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = m_Table.GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = m_Table.GetRecord(i)->dwTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return m_Table.GetRecord(i); });
 }
 
 DWORD CMailDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += m_Table.GetRecord(i)->dwTextLength;
-    return size;
+    return SumRecordTextLengths(GetRecordCount(), [this](int i) { return m_Table.GetRecord(i); });
 }
 
 void CMailDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        m_Table.GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return m_Table.GetRecord(i); });
     SetModifiedFlag();
 }
 

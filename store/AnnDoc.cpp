@@ -11,6 +11,7 @@
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
 #include "store/StoreSeams.h"
+#include "store/TextExtentSteps.h"
 #include <cstddef>
 #include <cstring>
 
@@ -47,9 +48,7 @@ LONG* CAnnDoc::GetRecordTime(int, int index)
 
 void CAnnDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
 {
-    const AIdxRecord* record = m_Table.GetRecord(index);
-    offset = record->dwTextOffset;
-    length = record->wTextLength;
+    ReadTextExtent(m_Table.GetRecord(index), offset, length);
 }
 
 int CAnnDoc::ConvertIndex(int, int index)
@@ -160,28 +159,18 @@ CString& CAnnDoc::GetArticleText(CString& text, CView*, int order, int index)
 
 int CAnnDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = m_Table.GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = m_Table.GetRecord(i)->wTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return m_Table.GetRecord(i); });
 }
 
 DWORD CAnnDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += m_Table.GetRecord(i)->wTextLength;
-    return size;
+    return SumRecordTextLengths(GetRecordCount(), [this](int i) { return m_Table.GetRecord(i); });
 }
 
 void CAnnDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        m_Table.GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return m_Table.GetRecord(i); });
     SetModifiedFlag();
 }
 

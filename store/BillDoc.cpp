@@ -13,6 +13,7 @@
 #include "store/CaptureImport.h"
 #include "store/RecordFields.h"
 #include "store/StoreSeams.h"
+#include "store/TextExtentSteps.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -85,9 +86,7 @@ LONG* CBillDoc::GetRecordTime(int, int index)
 
 void CBillDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
 {
-    const BillRecord* record = GetRecord(index);
-    offset = record->dwTextOffset;
-    length = record->wTextLength;
+    ReadTextExtent(GetRecord(index), offset, length);
 }
 
 void CBillDoc::ImportCaptureFile()
@@ -249,28 +248,18 @@ CString& CBillDoc::GetArticleText(CString& text, CView*, int order, int index)
 
 int CBillDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = GetRecord(i)->wTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return GetRecord(i); });
 }
 
 DWORD CBillDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += GetRecord(i)->wTextLength;
-    return size;
+    return SumRecordTextLengths(GetRecordCount(), [this](int i) { return GetRecord(i); });
 }
 
 void CBillDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return GetRecord(i); });
     SetModifiedFlag();
 }
 

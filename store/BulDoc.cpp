@@ -11,13 +11,14 @@
 #include "platform/base/CTime.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/MessageBox.h"
-#include "res/resource.h"
+#include "platform/win/CCmdTarget.h"
 #include "platform/win/CDC.h"
+#include "res/resource.h"
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
 #include "store/SortedStringArray.h"
 #include "store/StoreSeams.h"
-#include "platform/win/CCmdTarget.h"
+#include "store/TextExtentSteps.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -102,9 +103,7 @@ LONG* CBulDoc::GetRecordTime(int, int index)
 
 void CBulDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
 {
-    const BulletinRecord* record = GetRecord(index);
-    offset = record->dwTextOffset;
-    length = record->dwTextLength;
+    ReadTextExtent(GetRecord(index), offset, length);
 }
 
 int CBulDoc::ConvertIndex(int, int index)
@@ -315,28 +314,18 @@ CString& CBulDoc::GetArticleText(CString& text, CView*, int order, int index)
 
 int CBulDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = GetRecord(i)->dwTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return GetRecord(i); });
 }
 
 DWORD CBulDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += GetRecord(i)->dwTextLength;
-    return size;
+    return SumRecordTextLengths(GetRecordCount(), [this](int i) { return GetRecord(i); });
 }
 
 void CBulDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return GetRecord(i); });
     SetModifiedFlag();
 }
 

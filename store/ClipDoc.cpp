@@ -13,6 +13,7 @@
 #include "store/CaptureImport.h"
 #include "store/ClipList.h"
 #include "store/StoreSeams.h"
+#include "store/TextExtentSteps.h"
 #include <cstddef>
 #include <cstring>
 
@@ -57,9 +58,7 @@ LONG* CClipDoc::GetRecordTime(int, int index)
 
 void CClipDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
 {
-    const CIdxRecord* record = m_Table.GetRecord(index);
-    offset = record->dwTextOffset;
-    length = record->dwTextLength;
+    ReadTextExtent(m_Table.GetRecord(index), offset, length);
 }
 
 int CClipDoc::ConvertIndex(int, int index)
@@ -155,28 +154,18 @@ CString& CClipDoc::GetArticleText(CString& text, CView*, int order, int index)
 
 int CClipDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = m_Table.GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = m_Table.GetRecord(i)->dwTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return m_Table.GetRecord(i); });
 }
 
 DWORD CClipDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += m_Table.GetRecord(i)->dwTextLength;
-    return size;
+    return SumRecordTextLengths(GetRecordCount(), [this](int i) { return m_Table.GetRecord(i); });
 }
 
 void CClipDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        m_Table.GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return m_Table.GetRecord(i); });
     SetModifiedFlag();
 }
 

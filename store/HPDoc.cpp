@@ -8,11 +8,11 @@
 #include "core/TextUtils.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CTime.h"
-#include "platform/os/Clock.h"
-#include "platform/win/CCmdTarget.h"
 #include "platform/base/Mbcs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
+#include "platform/os/Clock.h"
+#include "platform/win/CCmdTarget.h"
 #include "platform/win/CDC.h"
 #include "platform/win/CFileDialog.h"
 #include "res/resource.h"
@@ -24,6 +24,7 @@
 #include "store/RecordKey.h"
 #include "store/SortedStringArray.h"
 #include "store/StoreSeams.h"
+#include "store/TextExtentSteps.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -261,28 +262,21 @@ void CHPDoc::RemoveRecord(int index)
 
 int CHPDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = TextOffset(m_Index.GetRecord(i));
-        lengths->ElementAt(i) = TextLength(m_Index.GetRecord(i));
-    }
-    return n;
+    return CollectTextExtents(
+        GetRecordCount(), offsets, lengths, [this](int i) { return TextOffset(m_Index.GetRecord(i)); },
+        [this](int i) { return DWORD(TextLength(m_Index.GetRecord(i))); });
 }
 
 DWORD CHPDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += TextLength(m_Index.GetRecord(i));
-    return size;
+    return SumTextLengths(GetRecordCount(),
+                          [this](int i) { return DWORD(TextLength(m_Index.GetRecord(i))); });
 }
 
 void CHPDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        SetTextOffset(m_Index.GetRecord(i), offsets->ElementAt(i));
+    StoreTextOffsets(GetRecordCount(), offsets,
+                     [this](int i, DWORD offset) { SetTextOffset(m_Index.GetRecord(i), offset); });
     SetModifiedFlag();
 }
 

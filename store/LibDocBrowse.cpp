@@ -3,20 +3,21 @@
 #include "store/LibDoc.h"
 
 #include "app/QuilvexApp.h"
+#include "areas/LibDownloadDlg.h"
 #include "browser/ArticleNumberDlg.h"
 #include "browser/MarkPainter.h"
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
 #include "core/ShareFile.h"
+#include "editor/LibUploadDlg.h"
 #include "platform/base/CTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/CDC.h"
-#include "areas/LibDownloadDlg.h"
-#include "editor/LibUploadDlg.h"
 #include "res/resource.h"
 #include "store/ForumList.h"
 #include "store/RecordFields.h"
 #include "store/SortedStringArray.h"
+#include "store/TextExtentSteps.h"
 #include <cstring>
 
 namespace {
@@ -240,30 +241,23 @@ void CLibDoc::OnDownloadReservation()
 
 int CLibDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = ReadRecordDWord(RecordAt(i), kTextOffsetOffset);
-        lengths->ElementAt(i) = ReadRecordWord(RecordAt(i), kTextLengthOffset);
-    }
-    return n;
+    return CollectTextExtents(
+        GetRecordCount(), offsets, lengths,
+        [this](int i) { return ReadRecordDWord(RecordAt(i), kTextOffsetOffset); },
+        [this](int i) { return DWORD(ReadRecordWord(RecordAt(i), kTextLengthOffset)); });
 }
 
 DWORD CLibDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += ReadRecordWord(RecordAt(i), kTextLengthOffset);
-    return size;
+    return SumTextLengths(GetRecordCount(),
+                          [this](int i) { return DWORD(ReadRecordWord(RecordAt(i), kTextLengthOffset)); });
 }
 
 void CLibDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i) {
-        const DWORD offset = offsets->ElementAt(i);
+    StoreTextOffsets(GetRecordCount(), offsets, [this](int i, DWORD offset) {
         std::memcpy(RecordAt(i) + kTextOffsetOffset, &offset, sizeof offset);
-    }
+    });
     SetModifiedFlag();
 }
 

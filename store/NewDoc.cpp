@@ -15,6 +15,7 @@
 #include "store/NewReadDlg.h"
 #include "store/RecordFields.h"
 #include "store/StoreSeams.h"
+#include "store/TextExtentSteps.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -283,28 +284,22 @@ CString& CNewDoc::GetArticleText(CString& text, CView*, int order, int index)
 
 int CNewDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = ReadRecordDWord(m_Table.GetAt(i), kOffsetOffset);
-        lengths->ElementAt(i) = ReadRecordDWord(m_Table.GetAt(i), kLengthOffset);
-    }
-    return n;
+    return CollectTextExtents(
+        GetRecordCount(), offsets, lengths,
+        [this](int i) { return ReadRecordDWord(m_Table.GetAt(i), kOffsetOffset); },
+        [this](int i) { return ReadRecordDWord(m_Table.GetAt(i), kLengthOffset); });
 }
 
 DWORD CNewDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += ReadRecordDWord(m_Table.GetAt(i), kLengthOffset);
-    return size;
+    return SumTextLengths(GetRecordCount(),
+                          [this](int i) { return ReadRecordDWord(m_Table.GetAt(i), kLengthOffset); });
 }
 
 void CNewDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        WriteDWord(m_Table.GetAt(i), kOffsetOffset, offsets->ElementAt(i));
+    StoreTextOffsets(GetRecordCount(), offsets,
+                     [this](int i, DWORD offset) { WriteDWord(m_Table.GetAt(i), kOffsetOffset, offset); });
     SetModifiedFlag();
 }
 

@@ -18,6 +18,7 @@
 #include "store/ProfReserveDlg.h"
 #include "store/SortedStringArray.h"
 #include "store/StoreSeams.h"
+#include "store/TextExtentSteps.h"
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -91,8 +92,7 @@ CProfDoc::~CProfDoc()
 
 void CProfDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)
 {
-    offset = GetRecord(index)->dwTextOffset;
-    length = GetRecord(index)->dwTextLength;
+    ReadTextExtent(GetRecord(index), offset, length);
 }
 
 void CProfDoc::Serialize(CArchive& ar)
@@ -289,28 +289,18 @@ CString& CProfDoc::GetArticleText(CString& text, CView*, int order, int index)
 
 int CProfDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = GetRecord(i)->dwTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return GetRecord(i); });
 }
 
 DWORD CProfDoc::GetCompactedTextSize()
 {
-    DWORD size = 0;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += GetRecord(i)->dwTextLength;
-    return size;
+    return SumRecordTextLengths(GetRecordCount(), [this](int i) { return GetRecord(i); });
 }
 
 void CProfDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return GetRecord(i); });
     SetModifiedFlag();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/CTime.h"
 #include "platform/os/Clock.h"
 #include "platform/win/CCmdTarget.h"
+#include "store/TextExtentSteps.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -82,9 +83,7 @@ LONG* CRoomDoc::GetRecordTime(int order, int index)
 
 void CRoomDoc::GetTextExtent(int order, int index, DWORD& offset, DWORD& length)
 {
-    const IdxRecord* record = RecordAt(order, index);
-    offset = record ? record->dwTextOffset : 0;
-    length = record ? record->wTextLength : 0;
+    ReadTextExtent(RecordAt(order, index), offset, length);
 }
 
 int CRoomDoc::ConvertIndex(int targetOrder, int index)
@@ -118,28 +117,20 @@ void CRoomDoc::RemoveRecord(int index)
 
 int CRoomDoc::GetTextExtents(CBigDWordArray* offsets, CBigDWordArray* lengths)
 {
-    const int n = GetRecordCount();
-    offsets->SetSize(n);
-    lengths->SetSize(n);
-    for (int i = 0; i < n; ++i) {
-        offsets->ElementAt(i) = m_Index.GetRecord(i)->dwTextOffset;
-        lengths->ElementAt(i) = m_Index.GetRecord(i)->wTextLength;
-    }
-    return n;
+    return CollectRecordTextExtents(GetRecordCount(), offsets, lengths,
+                                    [this](int i) { return m_Index.GetRecord(i); });
 }
 
 DWORD CRoomDoc::GetCompactedTextSize()
 {
-    DWORD size = kRecordSeparatorLength;
-    for (int i = 0; i < GetRecordCount(); ++i)
-        size += m_Index.GetRecord(i)->wTextLength + kRecordSeparatorLength;
-    return size;
+    return kRecordSeparatorLength + SumTextLengths(GetRecordCount(), [this](int i) {
+               return DWORD(m_Index.GetRecord(i)->wTextLength + kRecordSeparatorLength);
+           });
 }
 
 void CRoomDoc::SetTextOffsets(CBigDWordArray* offsets)
 {
-    for (int i = 0; i < GetRecordCount(); ++i)
-        m_Index.GetRecord(i)->dwTextOffset = offsets->ElementAt(i);
+    StoreRecordTextOffsets(GetRecordCount(), offsets, [this](int i) { return m_Index.GetRecord(i); });
     SetModifiedFlag();
 }
 
