@@ -185,3 +185,16 @@ TEST_F(SysopMailAPTest, TheExecutorSendsItFromTheForum)
     EXPECT_EQ(File("out/001.mail"), "本文\n");
     EXPECT_EQ(CountOf(CommandsAfterLogin(), "host: SYM\n"), 2u) << CommandsAfterLogin();
 }
+
+// A line the host would take as the end of the text is neither typed nor kept in the record.
+TEST_F(SysopMailAPTest, AnEndOfTextLineIsNeitherSentNorRecorded)
+{
+    Sysops("sysop QVX00002\n");
+    const auto results = SendText("一行目\r\n..\r\n");
+
+    ASSERT_EQ(results.size(), 4u) << Record();
+    EXPECT_EQ(results[2], AP_DONE);
+    EXPECT_EQ(AfterForum().find("host: ..\n"), std::string::npos) << AfterForum();
+    EXPECT_EQ(Capture(), "/)$SM(<stamp>PCTALK SYSOP\n一行目\n");
+    EXPECT_EQ(File("out/001.mail"), "一行目\n");
+}
