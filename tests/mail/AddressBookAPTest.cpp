@@ -235,3 +235,32 @@ TEST_P(AddressBookListingTest, ARefusedListingEmptiesTheFileAndACutOneKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Host, AddressBookListingTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Refused" : "Cut"); });
+
+// A received address-book mail appended (177) or put in place (176): the book's menu left for
+// "MAIL>", the mail shown and answered, the menu entered again; the item done, the read after it.
+class AddressBookMailTest : public AddressBookAPTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AddressBookMailTest, AReceivedBookMailIsHandedToTheHost)
+{
+    const bool replace = GetParam();
+    Fixture("mail/QVX00001/1.txt", "key: ADR00001\nkind: A\nsender: QVX00002\nsubject: 住所録\n\n友人 QVX00005\n");
+    std::string title = "QVX00002";
+    title.resize(21, ' ');
+    title += "  A 住所録";
+    title.resize(65, ' ');
+    title += "ADR00001";
+    Add(replace ? kToDoAddressFromMailReplace : kToDoAddressFromMailAdd, title.c_str());
+    POSITION current = nullptr, next = nullptr;
+
+    const auto results = RunBook(current, next);
+
+    ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, CSequenceAP::kDone})) << Record();
+    const std::string dialogue = Dialogue();
+    EXPECT_EQ(dialogue.substr(0, 27), std::string("host: E\nhost: REA ADR00001\n")) << dialogue;
+    EXPECT_NE(dialogue.find(replace ? "host: EXC\n" : "host: APP\n"), std::string::npos) << dialogue;
+    EXPECT_EQ(CountOf(CommandsAfterLogin(), "host: ADD\n"), 2u);
+    EXPECT_TRUE(m_run.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Action, AddressBookMailTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Replace" : "Append"); });
