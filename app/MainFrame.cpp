@@ -62,15 +62,8 @@ void CMainToolBar::OnPaint()
     DecodedBitmap image = DecodeBitmapResource(m_nIDBitmap);
     if (image.pixels.empty() || m_sizeImage.cx <= 0 || m_sizeImage.cy <= 0)
         return;
-    // Disabled buttons show their picture in the shadow colour, as a greyed image.
-    DecodedBitmap greyed = image;
-    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF faceColour = ::GetSysColor(COLOR_BTNFACE);
-    const DWORD faceBgra = GetBValue(faceColour) | GetGValue(faceColour) << 8 | GetRValue(faceColour) << 16;
-    const DWORD shadowBgra = GetBValue(shadow) | GetGValue(shadow) << 8 | GetRValue(shadow) << 16;
-    for (DWORD& px : greyed.pixels)
-        if (px != faceBgra)
-            px = shadowBgra;
+    // Disabled buttons show their picture embossed, so that it stays readable.
+    const DecodedBitmap greyed = EmbossDisabledImages(image, m_sizeImage.cx);
     CBitmap normal, disabled;
     if (!normal.CreateBitmap(image.width, image.height, 1, 32, image.pixels.data()) ||
         !disabled.CreateBitmap(greyed.width, greyed.height, 1, 32, greyed.pixels.data()))

@@ -10,6 +10,18 @@ DWORD ReadDword(const BYTE* p)
     return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
 }
 
+DWORD ToBgra(COLORREF colour)
+{
+    return GetBValue(colour) | GetGValue(colour) << 8 | GetRValue(colour) << 16;
+}
+
+// Darker than the mid grey the artwork shades with; light fills (white, yellow, the face) are not.
+bool IsDark(DWORD bgra)
+{
+    const DWORD b = bgra & 0xFF, g = (bgra >> 8) & 0xFF, r = (bgra >> 16) & 0xFF;
+    return 299 * r + 587 * g + 114 * b < 160 * 1000;
+}
+
 } // namespace
 
 DecodedBitmap DecodeBitmapResource(UINT id)
@@ -47,5 +59,33 @@ DecodedBitmap DecodeBitmapResource(UINT id)
             result.pixels[size_t(y) * size_t(width) + size_t(x)] = bgra;
         }
     }
+    return result;
+}
+
+DecodedBitmap EmbossDisabledImages(const DecodedBitmap& strip, int imageWidth)
+{
+    DecodedBitmap result;
+    if (strip.pixels.empty() || imageWidth <= 0)
+        return result;
+    const DWORD face = ToBgra(::GetSysColor(COLOR_BTNFACE));
+    const DWORD shadow = ToBgra(::GetSysColor(COLOR_BTNSHADOW));
+    const DWORD highlight = ToBgra(::GetSysColor(COLOR_BTNHIGHLIGHT));
+    result.width = strip.width;
+    result.height = strip.height;
+    result.pixels.assign(strip.pixels.size(), face);
+    auto at = [&](int x, int y) { return size_t(y) * size_t(strip.width) + size_t(x); };
+    auto dark = [&](int x, int y) {
+        const DWORD px = strip.pixels[at(x, y)];
+        return px != face && IsDark(px);
+    };
+    // The highlight stays inside the pixel's own image, so it never spills onto the next one.
+    for (int y = 0; y + 1 < strip.height; ++y)
+        for (int x = 0; x < strip.width; ++x)
+            if ((x + 1) % imageWidth != 0 && dark(x, y))
+                result.pixels[at(x + 1, y + 1)] = highlight;
+    for (int y = 0; y < strip.height; ++y)
+        for (int x = 0; x < strip.width; ++x)
+            if (dark(x, y))
+                result.pixels[at(x, y)] = shadow;
     return result;
 }

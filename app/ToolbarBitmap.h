@@ -15,3 +15,8 @@ struct DecodedBitmap {
 };
 
 DecodedBitmap DecodeBitmapResource(UINT id);
+
+// The strip's images as a disabled button shows them, embossed, each image of imageWidth pixels on
+// its own: the picture's dark pixels in the shadow colour over a highlight one pixel down and right,
+// its light pixels and the face dropped to the face. Empty when the strip is.
+DecodedBitmap EmbossDisabledImages(const DecodedBitmap& strip, int imageWidth);
