@@ -10,6 +10,7 @@
 #include "platform/win/CDC.h"
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
+#include "store/RecordFields.h"
 #include "store/StoreSeams.h"
 #include "store/TextExtentSteps.h"
 #include <cstddef>
@@ -27,23 +28,18 @@ constexpr char kMarker[] = "/)$ANN(";
 constexpr int kMarkerLength = sizeof(kMarker) - 1;
 constexpr WORD kImportedFlags = 0x49; // text present, unread, new
 
-// The table's records are 12 bytes from a block start, so the flags (at 4) are 2-aligned and the
-// time (at 0) 4-aligned.
-template <class T> T* Field(AIdxRecord* record, size_t offset)
-{
-    return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(record) + offset);
-}
-
 } // namespace
 
+// The table's records are 12 bytes from a block start, so the flags (at 4) are 2-aligned and the
+// time (at 0) 4-aligned.
 WORD* CAnnDoc::GetRecordFlags(int, int index)
 {
-    return Field<WORD>(m_Table.GetRecord(index), offsetof(AIdxRecord, wFlags));
+    return RecordFieldAt<WORD>(m_Table.GetRecord(index), offsetof(AIdxRecord, wFlags));
 }
 
 LONG* CAnnDoc::GetRecordTime(int, int index)
 {
-    return Field<LONG>(m_Table.GetRecord(index), offsetof(AIdxRecord, lTime));
+    return RecordFieldAt<LONG>(m_Table.GetRecord(index), offsetof(AIdxRecord, lTime));
 }
 
 void CAnnDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)

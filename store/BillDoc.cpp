@@ -76,12 +76,12 @@ private:
 
 WORD* CBillDoc::GetRecordFlags(int, int index)
 {
-    return reinterpret_cast<WORD*>(reinterpret_cast<BYTE*>(GetRecord(index)) + offsetof(BillRecord, wFlags));
+    return RecordFieldAt<WORD>(GetRecord(index), offsetof(BillRecord, wFlags));
 }
 
 LONG* CBillDoc::GetRecordTime(int, int index)
 {
-    return reinterpret_cast<LONG*>(reinterpret_cast<BYTE*>(GetRecord(index)) + offsetof(BillRecord, lTime));
+    return RecordFieldAt<LONG>(GetRecord(index), offsetof(BillRecord, lTime));
 }
 
 void CBillDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)

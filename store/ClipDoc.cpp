@@ -12,6 +12,7 @@
 #include "store/AutoDeleteList.h"
 #include "store/CaptureImport.h"
 #include "store/ClipList.h"
+#include "store/RecordFields.h"
 #include "store/StoreSeams.h"
 #include "store/TextExtentSteps.h"
 #include <cstddef>
@@ -30,11 +31,6 @@ constexpr int kMarkerLength = sizeof(kMarker) - 1;
 constexpr WORD kImportedFlags = 0x49; // text present, unread, new
 constexpr int kTitleSkip = 6;         // the characters before the title proper
 
-template <class T> T* Field(CIdxRecord* record, size_t offset)
-{
-    return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(record) + offset);
-}
-
 // The line from its seventh character on; a double-byte character counts as one.
 CString DropTitlePrefix(const CString& line)
 {
@@ -48,12 +44,12 @@ CString DropTitlePrefix(const CString& line)
 
 WORD* CClipDoc::GetRecordFlags(int, int index)
 {
-    return Field<WORD>(m_Table.GetRecord(index), offsetof(CIdxRecord, wFlags));
+    return RecordFieldAt<WORD>(m_Table.GetRecord(index), offsetof(CIdxRecord, wFlags));
 }
 
 LONG* CClipDoc::GetRecordTime(int, int index)
 {
-    return Field<LONG>(m_Table.GetRecord(index), offsetof(CIdxRecord, lTime));
+    return RecordFieldAt<LONG>(m_Table.GetRecord(index), offsetof(CIdxRecord, lTime));
 }
 
 void CClipDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)

@@ -85,7 +85,7 @@ LONG* DownloadTime(HIdxRecord* record)
 {
     // Records lie back to back at 34 bytes, so the field is 2-aligned only; the flag and mark code
     // reads it through this pointer as the other documents' time fields.
-    return reinterpret_cast<LONG*>(reinterpret_cast<BYTE*>(record) + kTimeOffset);
+    return RecordFieldAt<LONG>(record, kTimeOffset);
 }
 
 bool IsDigit(char ch)

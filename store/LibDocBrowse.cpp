@@ -55,12 +55,12 @@ BOOL CLibDoc::OnNewDocument()
 WORD* CLibDoc::GetRecordFlags(int, int index)
 {
     // Records lie 14 bytes apart from an aligned block start: the flags at 6 stay 2-aligned.
-    return reinterpret_cast<WORD*>(DisplayedRecord(index) + kFlagsOffset);
+    return RecordFieldAt<WORD>(DisplayedRecord(index), kFlagsOffset);
 }
 
 LONG* CLibDoc::GetRecordTime(int, int index)
 {
-    return reinterpret_cast<LONG*>(DisplayedRecord(index) + kTimeOffset);
+    return RecordFieldAt<LONG>(DisplayedRecord(index), kTimeOffset);
 }
 
 void CLibDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)

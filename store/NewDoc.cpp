@@ -100,12 +100,12 @@ DWORD CNewDoc::ComputeTitleBlockId(const CStringList& titles)
 
 WORD* CNewDoc::GetRecordFlags(int, int index)
 {
-    return reinterpret_cast<WORD*>(static_cast<BYTE*>(m_Table.GetAt(index)) + kFlagsOffset);
+    return RecordFieldAt<WORD>(m_Table.GetAt(index), kFlagsOffset);
 }
 
 LONG* CNewDoc::GetRecordTime(int, int index)
 {
-    return reinterpret_cast<LONG*>(static_cast<BYTE*>(m_Table.GetAt(index)) + kTimeOffset);
+    return RecordFieldAt<LONG>(m_Table.GetAt(index), kTimeOffset);
 }
 
 void CNewDoc::GetTextExtent(int, int index, DWORD& offset, DWORD& length)

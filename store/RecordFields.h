@@ -19,6 +19,13 @@ inline DWORD ReadRecordDWord(const void* record, int offset)
     return value;
 }
 
+// A field handed out by pointer where the document interface asks for one: the caller relies on the
+// record's place in its block keeping the field aligned for its type.
+template <class T> T* RecordFieldAt(void* record, size_t offset)
+{
+    return reinterpret_cast<T*>(static_cast<BYTE*>(record) + offset);
+}
+
 inline void WriteRecordWord(void* record, int offset, WORD value)
 {
     std::memcpy(static_cast<BYTE*>(record) + offset, &value, sizeof value);
