@@ -1,5 +1,5 @@
 // The STATIC class: left, centred and right text, the icon that an SS_ICON static names, and the
-// frame that stands in for a bitmap.
+// bitmap that an SS_BITMAP static is given.
 #include "platform/win/Controls.h"
 
 #include "platform/base/Resources.h"
@@ -24,6 +24,23 @@ HICON IconNamedBy(LPCSTR name)
         return LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
     }
     return LoadIcon(AfxGetResourceHandle(), name);
+}
+
+// The bitmap drawn at the top left, as large as it is (clipped to the control).
+bool DrawBitmap(HDC dc, HANDLE handle)
+{
+    BITMAP bitmap{};
+    HGDIOBJ image = static_cast<HGDIOBJ>(handle);
+    if (!image || GetObject(image, sizeof bitmap, &bitmap) != int(sizeof bitmap))
+        return false;
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory)
+        return false;
+    HGDIOBJ previous = SelectObject(memory, image);
+    const BOOL drawn = BitBlt(dc, 0, 0, bitmap.bmWidth, bitmap.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    return drawn != FALSE;
 }
 
 // As in Win32, an icon static takes the size of its icon.
@@ -80,9 +97,11 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             const DWORD type = style & SS_TYPEMASK;
             if (type == SS_ICON && state->image && DrawIcon(dc, 0, 0, static_cast<HICON>(state->image)))
                 return;
+            if (type == SS_BITMAP && DrawBitmap(dc, state->image))
+                return;
             if (type == SS_ICON || type == SS_BITMAP) {
                 if (state->image)
-                    Frame(dc, client); // the image's place; its pixels are not drawn here
+                    Frame(dc, client); // an image that cannot be drawn: its place
                 return;
             }
             UINT format = DT_WORDBREAK | DT_EXPANDTABS | ((style & SS_NOPREFIX) ? UINT(DT_NOPREFIX) : 0u);

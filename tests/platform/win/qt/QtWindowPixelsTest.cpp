@@ -1,5 +1,5 @@
 // What reaches a widget's pixels: what ScrollWindow moved, a resource bitmap copied on with BitBlt
-// from a memory context, and an icon static's icon.
+// from a memory context, an icon static's icon and a bitmap static's bitmap.
 #include "platform/base/Resources.h"
 #include "platform/win/CDC.h"
 #include "platform/win/Controls.h"
@@ -107,6 +107,24 @@ TEST_F(QtWindowPixelsTest, AnIconStaticPaintsItsIconOverTheParent)
     EXPECT_EQ(shot.pixel(at + QPoint(2, 2)) & 0xFFFFFF, 0xFF0000u) << "the icon's red half";
     EXPECT_EQ(shot.pixel(at + QPoint(29, 29)) & 0xFFFFFF, shot.pixel(at + QPoint(40, 29)) & 0xFFFFFF)
         << "the parent shows through the transparent half";
+}
+
+TEST_F(QtWindowPixelsTest, ABitmapStaticPaintsItsBitmap)
+{
+    CBitmap pattern;
+    ASSERT_TRUE(pattern.LoadBitmap(IDB_FOCUS_PATTERN));
+    HWND picture = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_BITMAP, 220, 60, 16, 16, m_frame,
+                                  HMENU(3), nullptr, nullptr);
+    ASSERT_NE(picture, nullptr);
+    SendMessage(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(pattern.GetSafeHandle()));
+    PumpSettledOnScreen();
+    const QImage shot = m_backend.Grab(picture);
+    // The focus pattern's checker board, black in its top left corner, where a frame was drawn.
+    EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(shot.pixel(1, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(1, 1) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(shot.pixel(3, 2) & 0xFFFFFF, 0xFFFFFFu);
+    DestroyWindow(picture);
 }
 
 } // namespace
