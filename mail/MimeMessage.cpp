@@ -227,16 +227,29 @@ CString CMimeMessage::UuLine(int line) const
 
 void CMimeMessage::HideLines(int first, int last)
 {
-    for (int i = first < 0 ? 0 : first; i <= last && i < m_hidden.GetSize(); ++i)
-        m_hidden[i] = 1;
+    const int from = first < 0 ? 0 : first;
+    const int to = std::min(last + 1, m_hidden.GetSize());
+    if (from < to)
+        std::memset(m_hidden.GetData() + from, 1, size_t(to - from));
 }
 
 void CMimeMessage::BuildDisplayText()
 {
+    // Lines stand one after another in the source: each run of shown lines is taken whole.
     std::string text;
-    for (int i = 0; i < GetLineCount(); ++i)
-        if (!m_hidden[i])
-            text.append(LineText(i), size_t(LineLength(i)));
+    const int count = GetLineCount();
+    for (int i = 0; i < count;) {
+        if (m_hidden[i]) {
+            ++i;
+            continue;
+        }
+        const int first = i;
+        while (i < count && !m_hidden[i])
+            ++i;
+        const DWORD from = m_lineStarts[first];
+        const DWORD to = m_lineStarts[i - 1] + m_lineLengths[i - 1];
+        text.append(m_strSource.GetString() + from, size_t(to - from));
+    }
     m_strDisplayText = CString(std::move(text));
 }
 
