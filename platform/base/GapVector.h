@@ -9,11 +9,9 @@
 #include <utility>
 #include <vector>
 
-template <class T>
-class GapVector {
+template <class T> class GapVector {
 public:
-    template <class Owner, class Value>
-    class Iterator {
+    template <class Owner, class Value> class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = T;
@@ -89,10 +87,12 @@ private:
             return;
         }
         if (index < m_gapBegin)
-            std::move_backward(m_cells.begin() + std::ptrdiff_t(index), m_cells.begin() + std::ptrdiff_t(m_gapBegin),
+            std::move_backward(m_cells.begin() + std::ptrdiff_t(index),
+                               m_cells.begin() + std::ptrdiff_t(m_gapBegin),
                                m_cells.begin() + std::ptrdiff_t(m_gapEnd));
         else if (index > m_gapBegin)
-            std::move(m_cells.begin() + std::ptrdiff_t(m_gapEnd), m_cells.begin() + std::ptrdiff_t(index + gap),
+            std::move(m_cells.begin() + std::ptrdiff_t(m_gapEnd),
+                      m_cells.begin() + std::ptrdiff_t(index + gap),
                       m_cells.begin() + std::ptrdiff_t(m_gapBegin));
         m_gapBegin = index;
         m_gapEnd = index + gap;

@@ -10,44 +10,24 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "comm/TerminalDoc.h"
-#include "core/InternalNotification.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostRecord.h"
 #include "hostsim/TavixHost.h"
 #include "hostsim/TelnetHost.h"
 #include "mail/MailDB.h"
-#include "platform/win/CFrameWnd.h"
 #include "store/DoneList.h"
 #include "store/RoomNameList.h"
 #include "tests/app/AppDialogTestSupport.h"
+#include "tests/autopilot/HangUpBoxFrame.h"
 #include "tests/autopilot/TelnetAccess.h"
 #include "tests/support/TestFolder.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The main window's walk bar as the call sees it: the hang-up check box.
-class CHangUpBoxFrame : public CFrameWnd {
-public:
-    BOOL m_bHangUp = FALSE;
-
-protected:
-    afx_msg LRESULT OnInternalNotification(WPARAM code, LPARAM lParam)
-    {
-        if (code == kNotifySetHangUp)
-            m_bHangUp = lParam != 0;
-        return code == kNotifyGetHangUp ? m_bHangUp : 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CHangUpBoxFrame, CFrameWnd)
-    ON_REGISTERED_MESSAGE(g_nInternalNotification, OnInternalNotification)
-END_MESSAGE_MAP()
 
 // The host's record without its carriage returns, one "layer: line" a line.
 std::string Unix(std::string text)
@@ -198,8 +178,8 @@ TEST_F(AccessDialogCall, TheAccessDialogsChoicesMakeTheCall)
         CToDoList dueItems;
         CStringArray chosenIds;
         CAccessDlg dialog;
-        dialog.m_bMail = dialog.m_bReservations = dialog.m_bWalk = dialog.m_bHangUp = dialog.m_bClearNewMarks =
-            TRUE;
+        dialog.m_bMail = dialog.m_bReservations = dialog.m_bWalk = dialog.m_bHangUp =
+            dialog.m_bClearNewMarks = TRUE;
         dialog.m_pDueItems = &dueItems;
         dialog.m_pUserIds = &chosenIds;
         CDialogResponder dialogs;
@@ -218,8 +198,8 @@ TEST_F(AccessDialogCall, TheAccessDialogsChoicesMakeTheCall)
         for (int i = 0; i < chosenIds.GetSize(); ++i)
             ids.AddTail(chosenIds[i]);
         m_doc->StartAutoPilot(new CCallAP(dialog.m_nGroup, TRUE, dialog.m_bMail, dialog.m_bReservations,
-                                          dialog.m_bWalk, dialog.m_bHangUp, &dueItems, dialog.m_bClearNewMarks,
-                                          &ids, TRUE),
+                                          dialog.m_bWalk, dialog.m_bHangUp, &dueItems,
+                                          dialog.m_bClearNewMarks, &ids, TRUE),
                               FALSE);
         ASSERT_TRUE(RunToEnd()) << c.name;
 
@@ -231,7 +211,8 @@ TEST_F(AccessDialogCall, TheAccessDialogsChoicesMakeTheCall)
         EXPECT_EQ(Has(log, "GO NEW"), c.news) << c.name << "\n" << log;
         EXPECT_EQ(Has(log, "BYE"), c.bye) << c.name << "\n" << log;
         EXPECT_EQ(LineUp(), !c.bye) << c.name;
-        EXPECT_EQ(GetReservationList()->GetCount(), c.news ? 0 : 1) << c.name << ": the news kept when not done";
+        EXPECT_EQ(GetReservationList()->GetCount(), c.news ? 0 : 1)
+            << c.name << ": the news kept when not done";
 
         GetReservationList()->DeleteAll();
         m_folder.Write("NEW/NEW.NE$", "");
@@ -268,9 +249,9 @@ TEST_F(AccessDialogCall, TheDialDialogDialsOnlyOrLogsIn)
             CToDoList none;
             CStringList ids;
             ids.AddTail(dialog.m_strId);
-            m_doc->StartAutoPilot(new CCallAP(dialog.m_nGroup, FALSE, FALSE, FALSE, FALSE, FALSE, &none, FALSE,
-                                              &ids, FALSE),
-                                  FALSE);
+            m_doc->StartAutoPilot(
+                new CCallAP(dialog.m_nGroup, FALSE, FALSE, FALSE, FALSE, FALSE, &none, FALSE, &ids, FALSE),
+                FALSE);
         }
         ASSERT_TRUE(RunToEnd()) << c.name;
 
@@ -307,7 +288,8 @@ TEST_F(AccessDialogCall, TheErrorLogShowsARefusedPasswordLast)
         const size_t at = text.rfind(refused);
         ASSERT_NE(at, std::string::npos) << text;
         EXPECT_NE(text.find("QVX00001", at), std::string::npos) << text;
-        EXPECT_NE(text.find("[ｵﾌﾟｼｮﾝ]-[ﾕｰｻﾞ情報]のIDまたはﾊﾟｽﾜｰﾄﾞが正しくありません。", at), std::string::npos)
+        EXPECT_NE(text.find("[ｵﾌﾟｼｮﾝ]-[ﾕｰｻﾞ情報]のIDまたはﾊﾟｽﾜｰﾄﾞが正しくありません。", at),
+                  std::string::npos)
             << text;
         ASSERT_GE(text.size(), stopped.size());
         EXPECT_EQ(text.substr(text.size() - stopped.size()), stopped) << text;

@@ -50,7 +50,8 @@ TEST(GapVectorTest, InsertsAndErasesAnywhereAsAVectorDoes)
         {"middle then end", {{'i', 0}, {'i', 1}, {'i', 1}, {'i', 3}}, {"0", "2", "1", "3"}},
         {"erased first and last", {{'i', 0}, {'i', 1}, {'i', 2}, {'e', 0}, {'e', 1}}, {"1"}},
         {"replaced in place", {{'i', 0}, {'i', 1}, {'i', 2}, {'e', 1}, {'i', 1}}, {"0", "4", "2"}},
-        {"gap moved back and forth", {{'i', 0}, {'i', 1}, {'i', 2}, {'i', 3}, {'e', 3}, {'i', 0}, {'e', 2}},
+        {"gap moved back and forth",
+         {{'i', 0}, {'i', 1}, {'i', 2}, {'i', 3}, {'e', 3}, {'i', 0}, {'e', 2}},
          {"5", "0", "2"}},
     };
     for (const Case& c : cases) {
