@@ -100,14 +100,12 @@ void CMailDoc::DeleteContents()
 void CMailDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kIndexVersion << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+        StoreIndexHead(ar, kIndexVersion);
         m_Table.Serialize(ar);
         return;
     }
-    WORD version = 0, viewLevel = 0;
-    LONG position = 0;
-    ar >> version >> position >> viewLevel;
-    m_nCurrentPosition = position;
+    WORD viewLevel = 0;
+    const WORD version = LoadIndexHead(ar, viewLevel);
     m_nViewLevel = 0;
     m_Table.Serialize(ar);
     ConvertOldRecords(version);

@@ -151,18 +151,31 @@ BOOL CArticleDoc::SaveModified()
     return TRUE;
 }
 
-void CArticleDoc::SerializeIndex(CArchive& ar, CObject& table)
+void CArticleDoc::SerializeIndex(CArchive& ar, CObject& table, WORD version)
 {
     if (ar.IsStoring()) {
-        ar << WORD(1) << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+        StoreIndexHead(ar, version);
     } else {
-        WORD version = 0, viewLevel = 0;
-        LONG position = 0;
-        ar >> version >> position >> viewLevel;
-        m_nCurrentPosition = position;
+        WORD viewLevel = 0;
+        LoadIndexHead(ar, viewLevel);
         m_nViewLevel = 0;
     }
     table.Serialize(ar);
+}
+
+void CArticleDoc::StoreIndexHead(CArchive& ar, WORD version)
+{
+    ar << version << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+}
+
+WORD CArticleDoc::LoadIndexHead(CArchive& ar, WORD& viewLevel)
+{
+    WORD version = 0;
+    LONG position = 0;
+    viewLevel = 0;
+    ar >> version >> position >> viewLevel;
+    m_nCurrentPosition = position;
+    return version;
 }
 
 // ---- Files ----

@@ -162,9 +162,13 @@ protected:
     // The family import of one ".NE$" capture: readCapture takes it in and answers FALSE when it
     // could not open its files, and then the capture stays untouched for the next import.
     void ImportNeCapture(const std::function<BOOL(const CString&)>& readCapture);
-    // The index layout that the bill, announcement and library documents share: version 1, the
-    // current position, the view level (read back as 0), then the table.
-    void SerializeIndex(CArchive& ar, CObject& table);
+    // The index layout that the bill, announcement and library documents share: the version (1 unless
+    // told), the current position, the view level (read back as 0), then the table.
+    void SerializeIndex(CArchive& ar, CObject& table, WORD version = 1);
+    // The head every index file starts with: its version, the current position, the view level.
+    void StoreIndexHead(CArchive& ar, WORD version);
+    // Takes the current position back; answers the stored version, the view level is the caller's.
+    WORD LoadIndexHead(CArchive& ar, WORD& viewLevel);
     // The record's text, read within the text file's bounds: empty when the extent lies outside it.
     CString& ReadArticleText(CString& text, int order, int index);
     // The start of a title row of the one-line documents: the selection band, the text colour and

@@ -332,14 +332,12 @@ void CBulDoc::SetTextOffsets(CBigDWordArray* offsets)
 void CBulDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kIndexVersion << DWORD(m_nCurrentPosition) << WORD(m_nViewLevel);
+        StoreIndexHead(ar, kIndexVersion);
         m_Table.Serialize(ar);
         return;
     }
-    WORD version = 0, viewLevel = 0;
-    DWORD position = 0;
-    ar >> version >> position >> viewLevel;
-    m_nCurrentPosition = LONG(position);
+    WORD viewLevel = 0;
+    const WORD version = LoadIndexHead(ar, viewLevel);
     m_nViewLevel = 0;
     if (version >= kIndexVersion)
         m_Table.Serialize(ar);

@@ -168,16 +168,7 @@ void CClipDoc::SetTextOffsets(CBigDWordArray* offsets)
 void CClipDoc::Serialize(CArchive& ar)
 {
     // Version 0; the stored view level is not taken back: a holder always opens in number order.
-    if (ar.IsStoring()) {
-        ar << WORD(0) << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
-    } else {
-        WORD version = 0, viewLevel = 0;
-        LONG position = 0;
-        ar >> version >> position >> viewLevel;
-        m_nCurrentPosition = position;
-        m_nViewLevel = 0;
-    }
-    m_Table.Serialize(ar);
+    SerializeIndex(ar, m_Table, 0);
 }
 
 void CClipDoc::DeleteContents()

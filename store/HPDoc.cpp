@@ -285,15 +285,13 @@ void CHPDoc::SetTextOffsets(CBigDWordArray* offsets)
 void CHPDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kIndexVersion << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+        StoreIndexHead(ar, kIndexVersion);
         m_Index.Serialize(ar);
         m_ThreadOrder.Serialize(ar);
         return;
     }
-    WORD version = 0, viewLevel = 0;
-    LONG position = 0;
-    ar >> version >> position >> viewLevel;
-    m_nCurrentPosition = position;
+    WORD viewLevel = 0;
+    const WORD version = LoadIndexHead(ar, viewLevel);
     m_nViewLevel = viewLevel;
     if (version < kIndexVersion) {
         // The older tables are of no use: the texts come back through the next import.

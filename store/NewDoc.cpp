@@ -306,14 +306,12 @@ void CNewDoc::SetTextOffsets(CBigDWordArray* offsets)
 void CNewDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kIndexVersion << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+        StoreIndexHead(ar, kIndexVersion);
         m_Table.Serialize(ar);
         return;
     }
-    WORD version = 0, viewLevel = 0;
-    LONG position = 0;
-    ar >> version >> position >> viewLevel;
-    m_nCurrentPosition = position;
+    WORD viewLevel = 0;
+    const WORD version = LoadIndexHead(ar, viewLevel);
     m_nViewLevel = 0;
     m_Table.Serialize(ar);
     if (version == 1)

@@ -165,15 +165,13 @@ BOOL LoadWholeRecords(CArchive& ar, CRecordArray& table)
 void CRoomDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kIndexVersion << LONG(m_nCurrentPosition) << WORD(m_nViewLevel);
+        StoreIndexHead(ar, kIndexVersion);
         m_Index.Serialize(ar);
         m_ThreadOrder.Serialize(ar);
         return;
     }
-    WORD version = 0, viewLevel = 0;
-    LONG position = 0;
-    ar >> version >> position >> viewLevel;
-    m_nCurrentPosition = position;
+    WORD viewLevel = 0;
+    const WORD version = LoadIndexHead(ar, viewLevel);
     m_nViewLevel = viewLevel != 0;
     // A file cut short keeps the whole records before the cut; the rest is rebuilt below.
     if (LoadWholeRecords(ar, m_Index) && ar.Read(&m_Index.m_dwExtraValue, sizeof(DWORD)) == sizeof(DWORD))

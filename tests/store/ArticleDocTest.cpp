@@ -7,12 +7,14 @@
 #include "app/QuilvexApp.h"
 #include "core/BigDWordArray.h"
 #include "core/RecordArray.h"
+#include "platform/base/CMemFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Resources.h"
 #include "res/resource.h"
 #include "store/CaptureImport.h"
 #include "store/OutputFile.h"
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -86,6 +88,8 @@ public:
         SetModifiedFlag();
     }
     void Serialize(CArchive& ar) override { SerializeIndex(ar, m_Table); }
+    void StoreHead(CArchive& ar, WORD version) { StoreIndexHead(ar, version); }
+    WORD LoadHead(CArchive& ar, WORD& viewLevel) { return LoadIndexHead(ar, viewLevel); }
     void DeleteContents() override { m_Table.RemoveAll(); }
 
     void ImportCaptureFile() override
@@ -750,3 +754,30 @@ TEST_F(ArticleDocTest, SeparatorAtTheEndAndReclaimableSize)
 }
 
 } // namespace
+
+TEST_F(ArticleDocTest, TheIndexHeadHoldsVersionPositionAndViewLevelAndIsTakenBack)
+{
+    CTestArticleDoc doc;
+    doc.m_nCurrentPosition = 0x01020304;
+    doc.m_nViewLevel = 2;
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.StoreHead(ar, 3);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    BYTE bytes[9] = {};
+    ASSERT_EQ(file.Read(bytes, sizeof bytes), 8u);
+    const BYTE expected[8] = {3, 0, 4, 3, 2, 1, 2, 0};
+    EXPECT_EQ(std::memcmp(bytes, expected, sizeof expected), 0);
+
+    file.SeekToBegin();
+    CTestArticleDoc reopened;
+    CArchive ar(&file, CArchive::load);
+    WORD viewLevel = 9;
+    EXPECT_EQ(reopened.LoadHead(ar, viewLevel), 3);
+    EXPECT_EQ(viewLevel, 2);
+    EXPECT_EQ(reopened.m_nCurrentPosition, 0x01020304);
+    EXPECT_EQ(reopened.m_nViewLevel, 0); // the view level is the caller's to take
+}
