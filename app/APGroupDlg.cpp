@@ -66,6 +66,7 @@ BEGIN_MESSAGE_MAP(CAPGroupDlg, CQvxDialog)
     ON_NOTIFY(NM_RCLICK, IDC_APG_POINTS, OnPointsRClick)
     ON_NOTIFY(LVN_COLUMNCLICK, IDC_APG_POINTS, OnPointsColumnClick)
     ON_NOTIFY(LVN_BEGINDRAG, IDC_APG_POINTS, OnPointsBeginDrag)
+    ON_WM_CONTEXTMENU()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_TIMER()
@@ -605,6 +606,24 @@ void CAPGroupDlg::OnPointsRClick(NMHDR* pNotify, LRESULT* pResult)
     CPoint at;
     ::GetCursorPos(&at);
     ShowPointMenu(at);
+}
+
+// Shift+F10 or the context-menu key: the list's menu at its centre. A right click has its menu
+// from the list's NM_RCLICK already.
+void CAPGroupDlg::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    if (pos.x != -1 || pos.y != -1 || !pWnd)
+        return;
+    const bool entries = pWnd->m_hWnd == m_entries.m_hWnd;
+    if (!entries && pWnd->m_hWnd != m_points.m_hWnd)
+        return;
+    CRect area;
+    pWnd->GetWindowRect(&area);
+    const CPoint centre(area.left + area.Width() / 2, area.top + area.Height() / 2);
+    if (entries)
+        ShowEntryMenu(centre);
+    else
+        ShowPointMenu(centre);
 }
 
 // ---- Dragging into the group list ----

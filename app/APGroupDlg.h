@@ -53,6 +53,7 @@ protected:
     afx_msg void OnPointsRClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnPointsColumnClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnPointsBeginDrag(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent);

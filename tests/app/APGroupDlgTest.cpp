@@ -396,6 +396,65 @@ TEST_F(APGroupDlgTest, TheContextMenusGreyWhatCannotBeDone)
     EXPECT_FALSE(seen[3].deletePoint);
 }
 
+// Shift+F10 and the context-menu key show a list's menu at the list's centre, greyed as for a click.
+TEST_F(APGroupDlgTest, TheContextMenusComeFromTheKeyboardAtTheListsCentre)
+{
+    struct Seen {
+        HWND owner;
+        POINT pt;
+        UINT deleteEntry, deletePoint;
+    };
+    std::vector<Seen> seen;
+    CPopupMenuResponder menus;
+    auto record = [&](const PopupMenuRequest& request) -> UINT {
+        auto grey = [&](UINT id) { return GetMenuState(request.menu, id, MF_BYCOMMAND) & MF_GRAYED; };
+        seen.push_back({request.owner, request.pt, grey(IDC_APG_DELETE_ENTRY), grey(IDC_APG_DELETE_POINT)});
+        return 0;
+    };
+    menus.OnFirstItem(IDC_APG_INSERT_WAIT, record, CPopupMenuResponder::Repeat::Always);
+    menus.OnFirstItem(IDC_APG_ADD_TO_GROUP, record, CPopupMenuResponder::Repeat::Always);
+    RECT entriesArea{}, pointsArea{};
+    HWND dialog = nullptr;
+    Run([&](HWND hwnd) {
+        dialog = hwnd;
+        HWND entries = GetDlgItem(hwnd, IDC_APG_ENTRIES);
+        HWND points = GetDlgItem(hwnd, IDC_APG_POINTS);
+        GetWindowRect(entries, &entriesArea);
+        GetWindowRect(points, &pointsArea);
+        Click(entries, Row(4)); // the end row: no entry
+        PumpPending();
+        PressKey(VK_F10, kShift);
+        PumpPending();
+        Click(entries, Row(1));
+        PumpPending();
+        PressKey(VK_APPS);
+        PumpPending();
+        m_clock.Advance(1000);
+        Click(points, Row(0));
+        PumpPending();
+        PressKey(VK_F10, kShift);
+        PumpPending();
+        PressKey(VK_F10); // the menu bar's key alone asks for no context menu
+        PumpPending();
+        ClickNow(hwnd, IDCANCEL);
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    const POINT entriesCentre{(entriesArea.left + entriesArea.right) / 2,
+                              (entriesArea.top + entriesArea.bottom) / 2};
+    const POINT pointsCentre{(pointsArea.left + pointsArea.right) / 2,
+                             (pointsArea.top + pointsArea.bottom) / 2};
+    for (const Seen& s : seen)
+        EXPECT_EQ(s.owner, dialog);
+    EXPECT_EQ(seen[0].pt.x, entriesCentre.x);
+    EXPECT_EQ(seen[0].pt.y, entriesCentre.y);
+    EXPECT_TRUE(seen[0].deleteEntry) << "the end row is no entry";
+    EXPECT_FALSE(seen[1].deleteEntry);
+    EXPECT_EQ(seen[1].pt.x, entriesCentre.x);
+    EXPECT_EQ(seen[2].pt.x, pointsCentre.x);
+    EXPECT_EQ(seen[2].pt.y, pointsCentre.y);
+    EXPECT_FALSE(seen[2].deletePoint);
+}
+
 TEST_F(APGroupDlgTest, AJapanPhnThatCouldNotBeReadShowsTheNoteInsteadOfTheList)
 {
     m_app.m_pAccessPoints->m_listPoints.m_strError = "JAPAN.PHN";
