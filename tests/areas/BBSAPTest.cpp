@@ -32,30 +32,10 @@ protected:
         m_app.m_pReservationList = nullptr;
         m_reservations.DeleteAll();
     }
+    // Walks over every theme of the tree take longer than one forum's work.
+    static constexpr DWORD kTreeLimitMs = 600000;
+
     void Tree(const std::string& text) { m_folder.Write("fixture/bbs.txt", Cp932ToUtf8(text)); }
-    // Logs in on the host's side; the line shows the service's "＞".
-    void StartAtMain()
-    {
-        std::string error;
-        ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_fixture, CTavixOptions{});
-        m_line = AttachLine();
-        for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
-            m_host->Receive(typed);
-        m_host->Poll();
-        m_host->TakeOutput();
-        m_line->Feed("＞");
-    }
-    std::vector<int> RunAll(std::vector<MakeAP> steps, DWORD limitMs = 600000)
-    {
-        std::vector<int> results;
-        m_doc->StartAutoPilot(new CSequenceAP(std::move(steps), results), FALSE);
-        for (DWORD passed = 0; (results.empty() || results.back() != CSequenceAP::kDone) && m_doc->GetAutoPilot() &&
-                               passed < limitMs;
-             passed += kTurnMs)
-            Turn();
-        return results;
-    }
     std::string LogFileOf(const char* title) const
     {
         const CBBSData* theme = m_app.m_pBBSList->FindByTitle(title);
@@ -149,7 +129,7 @@ TEST_F(BBSAPTest, TheThemeListReadingWalksTheTree)
     Tree(kTree);
     ASSERT_NO_FATAL_FAILURE(StartAtMain());
 
-    EXPECT_EQ(RunAll({Enter(), Walk()}), (std::vector<int>{AP_DONE, AP_DONE, CSequenceAP::kDone}));
+    EXPECT_EQ(RunAll({Enter(), Walk()}, kTreeLimitMs), (std::vector<int>{AP_DONE, AP_DONE, CSequenceAP::kDone}));
 
     EXPECT_EQ(TypedText(), "BBS\r1\rE\r2\r1\rE\r2\rE\rE\r3\r1\rE\rE\r");
     EXPECT_EQ(File("BBS/BULHEAD.TXT"), "ＢＢＳのご案内\r\n");
@@ -176,7 +156,7 @@ TEST_F(BBSAPTest, AMenuThatLoopsIsNotWalkedForEver)
     Tree("menu 迷路\nmenu 迷路/奥\nlink 迷路/奥 迷路\n");
     ASSERT_NO_FATAL_FAILURE(StartAtMain());
 
-    const std::vector<int> results = RunAll({Enter(), Walk()});
+    const std::vector<int> results = RunAll({Enter(), Walk()}, kTreeLimitMs);
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, AP_DONE, CSequenceAP::kDone}));
     EXPECT_EQ(Logged(), std::vector<std::string>{"掲示板に入れません。"});
@@ -198,7 +178,7 @@ TEST_F(BBSAPTest, AVisitMovesBetweenThemes)
 {
     Tree(kTree);
     ASSERT_NO_FATAL_FAILURE(StartAtMain());
-    ASSERT_EQ(RunAll({Enter(), Walk()}).size(), 3u);
+    ASSERT_EQ(RunAll({Enter(), Walk()}, kTreeLimitMs).size(), 3u);
     m_typed.clear();
     const std::string fishing = LogFileOf("\t趣味\t釣り"), shogi = LogFileOf("\t趣味\t将棋");
     CToDoList run;
@@ -215,7 +195,7 @@ TEST_F(BBSAPTest, AVisitMovesBetweenThemes)
     POSITION next = nullptr;
 
     const std::vector<int> results =
-        RunAll({[&] { return new CDoBBSCommandsAP(&run, run.GetHeadPosition(), &next); }});
+        RunAll({[&] { return new CDoBBSCommandsAP(&run, run.GetHeadPosition(), &next); }}, kTreeLimitMs);
 
     ASSERT_EQ(results, (std::vector<int>{AP_DONE, CSequenceAP::kDone}));
     // The lost theme's title is empty: it sorts first and fails at the top ("BBS" again). 将棋 sorts
@@ -257,7 +237,7 @@ TEST_F(BBSAPTest, ARefusedNumberDuringACallSendsTheItemsToTheSideList)
     POSITION next = nullptr;
 
     const std::vector<int> results =
-        RunAll({[&] { return new CDoBBSCommandsAP(&run, run.GetHeadPosition(), &next); }});
+        RunAll({[&] { return new CDoBBSCommandsAP(&run, run.GetHeadPosition(), &next); }}, kTreeLimitMs);
 
     m_app.m_bCallRunning = FALSE;
     m_app.m_pReturnedList = nullptr;

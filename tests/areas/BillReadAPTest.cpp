@@ -54,19 +54,6 @@ protected:
         m_folder.MakeFolder("fixture/bills");
         m_folder.Write("fixture/bills/QVX00001.txt", Cp932ToUtf8(cp932));
     }
-    void StartAtMain()
-    {
-        std::string error;
-        ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_fixture, CTavixOptions{});
-        m_line = AttachLine();
-        for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
-            m_host->Receive(typed);
-        m_host->Poll();
-        const std::string before = m_host->TakeOutput();
-        ASSERT_EQ(before.substr(before.size() - 2), "＞") << before;
-        m_line->Feed("＞");
-    }
     // The month index's number, 1-12.
     static int MonthOf(int index) { return index % 12 + 1; }
     static int Index(const CTime& t) { return t.GetYear() * 12 + t.GetMonth() - 1; }

@@ -22,16 +22,6 @@ const char kBoard[] = "member QVX00001 太郎\nscreen\n|＜ＢＲＤ＞\n"
 
 class BoardAPTest : public HostLineSession {
 protected:
-    std::vector<int> RunAll(std::vector<MakeAP> steps, DWORD limitMs = 120000)
-    {
-        std::vector<int> results;
-        m_doc->StartAutoPilot(new CSequenceAP(std::move(steps), results), FALSE);
-        for (DWORD passed = 0; (results.empty() || results.back() != CSequenceAP::kDone) && m_doc->GetAutoPilot() &&
-                               passed < limitMs;
-             passed += kTurnMs)
-            Turn();
-        return results;
-    }
     std::string Message(const std::string& text)
     {
         m_folder.MakeFolder("UPLOAD");

@@ -27,25 +27,7 @@ protected:
     void StartAtMain(const std::string& clip)
     {
         m_folder.Write("fixture/clip.txt", Cp932ToUtf8(clip));
-        std::string error;
-        ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_fixture, CTavixOptions{});
-        m_line = AttachLine();
-        for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
-            m_host->Receive(typed);
-        m_host->Poll();
-        m_host->TakeOutput();
-        m_line->Feed("＞");
-    }
-    std::vector<int> RunAll(std::vector<MakeAP> steps)
-    {
-        std::vector<int> results;
-        m_doc->StartAutoPilot(new CSequenceAP(std::move(steps), results), FALSE);
-        for (DWORD passed = 0; (results.empty() || results.back() != CSequenceAP::kDone) && m_doc->GetAutoPilot() &&
-                               passed < 120000;
-             passed += kTurnMs)
-            Turn();
-        return results;
+        HostLineSession::StartAtMain();
     }
     CClipData* Holder(const char* name, const char* id = "QVX00001")
     {

@@ -1,7 +1,8 @@
 #pragma once
-// A forum autopilot against the simulated service's own classes on an in-memory line and the manual
-// clock: the host is logged in and stands at "FORUM>" before the autopilot starts, every pump moves
-// the bytes both ways and lets 10 ms pass, and the test sees when each byte was typed.
+// An autopilot against the simulated service's own classes on an in-memory line and the manual clock:
+// the host is logged in and stands at a forum's "FORUM>" or the service's "＞" before the autopilot
+// starts, every pump moves the bytes both ways and lets 10 ms pass, and the test sees when each byte
+// was typed.
 #include "autopilot/WalkList.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/TavixHost.h"
@@ -44,27 +45,50 @@ protected:
     // Loads the fixture, logs in and enters the forum on the host's side; the line shows "FORUM>".
     void StartAt(const std::string& forum, const CTavixOptions& options = {})
     {
+        m_line = AttachLine();
+        LogIn(options, nullptr, "GO " + forum + "\r", "FORUM>");
+    }
+    // Loads the fixture and logs in on the host's side; the line shows the service's "＞".
+    void StartAtMain(const CTavixOptions& options = {})
+    {
+        m_line = AttachLine();
+        LogIn(options, nullptr, "", "＞");
+    }
+    // Loads the fixture and types the login on the host's side, then goTo when there is one; the host's
+    // output must end with prompt, which the line then shows.
+    void LogIn(const CTavixOptions& options, CHostRecord* record, const std::string& goTo, const std::string& prompt)
+    {
         std::string error;
         ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_fixture, options);
-        m_line = AttachLine();
-        const std::vector<std::string> login = {"SVC\r", "QVX00001\r", "pw1\r", "GO " + forum + "\r"};
+        m_host = std::make_unique<CTavixHost>(m_fixture, options, record);
+        std::vector<std::string> login = {"SVC\r", "QVX00001\r", "pw1\r"};
+        if (!goTo.empty())
+            login.push_back(goTo);
         for (const std::string& typed : login)
             m_host->Receive(typed);
         m_host->Poll();
         const std::string before = m_host->TakeOutput();
-        ASSERT_EQ(before.substr(before.size() - 6), "FORUM>") << before;
-        m_line->Feed("FORUM>");
+        ASSERT_TRUE(before.ends_with(prompt)) << before;
+        m_line->Feed(prompt);
     }
     // Runs the autopilot to its end (or the limit of simulated time); its result, kAborted when the
     // run ended without one.
     int RunAP(CAutoPilot* ap, DWORD limitMs = 60000)
     {
-        std::vector<int> results;
-        m_doc->StartAutoPilot(new CSequenceAP({[ap] { return ap; }}, results), FALSE);
-        for (DWORD passed = 0; results.size() < 2 && m_doc->GetAutoPilot() && passed < limitMs; passed += kTurnMs)
-            Turn();
+        const std::vector<int> results = RunAll({[ap] { return ap; }}, limitMs);
         return results.empty() ? kAborted : results[0];
+    }
+    // Runs the steps one after another to their end (or the limit of simulated time); each step's
+    // result, then CSequenceAP::kDone when the run ended.
+    std::vector<int> RunAll(std::vector<MakeAP> steps, DWORD limitMs = 120000)
+    {
+        std::vector<int> results;
+        m_doc->StartAutoPilot(new CSequenceAP(std::move(steps), results), FALSE);
+        for (DWORD passed = 0; (results.empty() || results.back() != CSequenceAP::kDone) && m_doc->GetAutoPilot() &&
+                               passed < limitMs;
+             passed += kTurnMs)
+            Turn();
+        return results;
     }
     void Turn()
     {
@@ -88,6 +112,14 @@ protected:
         for (const Typed& t : m_typed)
             all += t.bytes;
         return all;
+    }
+    // What was typed since from, which moves on to the end of it.
+    std::string TypedSince(size_t& from) const
+    {
+        const std::string all = TypedText();
+        const std::string part = all.substr(from);
+        from = all.size();
+        return part;
     }
     // When the host showed the first output holding text, and when bytes were next typed after
     // it; 0 for a time not found.

@@ -67,24 +67,9 @@ protected:
     }
     void StartAtMain(const CTavixOptions& options = {})
     {
-        std::string error;
-        ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_fixture, options, &m_record);
         m_line = new CTracingLine;
         *m_doc->GetLineSlot() = m_line;
-        for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
-            m_host->Receive(typed);
-        m_host->Poll();
-        const std::string before = m_host->TakeOutput();
-        ASSERT_EQ(before.substr(before.size() - 2), "＞") << before;
-        m_line->Feed("＞");
-    }
-    std::string TypedSince(size_t& from) const
-    {
-        const std::string all = TypedText();
-        const std::string part = all.substr(from);
-        from = all.size();
-        return part;
+        LogIn(options, &m_record, "", "＞");
     }
     // The logged entries as the ids of their messages.
     std::vector<UINT> Logged() const

@@ -27,26 +27,6 @@ protected:
     {
         m_folder.Write("fixture/profiles/" + id + ".txt", Cp932ToUtf8(cp932));
     }
-    void StartAtMain()
-    {
-        std::string error;
-        ASSERT_TRUE(m_fixture.Load(m_folder.Path("fixture"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_fixture, CTavixOptions{});
-        m_line = AttachLine();
-        for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
-            m_host->Receive(typed);
-        m_host->Poll();
-        const std::string before = m_host->TakeOutput();
-        ASSERT_EQ(before.substr(before.size() - 2), "＞") << before;
-        m_line->Feed("＞");
-    }
-    std::string TypedSince(size_t& from) const
-    {
-        const std::string all = TypedText();
-        const std::string part = all.substr(from);
-        from = all.size();
-        return part;
-    }
 };
 
 TEST_F(ProfileAPTest, ReadsInARowThenRegisterAndDelete)
