@@ -1057,6 +1057,14 @@ const CAutoDeleteData* CArticleDoc::AutoDeleteSetting(const CString& area, const
     return rules ? rules->Find(area, item, TRUE) : nullptr;
 }
 
+const CAutoDeleteData* CArticleDoc::OwnAutoDeleteSetting()
+{
+    CString area, base;
+    GetAreaFolder(area);
+    GetBaseName(base);
+    return AutoDeleteSetting(area, base);
+}
+
 void CArticleDoc::PollTerminalLine()
 {
     if (CQuilvexApp* app = App(); app && app->m_pTerminalView)

@@ -125,6 +125,8 @@ public:
     static void PollTerminalLine();
     // The automatic-deletion setting of an area's item (null without one), for the capture readers.
     static const CAutoDeleteData* AutoDeleteSetting(const CString& area, const CString& item);
+    // The same for the document's own area folder and base name.
+    const CAutoDeleteData* OwnAutoDeleteSetting();
 
     static constexpr WORD kSelected = 0x1000;
 

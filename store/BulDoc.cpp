@@ -181,10 +181,7 @@ void CBulDoc::ImportCaptureFile()
 
 BOOL CBulDoc::ReadContents(const char* capturePath, WORD newFlags)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
 
     CCaptureImport import(this);
     if (!import.Open(capturePath))

@@ -74,10 +74,7 @@ void CClipDoc::ImportCaptureFile()
 
 BOOL CClipDoc::ReadContents(const char* capturePath, WORD baseFlags)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
 
     CCaptureImport import(this);
     if (!import.Open(capturePath))

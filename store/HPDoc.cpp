@@ -382,10 +382,7 @@ WORD CHPDoc::FindReplyNumber(const char* text)
 
 BOOL CHPDoc::ReadContents(const char* capturePath, WORD extraFlags)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
 
     CCaptureImport import(this);
     if (!import.Open(capturePath))

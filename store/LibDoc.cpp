@@ -233,10 +233,7 @@ void CLibDoc::ImportCaptureFile()
 
 BOOL CLibDoc::ReadContents(const char* capturePath, WORD newFlags)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
 
     CCaptureImport import(this);
     if (!import.Open(capturePath))

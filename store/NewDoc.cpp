@@ -237,10 +237,7 @@ private:
 
 BOOL CNewDoc::ReadContents(const char* capturePath, WORD baseFlags)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
     CImport import(this, baseFlags, setting);
     return import.Run(capturePath);
 }

@@ -257,10 +257,7 @@ struct CRoomDoc::MessageImport {
 BOOL CRoomDoc::ImportMessageFile(const CString& path, WORD extraFlags, int delimiterMode, int titleOnlyMode,
                                  BOOL removeAfter)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
     const CString errorPath = GetErrorFilePath();
     CShareFile text;
     CCaptureLineReader reader;
@@ -434,10 +431,7 @@ void CRoomDoc::InsertMessages(const CRecordArray& messages)
 
 BOOL CRoomDoc::ImportTitleFile(const CString& path, WORD extraFlags, BOOL removeAfter)
 {
-    CString area, base;
-    GetAreaFolder(area);
-    GetBaseName(base);
-    const CAutoDeleteData* setting = AutoDeleteSetting(area, base);
+    const CAutoDeleteData* setting = OwnAutoDeleteSetting();
     CShareFile text;
     CCaptureLineReader reader;
     if (!OpenTextFileForImport(text) || !reader.Open(path)) {

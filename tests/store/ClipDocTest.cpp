@@ -75,6 +75,20 @@ protected:
     CTestStoreLists m_lists;
 };
 
+TEST_F(ClipDocTest, TheHoldersOwnAutoDeleteSettingComesBeforeItsKindsDefault)
+{
+    CClipDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(IndexPath().c_str()));
+    const CAutoDeleteData* byDefault = doc.OwnAutoDeleteSetting();
+    ASSERT_NE(byDefault, nullptr);
+    EXPECT_TRUE(byDefault->m_strArea.IsEmpty());
+    auto* own = new CAutoDeleteData;
+    own->m_strArea = "CLIP";
+    own->m_strName = "CLIP0001";
+    m_rules.AddTail(own);
+    EXPECT_EQ(doc.OwnAutoDeleteSetting(), own);
+}
+
 TEST_F(ClipDocTest, CaptureToIndexAndBack)
 {
     WriteCapture({"情報数：2", "/)$CONTENTS(20261220103000", "  1.  円相場が続落", "本文一行目", "本文二行目",
