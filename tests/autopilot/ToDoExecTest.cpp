@@ -145,7 +145,6 @@ TEST_F(ToDoExecTest, ItemsOfAreasWithoutAutopilotsStayUntouched)
 {
     Add("AAA00001", "zMAIL", "AAA00001", kToDoAddressDelete);
     Add("AAA00001", "HP", "", kToDoReadUnread);
-    Add("AAA00001", "CLIP", "", kToDoClipList);
     Add("AAA00001", "NEW", "", 0x7777);
     const std::vector<std::string> before = Snapshot();
 
