@@ -10,6 +10,7 @@
 #include "autopilot/AccessPoint.h"
 #include "autopilot/ErrorLogDlg.h"
 #include "autopilot/RestrictionDialog.h"
+#include "autopilot/ScriptCryptDlg.h"
 #include "autopilot/WalkListDlg.h"
 #include "autopilot/WalkOptionsDlg.h"
 #include "autopilot/WalkList.h"
@@ -297,6 +298,18 @@ TEST_F(AccessSetupScreenshotTest, TheSimpleSetUpOfOneAccessPoint)
     CAPSimpleDlg dialog(&m_app.m_pAccessPoints, &m_app.m_pAccessMethods);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     SaveShot(shot, "quilvex-ap-simple.png");
+}
+
+TEST_F(AccessSetupScreenshotTest, TheScriptCipherWithAStoredKey)
+{
+    m_app.ScriptKey = "stored key";
+    CScreenShot shot;
+    CDialogResponder dialogs;
+    GrabThenClick(dialogs, CScriptCryptDlg::IDD, shot, IDCANCEL);
+    CScriptCryptDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    m_app.ScriptKey.Empty();
+    SaveShot(shot, "quilvex-script-cipher.png");
 }
 
 } // namespace
