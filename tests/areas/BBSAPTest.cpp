@@ -11,6 +11,7 @@
 #include "store/BBSList.h"
 #include "tests/areas/HostLineSession.h"
 #include "tests/support/ErrorLogEntries.h"
+#include "tests/support/ToDoItems.h"
 
 namespace {
 
@@ -43,12 +44,7 @@ protected:
     }
     CToDoItem* Item(int op, const std::string& subArea, const char* id = "")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = id;
-        item->m_strArea = "BBS";
-        item->m_strSubArea = subArea.c_str();
-        item->m_nOpCode = op;
-        return item;
+        return NewToDoItem(id, "BBS", subArea.c_str(), op, "", "");
     }
     std::vector<std::string> Logged() const { return ErrorLogMessages(ErrorLogText()); }
 

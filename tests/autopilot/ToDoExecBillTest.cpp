@@ -5,6 +5,7 @@
 #include "autopilot/ToDoList.h"
 #include "store/BillList.h"
 #include "tests/support/TavixSession.h"
+#include "tests/support/ToDoItems.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,14 +30,7 @@ TEST_F(ToDoExecBillTest, ABillReadIsCarriedOut)
 {
     Fixture("bills/QVX00001.txt", "[monthly]\nご利用状況\n備考\n");
     for (int op : {int(kToDoBillRead), 0x1301}) { // no such bill work: done without host work
-        auto* item = new CToDoItem;
-        item->m_strUserID = "QVX00001";
-        item->m_strArea = "BILL";
-        item->m_strSecondKey = "QVX00001";
-        item->m_strSubArea = "QVX00001";
-        item->m_nOpCode = op;
-        item->m_strParam[0] = "月毎";
-        m_run.AddTail(item);
+        m_run.AddTail(NewToDoItem("QVX00001", "BILL", "QVX00001", op, "月毎"));
     }
     StartHost();
     const auto results = Run("QVX00001", {[this] { return new CToDoAP(&m_run); }}, 30000);

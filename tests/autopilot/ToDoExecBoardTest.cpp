@@ -6,6 +6,7 @@
 #include "autopilot/ToDoList.h"
 #include "tests/areas/ForumReadSession.h"
 #include "tests/support/ErrorLogEntries.h"
+#include "tests/support/ToDoItems.h"
 
 using namespace forumread;
 
@@ -15,13 +16,7 @@ class ToDoExecBoardTest : public ForumReadSession {
 protected:
     CToDoItem* Add(const char* subArea, int op, const char* param1 = "")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = "QVX00001";
-        item->m_strArea = "FB";
-        item->m_strSubArea = subArea;
-        item->m_strSecondKey = subArea;
-        item->m_nOpCode = op;
-        item->m_strParam[0] = param1;
+        CToDoItem* item = NewToDoItem("QVX00001", "FB", subArea, op, param1);
         m_run.AddTail(item);
         return item;
     }

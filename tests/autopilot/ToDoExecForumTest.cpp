@@ -10,6 +10,7 @@
 #include "autopilot/ToDoList.h"
 #include "tests/areas/ForumReadSession.h"
 #include "tests/support/ErrorLogEntries.h"
+#include "tests/support/ToDoItems.h"
 
 using namespace forumread;
 
@@ -48,13 +49,7 @@ protected:
     CToDoItem* Add(const char* area, const char* subArea, int op, const char* param1 = "",
                    const char* secondKey = nullptr)
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = "QVX00001";
-        item->m_strArea = area;
-        item->m_strSecondKey = secondKey ? secondKey : subArea;
-        item->m_strSubArea = subArea;
-        item->m_nOpCode = op;
-        item->m_strParam[0] = param1;
+        CToDoItem* item = NewToDoItem("QVX00001", area, subArea, op, param1, secondKey);
         m_run.AddTail(item);
         return item;
     }

@@ -10,6 +10,7 @@
 #include "store/KiosaList.h"
 #include "tests/support/ErrorLogEntries.h"
 #include "tests/support/TavixSession.h"
+#include "tests/support/ToDoItems.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -42,13 +43,7 @@ protected:
     }
     void Add(const char* name, int op, const char* param1 = "", const char* param2 = "", const char* param5 = "")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = "QVX00001";
-        item->m_strArea = "KIOSA";
-        item->m_strSecondKey = name;
-        item->m_strSubArea = name;
-        item->m_nOpCode = op;
-        item->m_strParam[0] = param1;
+        CToDoItem* item = NewToDoItem("QVX00001", "KIOSA", name, op, param1);
         item->m_strParam[1] = param2;
         item->m_strParam[4] = param5;
         m_run.AddTail(item);

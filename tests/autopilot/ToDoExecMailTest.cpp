@@ -7,6 +7,7 @@
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "tests/support/TavixSession.h"
+#include "tests/support/ToDoItems.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,12 +40,7 @@ protected:
     }
     CToDoItem* Add(const char* area, int op, const std::string& param1 = "")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = "QVX00001";
-        item->m_strArea = area;
-        item->m_strSubArea = "QVX00001";
-        item->m_nOpCode = op;
-        item->m_strParam[0] = param1.c_str();
+        CToDoItem* item = NewToDoItem("QVX00001", area, "QVX00001", op, param1.c_str(), "");
         m_run.AddTail(item);
         return item;
     }

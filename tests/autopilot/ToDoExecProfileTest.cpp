@@ -6,6 +6,7 @@
 #include "autopilot/ToDoList.h"
 #include "res/resource.h"
 #include "tests/support/TavixSession.h"
+#include "tests/support/ToDoItems.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,12 +22,8 @@ protected:
     }
     void Add(int op, const char* param1 = "", const char* param2 = "")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = "QVX00001";
-        item->m_strArea = "PROFILE";
-        item->m_strSubArea = op == kToDoProfileRead ? "PROFILE" : "QVX00001";
-        item->m_nOpCode = op;
-        item->m_strParam[0] = param1;
+        CToDoItem* item =
+            NewToDoItem("QVX00001", "PROFILE", op == kToDoProfileRead ? "PROFILE" : "QVX00001", op, param1, "");
         item->m_strParam[1] = param2;
         m_run.AddTail(item);
     }

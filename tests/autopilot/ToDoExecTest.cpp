@@ -8,6 +8,7 @@
 #include "store/DoneList.h"
 #include "store/RoomNameList.h"
 #include "tests/support/TerminalDocFixture.h"
+#include "tests/support/ToDoItems.h"
 #include <map>
 #include <string>
 #include <vector>
@@ -67,14 +68,7 @@ protected:
 
     void Add(const char* id, const char* area, const char* subArea, int op, const char* param1 = "")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = id;
-        item->m_strArea = area;
-        item->m_strSecondKey = subArea;
-        item->m_strSubArea = subArea;
-        item->m_nOpCode = op;
-        item->m_strParam[0] = param1;
-        m_run.AddTail(item);
+        m_run.AddTail(NewToDoItem(id, area, subArea, op, param1));
     }
 
     std::vector<std::string> Snapshot() const

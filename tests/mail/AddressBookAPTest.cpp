@@ -8,6 +8,7 @@
 #include "mail/AddressBookAP.h"
 #include "tests/support/ErrorLogEntries.h"
 #include "tests/support/TavixSession.h"
+#include "tests/support/ToDoItems.h"
 
 #include <algorithm>
 
@@ -60,12 +61,7 @@ protected:
     }
     CToDoItem* Add(int op, const char* p1 = "", const char* p2 = "", const char* p3 = "", const char* id = "QVX00001")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = id;
-        item->m_strArea = "MAIL";
-        item->m_strSubArea = id;
-        item->m_nOpCode = op;
-        item->m_strParam[0] = p1;
+        CToDoItem* item = NewToDoItem(id, "MAIL", id, op, p1, "");
         item->m_strParam[1] = p2;
         item->m_strParam[2] = p3;
         m_run.AddTail(item);

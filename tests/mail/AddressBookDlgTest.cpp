@@ -9,6 +9,7 @@
 #include "tests/app/AppDialogTestSupport.h"
 #include "tests/editor/ControlStateSupport.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/ToDoItems.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -83,12 +84,7 @@ protected:
     }
     static void Reserve(int opCode, const char* p1, const char* p2, const char* id = "AAA00001")
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = id;
-        item->m_strArea = "MAIL";
-        item->m_strSubArea = id;
-        item->m_nOpCode = opCode;
-        item->m_strParam[0] = p1;
+        CToDoItem* item = NewToDoItem(id, "MAIL", id, opCode, p1, "");
         item->m_strParam[1] = p2;
         GetReservationList()->AddSorted(item);
     }

@@ -8,6 +8,7 @@
 #include "mail/EnterMailAP.h"
 #include "mail/SmchkAP.h"
 #include "tests/support/TavixSession.h"
+#include "tests/support/ToDoItems.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -37,12 +38,7 @@ protected:
     }
     POSITION Add(const char* id, int op)
     {
-        auto* item = new CToDoItem;
-        item->m_strUserID = id;
-        item->m_strArea = "MAIL";
-        item->m_strSubArea = id;
-        item->m_nOpCode = op;
-        return m_run.AddTail(item);
+        return m_run.AddTail(NewToDoItem(id, "MAIL", id, op, "", ""));
     }
     std::vector<std::string> Left() const
     {
