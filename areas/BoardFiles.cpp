@@ -13,10 +13,7 @@ BoardFileOpen OpenBoardFile(COutputFile& file, const CString& area, const CStrin
         ErrorLog(IDS_10288, area, fileName);
         return BOARD_FILE_REFUSED;
     }
-    // The folder is made when missing: retrying could not make it appear.
-    CString folder;
-    if (MakeAreaFolderPath(area, folder, message))
-        CreateDirectory(folder, nullptr);
+    EnsureAreaFolder(area);
     if (!file.Open(name, FALSE))
         return BOARD_FILE_BUSY;
     file.SetPlainText();

@@ -41,9 +41,7 @@ CGetHandleAP::CGetHandleAP(const CString& forum) : m_strForum(forum)
     }
     m_pForumData = data;
     m_pHandle = &data->m_strHandle1;
-    CString folder, message;
-    if (MakeAreaFolderPath(forum, folder, message))
-        CreateDirectory(folder, nullptr);
+    EnsureAreaFolder(forum);
 }
 
 AutoPilotResult CGetHandleAP::FirstStep()

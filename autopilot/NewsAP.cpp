@@ -7,6 +7,7 @@
 #include "autopilot/ToDoList.h"
 #include "platform/base/CTime.h"
 #include "res/resource.h"
+#include "store/AreaFolder.h"
 #include "store/DoneList.h"
 
 #include <cstring>
@@ -60,6 +61,7 @@ AutoPilotResult CNewAP::FirstStep()
 // A capture file that another program holds open is waited for, as long as it takes.
 AutoPilotResult CNewAP::OpenStep()
 {
+    EnsureAreaFolder(kNewsArea);
     if (!m_File.Open(kNewsFile, TRUE)) {
         SetStep(&CNewAP::OpenStep);
         StartTimerWait(kOpenRetryMs);

@@ -1,4 +1,6 @@
 #include "store/AreaFolder.h"
+
+#include "platform/base/CFile.h"
 #include "core/PathUtils.h"
 #include "app/QuilvexApp.h"
 #include "core/TextUtils.h"
@@ -44,6 +46,13 @@ BOOL MakeAreaFolderPath(const char* area, CString& path, CString& message)
         return FALSE;
     path = MakePath(GetQuilvexApp()->m_strDataFolder, area);
     return TRUE;
+}
+
+void EnsureAreaFolder(const char* area)
+{
+    CString folder, message;
+    if (MakeAreaFolderPath(area, folder, message))
+        CreateDirectory(folder, nullptr);
 }
 
 BOOL MakeAreaFileName(const char* area, const char* file, CString& name, CString& message)

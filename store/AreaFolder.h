@@ -9,6 +9,9 @@
 BOOL CheckAreaName(const char* area, CString& message);
 // dataFolder/area. FALSE (path untouched) with CheckAreaName's message for a refused name.
 BOOL MakeAreaFolderPath(const char* area, CString& path, CString& message);
+// Makes the area's folder of the data folder when it is missing (a capture waiting for its folder
+// would wait for ever); nothing for a refused name.
+void EnsureAreaFolder(const char* area);
 // area/file, relative to the data folder, for COutputFile::Open and the lists. The file name is held
 // to the same rules as the area name.
 BOOL MakeAreaFileName(const char* area, const char* file, CString& name, CString& message);

@@ -311,6 +311,16 @@ TEST_F(NewsAPTest, AnUnopenableCaptureIsWaitedFor)
     EXPECT_TRUE(m_folder.Exists("NEW/NEW.NE$"));
 }
 
+// A data folder without the news folder gets one: the access does not wait for it for ever.
+TEST_F(NewsAPTest, AMissingNewsFolderIsMade)
+{
+    std::filesystem::remove_all(m_folder.Path("NEW"));
+    m_run.AddSorted(NewsItem(kToDoNewsTitles));
+    Start(0);
+    EXPECT_EQ(m_line->TakeWritten(), "GO NEW\r");
+    EXPECT_TRUE(m_folder.Exists("NEW/NEW.NE$"));
+}
+
 TEST_F(NewsAPTest, CongestionAfterGoNewAborts)
 {
     m_run.AddSorted(NewsItem(kToDoNewsTitles));
