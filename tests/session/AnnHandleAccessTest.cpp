@@ -116,14 +116,7 @@ TEST_F(AnnHandleAccessTest, ADueWalkOfTheBoardReadsItFromItsLastWalk)
 {
     Forum("ANNF", kBoard);
     ASSERT_TRUE(PrepareForums({"ANNF:デモ太郎"}));
-    InDataFolder([&](CQuilvexApp&) {
-        CWalkList walk;
-        walk.LoadSave(FALSE);
-        CRoomWalkData* entry = walk.FindOrAddRoom("ANNF", "ANN");
-        entry->m_wWalkMode = kWalkContents;
-        entry->m_nInterval = 0;
-        EXPECT_TRUE(walk.LoadSave(TRUE));
-    });
+    InDataFolder([&](CQuilvexApp&) { KeepDueWalks({{"ANNF", "ANN", kWalkContents}}); });
 
     EXPECT_EQ(RunAccess(), 0) << m_output;
 

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -160,15 +159,7 @@ TEST_F(BoardAccessTest, DueWalkEntriesMakeTheirItems)
 {
     ASSERT_NO_FATAL_FAILURE(Places());
     InDataFolder([&](CQuilvexApp&) {
-        CWalkList walk;
-        walk.LoadSave(FALSE);
-        for (const auto& [area, key, mode] : std::vector<std::tuple<const char*, std::string, WORD>>{
-                 {"BRD", "BUL", kWalkTitles}, {"BBS", m_fishing, kWalkTitles}, {"CLIP", "CLIP0000", kWalkContents}}) {
-            CRoomWalkData* entry = walk.FindOrAddRoom(area, key.c_str());
-            entry->m_wWalkMode = mode;
-            entry->m_nInterval = 0;
-        }
-        EXPECT_TRUE(walk.LoadSave(TRUE));
+        KeepDueWalks({{"BRD", "BUL", kWalkTitles}, {"BBS", m_fishing, kWalkTitles}, {"CLIP", "CLIP0000", kWalkContents}});
     });
 
     EXPECT_EQ(RunAccess(), 0) << m_output;

@@ -62,16 +62,10 @@ protected:
     // Walk entries of the forum's rooms, due now.
     void Walk(const char* forum, std::vector<std::string> rooms, WORD mode = kWalkContents)
     {
-        InDataFolder([&](CQuilvexApp&) {
-            CWalkList walk;
-            walk.LoadSave(FALSE);
-            for (const std::string& room : rooms) {
-                CRoomWalkData* entry = walk.FindOrAddRoom(forum, room.c_str());
-                entry->m_wWalkMode = mode;
-                entry->m_nInterval = 0;
-            }
-            EXPECT_TRUE(walk.LoadSave(TRUE));
-        });
+        std::vector<DueWalk> entries;
+        for (const std::string& room : rooms)
+            entries.push_back({forum, room, mode});
+        InDataFolder([&](CQuilvexApp&) { KeepDueWalks(entries); });
     }
     bool Walked(const char* forum, const char* room)
     {

@@ -15,6 +15,7 @@
 #include "store/RoomNameList.h"
 #include "store/TwoMachineJournalImport.h"
 #include "tests/session/SessionFixture.h"
+#include "tests/session/SessionSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -153,16 +154,8 @@ TEST_F(JournalAccessTest, SecondMachineImportsTheFirstMachinesAccess)
         app.LoadSettings();
         app.WhatsNew = TRUE;
         app.SaveSettings();
-        CWalkList walk;
-        walk.LoadSave(FALSE);
-        CRoomWalkData* entry = walk.FindOrAddRoom("PCTALK", "ROOM02");
-        entry->m_wWalkMode = kWalkContents;
-        entry->m_nInterval = 0;
-        // The library's titles too, searched from a stored date.
-        CRoomWalkData* library = walk.FindOrAddRoom("PCTALK", "L01");
-        library->m_wWalkMode = kWalkTitles;
-        library->m_nInterval = 0;
-        EXPECT_TRUE(walk.LoadSave(TRUE));
+        // The room's contents due, and the library's titles, searched from a stored date.
+        KeepDueWalks({{"PCTALK", "ROOM02", kWalkContents}, {"PCTALK", "L01", kWalkTitles}});
     });
     for (const char* folder : {"data", "second"})
         InFolder(folder, [](CQuilvexApp&) {

@@ -93,14 +93,7 @@ TEST_F(KiosaAccessTest, TwoGroupForums)
         EXPECT_TRUE(list.Save());
     });
     // The organiser's group forum is due for its walk: its unread messages are read as well.
-    InDataFolder([&](CQuilvexApp&) {
-        CWalkList walk;
-        walk.LoadSave(FALSE);
-        CRoomWalkData* entry = walk.FindOrAddRoom("KIOSA", "QVX00001");
-        entry->m_wWalkMode = kWalkContents;
-        entry->m_nInterval = 0;
-        EXPECT_TRUE(walk.LoadSave(TRUE));
-    });
+    InDataFolder([&](CQuilvexApp&) { KeepDueWalks({{"KIOSA", "QVX00001", kWalkContents}}); });
     m_folder.Write("say.txt", "SUB:こんにちは\r\n書き込みです\r\n");
     m_folder.Write("opening.txt", "新しいご挨拶\r\n");
     Reserve({Item("QVX00001", "GRP1", kToDoHandleChange), Item("QVX00001", "GRP1", kToDoReadUnread),

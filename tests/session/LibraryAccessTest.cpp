@@ -65,12 +65,7 @@ protected:
             app.LibUseSca = scan;
             app.DaysLibGap = gap;
             app.SaveSettings();
-            CWalkList walk;
-            walk.LoadSave(FALSE);
-            CRoomWalkData* entry = walk.FindOrAddRoom("PCTALK", "L01");
-            entry->m_wWalkMode = kWalkTitles;
-            entry->m_nInterval = 0;
-            EXPECT_TRUE(walk.LoadSave(TRUE));
+            KeepDueWalks({{"PCTALK", "L01", kWalkTitles}});
             CDateList dates;
             dates.LoadSave(FALSE);
             dates.GetRoomDate("PCTALK", "L01")->m_Date = CTime(1998, 1, 10, 0, 0, 0);
