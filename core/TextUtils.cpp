@@ -5,6 +5,7 @@
 #include "platform/base/MessageBox.h"
 #include "res/resource.h"
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -433,6 +434,18 @@ CString GetNextToken(const char* line, int& position)
     }
     position = int(p - line);
     return CString(start, int(end - start));
+}
+
+int LeadingDecimal(const char* text)
+{
+    while (*text == ' ')
+        ++text;
+    int number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const int digit = *text - '0';
+        number = number > (INT_MAX - digit) / 10 ? INT_MAX : number * 10 + digit;
+    }
+    return number;
 }
 
 CString GetStateMarkText(int state)

@@ -46,6 +46,9 @@ CString MakeDosFileName(const char* text);
 // Blank-separated tokens, a token in double quotes may hold blanks. The position moves past the
 // token; the result is empty at the end of the line and for "".
 CString GetNextToken(const char* line, int& position);
+// The decimal number at text, leading blanks skipped: 0 without digits, held at INT_MAX once it
+// would pass it.
+int LeadingDecimal(const char* text);
 // The state marks of the walk and reservation lists: "　", "◇", "◆", "×", else "？".
 CString GetStateMarkText(int state);
 

@@ -10,8 +10,6 @@
 #include "mail/ReceiveTextMailAP.h"
 #include "platform/base/CFile.h"
 
-#include <climits>
-
 IMPLEMENT_DYNAMIC(CAddressBookAP, CAutoPilot)
 IMPLEMENT_DYNAMIC(CAddressBookDelAP, CAutoPilot)
 IMPLEMENT_DYNAMIC(CAddressBookChangeAP, CAutoPilot)
@@ -40,15 +38,7 @@ BOOL IsRefusal(const CString& line)
 
 template <class T> int CAddressGroupAP<T>::LeadingNumber(const CString& line)
 {
-    const char* text = line.GetString();
-    while (*text == ' ')
-        ++text;
-    int number = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        const int digit = *text - '0';
-        number = number > (INT_MAX - digit) / 10 ? INT_MAX : number * 10 + digit;
-    }
-    return number;
+    return LeadingDecimal(line.GetString());
 }
 
 template <class T> CString CAddressGroupAP<T>::EntryId(const CString& line)

@@ -5,27 +5,12 @@
 #include "core/TextUtils.h"
 #include "mail/MailDB.h"
 
-#include <climits>
-
 IMPLEMENT_DYNAMIC(CSmchkAP, CAutoPilot)
 
 namespace {
 
 constexpr int kAnswerBytes = 20;
 constexpr int kTotalAt = 11;
-
-// The decimal number at text (leading blanks skipped), held at INT_MAX once it would pass it.
-int BoundedNumber(const char* text)
-{
-    while (*text == ' ')
-        ++text;
-    int number = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        const int digit = *text - '0';
-        number = number > (INT_MAX - digit) / 10 ? INT_MAX : number * 10 + digit;
-    }
-    return number;
-}
 
 } // namespace
 
@@ -39,10 +24,10 @@ BOOL CSmchkAP::ParseCounts(const CString& line, int& total, int& unread)
     total = unread = 0;
     if (line.GetLength() < kAnswerBytes)
         return FALSE;
-    total = BoundedNumber(line.GetString() + kTotalAt);
+    total = LeadingDecimal(line.GetString() + kTotalAt);
     const int open = line.Find('(');
     if (open >= 0)
-        unread = BoundedNumber(line.GetString() + open + 1);
+        unread = LeadingDecimal(line.GetString() + open + 1);
     return TRUE;
 }
 

@@ -161,6 +161,19 @@ TEST(TextUtilsTest, TrimRightBlanksKeepsTheLastCharacterWhole)
         EXPECT_EQ(S(TrimRightBlanks(CString(c.text.c_str()))), c.trimmed) << c.text;
 }
 
+TEST(TextUtilsTest, LeadingDecimalSkipsBlanksAndStopsAtIntMax)
+{
+    struct Case {
+        const char* text;
+        int number;
+    } cases[] = {
+        {"  42 groups", 42}, {"7", 7}, {"", 0}, {"x12", 0}, {" -3", 0},
+        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999999999999", 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeadingDecimal(c.text), c.number) << c.text;
+}
+
 TEST(TextUtilsTest, CaseAndAmpersands)
 {
     // Second bytes 0x61 and 0x26 stay as they are; only single-byte letters change.
