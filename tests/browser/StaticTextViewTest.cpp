@@ -15,6 +15,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/HeadlessBackend.h"
 #include "platform/win/WinNls32.h"
+#include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
@@ -627,7 +628,14 @@ TEST_F(StaticTextViewTest, AMailShowsItsTextAsTheSettingSaysAndOffersItsFiles)
     EXPECT_EQ(m_view->GetLineCount(), 26) << "the mail as stored";
     EXPECT_EQ(m_view->GetLine(15).str(), "aGVsbG8=");
     EXPECT_EQ(Caret(), CPoint(0, 0));
-    m_view->SendMessage(WM_COMMAND, kCmdFileAttachment); // the dialog extracts nothing yet
+    CDialogResponder dialogs;
+    int listed = -1;
+    dialogs.OnHelpId(367, [&](HWND dialog) {
+        listed = int(SendDlgItemMessage(dialog, 1263, LB_GETCOUNT, 0, 0));
+        Click(dialog, IDCANCEL);
+    });
+    m_view->SendMessage(WM_COMMAND, kCmdFileAttachment);
+    EXPECT_EQ(listed, 3) << "the attachment dialog lists the mail's files";
 
     m_view->SetText("plain");
     EXPECT_EQ(m_view->GetMimeMessage(), nullptr);
