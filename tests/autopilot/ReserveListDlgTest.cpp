@@ -10,6 +10,7 @@
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/support/ToDoItems.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -21,10 +22,7 @@ constexpr int kList = 237;
 CToDoItem* AddItem(CToDoList& list, const char* area, const char* subArea, int code,
                    const char* textFile = "")
 {
-    auto* item = new CToDoItem;
-    item->m_strArea = area;
-    item->m_strSubArea = subArea;
-    item->m_nOpCode = code;
+    CToDoItem* item = NewToDoItem("", area, subArea, code, "", "");
     item->m_strParam[4] = textFile;
     list.AddTail(item);
     return item;
