@@ -25,6 +25,7 @@
 #include "store/SortedStringArray.h"
 #include "store/StoreSeams.h"
 #include "store/TextExtentSteps.h"
+#include "store/ThreadMarking.h"
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -515,22 +516,9 @@ void CHPDoc::SelectThread(int order, int index, BOOL add)
         if (const HIdxRecord* record = RecordAt(0, index))
             t = ThreadPositionOf(record->dwKey);
     }
-    if (t >= 0) {
-        for (int k = t; k >= 0; --k) {
-            HIdxRecord* record = m_Index.FindKey(GetThreadEntry(k)->dwKey);
-            if (!record)
-                break;
-            record->wFlags |= kSelected;
-            if (record->dwParent == 0)
-                break;
-        }
-        for (int k = t + 1; k < GetThreadCount(); ++k) {
-            HIdxRecord* record = m_Index.FindKey(GetThreadEntry(k)->dwKey);
-            if (!record || record->dwParent == 0)
-                break;
-            record->wFlags |= kSelected;
-        }
-    }
+    MarkThreadAround(
+        t, GetThreadCount(), kSelected, [this](int k) { return m_Index.FindKey(GetThreadEntry(k)->dwKey); },
+        [](const HIdxRecord* record) { return DWORD(record->dwParent); });
     UpdateAllViews(nullptr);
     SetModifiedFlag();
 }

@@ -22,6 +22,7 @@
 #include "store/ForumList.h"
 #include "store/KiosaList.h"
 #include "store/SortedStringArray.h"
+#include "store/ThreadMarking.h"
 
 namespace {
 
@@ -86,22 +87,10 @@ void CRoomDoc::SelectThread(int order, int index, BOOL add)
                 t = k;
         }
     }
-    if (t >= 0) {
-        for (int k = t; k >= 0; --k) {
-            IdxRecord* record = m_Index.FindByNumber(GetThreadEntry(k)->wNumber);
-            if (!record)
-                break;
-            record->wFlags |= kSelected;
-            if (record->wParent == 0)
-                break;
-        }
-        for (int k = t + 1; k < GetThreadCount(); ++k) {
-            IdxRecord* record = m_Index.FindByNumber(GetThreadEntry(k)->wNumber);
-            if (!record || record->wParent == 0)
-                break;
-            record->wFlags |= kSelected;
-        }
-    }
+    MarkThreadAround(
+        t, GetThreadCount(), kSelected,
+        [this](int k) { return m_Index.FindByNumber(GetThreadEntry(k)->wNumber); },
+        [](const IdxRecord* record) { return WORD(record->wParent); });
     UpdateAllViews(nullptr);
     SetModifiedFlag();
 }
