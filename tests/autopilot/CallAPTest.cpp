@@ -20,6 +20,7 @@
 #include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
 #include "store/RoomNameList.h"
+#include "tests/autopilot/HangUpBoxFrame.h"
 #include "tests/autopilot/TelnetAccess.h"
 #include "tests/support/TestFolder.h"
 
@@ -33,28 +34,6 @@ namespace {
 const char kIdA[] = "QVX00001";
 const char kIdB[] = "QVX00002";
 const char kIdOther[] = "QVX00009";
-
-// The main window's walk bar as far as the call sees it: the hang-up check box.
-class CHangUpFrame : public CFrameWnd {
-public:
-    int m_nSetCount = 0;
-    BOOL m_bHangUp = FALSE;
-
-protected:
-    afx_msg LRESULT OnInternalNotification(WPARAM code, LPARAM lParam)
-    {
-        if (code == kNotifySetHangUp) {
-            ++m_nSetCount;
-            m_bHangUp = lParam != 0;
-        }
-        return code == kNotifyGetHangUp ? m_bHangUp : 0;
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CHangUpFrame, CFrameWnd)
-    ON_REGISTERED_MESSAGE(g_nInternalNotification, OnInternalNotification)
-END_MESSAGE_MAP()
 
 CToDoItem* Item(const char* id, const char* area, int code, int autoMade = 0, int hold = kHoldNone)
 {
@@ -103,7 +82,7 @@ protected:
         m_app.m_pSessionDoneList = std::make_unique<CDoneList>();
         m_app.m_pDoneList = std::make_unique<CDoneList>();
         m_app.m_pUnReadList = std::make_unique<CUnReadList>();
-        m_frame = new CHangUpFrame;
+        m_frame = new CHangUpBoxFrame;
         EXPECT_TRUE(m_frame->Create(nullptr, "call"));
         m_app.m_pMainWnd = m_frame;
     }
@@ -121,7 +100,7 @@ protected:
     // The application's lists, where the code under test reaches them.
     CWalkList& m_walk = *(m_app.m_pWalkList = std::make_unique<CWalkList>());
     CMailList& m_mail = *(m_app.m_pMailList = std::make_unique<CMailList>());
-    CHangUpFrame* m_frame = nullptr;
+    CHangUpBoxFrame* m_frame = nullptr;
 };
 
 TEST_F(CallAPTest, TheRunListFollowsTheChosenParts)

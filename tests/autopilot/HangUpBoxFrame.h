@@ -1,6 +1,6 @@
 #pragma once
 // The main window's walk bar as a call sees it: the hang-up check box the call sets at its start
-// and reads at its end.
+// (each setting counted) and reads at its end.
 #include "core/InternalNotification.h"
 #include "platform/win/CFrameWnd.h"
 
@@ -8,13 +8,16 @@ namespace {
 
 class CHangUpBoxFrame : public CFrameWnd {
 public:
+    int m_nSetCount = 0;
     BOOL m_bHangUp = FALSE;
 
 protected:
     afx_msg LRESULT OnInternalNotification(WPARAM code, LPARAM lParam)
     {
-        if (code == kNotifySetHangUp)
+        if (code == kNotifySetHangUp) {
+            ++m_nSetCount;
             m_bHangUp = lParam != 0;
+        }
         return code == kNotifyGetHangUp ? m_bHangUp : 0;
     }
     DECLARE_MESSAGE_MAP()
