@@ -4,6 +4,7 @@
 // share of the raw copy's rate the download keeps. The default size keeps the smoke step short;
 // QVX_LIBRARY_BENCH_BYTES or --full (10 MB) sets it.
 #include "bench/LineBench.h"
+#include "bench/TimedDialogue.h"
 
 #include "app/QuilvexApp.h"
 #include "areas/EnterLibAP.h"
@@ -38,36 +39,26 @@ constexpr size_t kDefaultBytes = 32 * 1024;
 constexpr size_t kFullBytes = 10 * 1024 * 1024;
 constexpr DWORD kLimitMs = 3 * 60 * 60 * 1000;
 
-// The forum's library list, the library's entry and its download, one after another; the tick the
-// download began and ended.
+// The forum's library list, the library's entry and then the timed download, one after another.
 class CDownloadChainAP : public CStepAutoPilot<CDownloadChainAP> {
 public:
-    explicit CDownloadChainAP(const CString& path) : m_strPath(path) {}
+    explicit CDownloadChainAP(CAutoPilot* timed) : m_pTimed(timed) {}
+    ~CDownloadChainAP() override { delete m_pTimed; }
     AutoPilotResult FirstStep() override
     {
         return RunChild(new CLibListAP("PCTALK"), &CDownloadChainAP::Listed);
     }
-    DWORD m_dwStart = 0;
-    DWORD m_dwEnd = 0;
-    BOOL m_bOK = FALSE;
 
 private:
     AutoPilotResult Listed() { return RunChild(new CEnterLibAP("PCTALK", "L01"), &CDownloadChainAP::Entered); }
     AutoPilotResult Entered()
     {
-        m_dwStart = GetTickCount();
-        return RunChild(new CForumDownLoadAP("PCTALK", "L01", "1", m_strPath), &CDownloadChainAP::Downloaded);
-    }
-    AutoPilotResult Downloaded()
-    {
-        m_dwEnd = GetTickCount();
-        m_bOK = m_bChildOK;
-        m_nWaitMode = WAIT_LINE;
-        SetStep(&CDownloadChainAP::Stay);
-        return AP_RUNNING;
+        CAutoPilot* timed = m_pTimed;
+        m_pTimed = nullptr;
+        return RunChild(timed, &CDownloadChainAP::Stay);
     }
     AutoPilotResult Stay() { return AP_RUNNING; }
-    CString m_strPath;
+    CAutoPilot* m_pTimed; // until the chain hands it on
 };
 
 // The same bytes sent once, as they stand, when the client has connected.
@@ -97,27 +88,12 @@ double TimeDownload(const std::string& folder, const std::string& content)
     // The log-in's text goes out when the link turns: the line sends nothing before the host has.
     CTelnetHost telnet;
     telnet.SetShaping(kBitsPerSecond, kDelayMs);
-    CCommStatistics statistics;
-    auto doc = std::make_unique<CTerminalDoc>();
-    doc->OnNewDocument();
-    CTelnetLine* line = ConnectLineBench(telnet, &statistics);
-    if (!line)
-        return -1;
-    *doc->GetLineSlot() = line;
-    telnet.SetHost(&host);
     const std::string path = folder + "/data/DOWNLOAD/BIG.BIN";
-    auto* chain = new CDownloadChainAP(path.c_str());
-    doc->StartAutoPilot(chain, FALSE);
-    for (const DWORD start = GetTickCount(); !chain->m_dwEnd && GetTickCount() - start < kLimitMs;) {
-        PumpPending();
-        telnet.Pump(1);
-        doc->PollGuarded();
-    }
-    const double seconds = (chain->m_dwEnd - chain->m_dwStart) / 1000.0;
-    const bool whole = chain->m_bOK && std::filesystem::exists(path) && std::filesystem::file_size(path) == content.size();
-    doc->StopAutoPilot();
-    telnet.SetHost(nullptr);
-    return whole ? seconds : -1;
+    const double seconds = TimeLineBenchDialogue(
+        telnet, host, [&path] { return new CForumDownLoadAP("PCTALK", "L01", "1", path.c_str()); }, kLimitMs, {},
+        [](CTimedAP* timed) { return new CDownloadChainAP(timed); });
+    const bool whole = std::filesystem::exists(path) && std::filesystem::file_size(path) == content.size();
+    return seconds >= 0 && whole ? seconds : -1;
 }
 
 // Seconds the same bytes take through the same shaped link as they stand.

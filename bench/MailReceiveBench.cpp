@@ -5,19 +5,13 @@
 // plain copy's rate each keeps. The default size keeps the smoke step short; QVX_MAIL_BENCH_BYTES
 // or --full (3 MB) sets it.
 #include "bench/LineBench.h"
+#include "bench/TimedDialogue.h"
 
 #include "app/QuilvexApp.h"
-#include "comm/TelnetLine.h"
-#include "comm/TerminalDoc.h"
-#include "hostsim/HostFixture.h"
-#include "hostsim/TavixHost.h"
-#include "hostsim/TelnetHost.h"
 #include "mail/MailDB.h"
 #include "mail/ReceiveBinaryMailAP.h"
 #include "mail/ReceiveMimeMailAP.h"
 #include "platform/base/MessageBox.h"
-#include "platform/os/Clock.h"
-#include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
 
 #include <algorithm>
@@ -25,9 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -37,32 +29,6 @@ constexpr size_t kDefaultBytes = 64 * 1024;
 constexpr size_t kFullBytes = 3 * 1024 * 1024;
 constexpr int kParts = 10;
 constexpr DWORD kLimitMs = 30 * 60 * 1000;
-
-// Runs one receiver and notes when it ended and how.
-class CTimedAP : public CStepAutoPilot<CTimedAP> {
-public:
-    explicit CTimedAP(CAutoPilot* child) : m_pNew(child) {}
-    AutoPilotResult FirstStep() override
-    {
-        m_dwStart = GetTickCount();
-        return RunChild(m_pNew, &CTimedAP::Ended);
-    }
-    DWORD m_dwStart = 0;
-    DWORD m_dwEnd = 0;
-    BOOL m_bOK = FALSE;
-
-private:
-    AutoPilotResult Ended()
-    {
-        m_dwEnd = GetTickCount();
-        m_bOK = m_bChildOK;
-        m_nWaitMode = WAIT_LINE;
-        SetStep(&CTimedAP::Stay);
-        return AP_RUNNING;
-    }
-    AutoPilotResult Stay() { return AP_RUNNING; }
-    CAutoPilot* m_pNew;
-};
 
 // A multipart/mixed mail of a text part and nine base64 parts, about size bytes long.
 std::string MimeMail(size_t size)
@@ -90,49 +56,7 @@ std::string MimeMail(size_t size)
 // Seconds the receiver took from its start at the service's prompt; negative when it failed.
 double TimeReceive(const std::string& folder, const std::function<CAutoPilot*()>& make)
 {
-    std::string error;
-    CHostFixture fixture;
-    if (!fixture.Load(folder + "/fixture", error)) {
-        std::fprintf(stderr, "fixture: %s\n", error.c_str());
-        return -1;
-    }
-    CTavixHost host(fixture, CTavixOptions{});
-    for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r"})
-        host.Receive(typed);
-    host.TakeOutput();
-    CTelnetHost telnet;
-    CCommStatistics statistics;
-    auto doc = std::make_unique<CTerminalDoc>();
-    doc->OnNewDocument();
-    CTelnetLine* line = ConnectLineBench(telnet, &statistics);
-    if (!line)
-        return -1;
-    *doc->GetLineSlot() = line;
-    telnet.SetHost(&host);
-    host.Receive("\r"); // the prompt once more for the new connection
-    auto* timed = new CTimedAP(make());
-    doc->StartAutoPilot(timed, FALSE);
-    for (const DWORD start = GetTickCount(); !timed->m_dwEnd && GetTickCount() - start < kLimitMs;) {
-        PumpPending();
-        telnet.Pump(1);
-        doc->PollGuarded();
-    }
-    const double seconds = (timed->m_dwEnd - timed->m_dwStart) / 1000.0;
-    const bool ok = timed->m_bOK && timed->m_dwEnd;
-    doc->StopAutoPilot();
-    telnet.SetHost(nullptr);
-    return ok ? seconds : -1;
-}
-
-// Seconds a plain read of the file and a write of its bytes take.
-double TimePlainCopy(const std::string& from, const std::string& to)
-{
-    const DWORD start = GetTickCount();
-    std::ifstream in(from, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WriteBenchFile(to, bytes);
-    const DWORD spent = GetTickCount() - start;
-    return spent ? spent / 1000.0 : 0.001;
+    return TimeLoggedInDialogue(folder, {"SVC\r", "QVX00001\r", "pw1\r"}, make, kLimitMs);
 }
 
 std::string Title(char kind, const char* key)

@@ -5,25 +5,17 @@
 // plain copy's rate each keeps. The default size keeps the smoke step short; QVX_MAIL_BENCH_BYTES
 // or --full (a mail of about 3 MB) sets the attachment's size.
 #include "bench/LineBench.h"
+#include "bench/TimedDialogue.h"
 
 #include "app/QuilvexApp.h"
-#include "comm/TelnetLine.h"
-#include "comm/TerminalDoc.h"
-#include "hostsim/HostFixture.h"
-#include "hostsim/TavixHost.h"
-#include "hostsim/TelnetHost.h"
 #include "mail/MailDB.h"
 #include "mail/SendBinaryMailAP.h"
 #include "mail/SendTextMailAP.h"
-#include "platform/os/Clock.h"
-#include "platform/win/testing/WindowHarness.h"
 #include "store/DoneList.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -35,78 +27,10 @@ constexpr size_t kFullBytes = 2250000;
 constexpr int kParts = 10;
 constexpr DWORD kLimitMs = 30 * 60 * 1000;
 
-// Runs one sender and notes when it ended and how.
-class CTimedAP : public CStepAutoPilot<CTimedAP> {
-public:
-    explicit CTimedAP(CAutoPilot* child) : m_pNew(child) {}
-    AutoPilotResult FirstStep() override
-    {
-        m_dwStart = GetTickCount();
-        return RunChild(m_pNew, &CTimedAP::Ended);
-    }
-    DWORD m_dwStart = 0;
-    DWORD m_dwEnd = 0;
-    BOOL m_bOK = FALSE;
-
-private:
-    AutoPilotResult Ended()
-    {
-        m_dwEnd = GetTickCount();
-        m_bOK = m_bChildOK;
-        m_nWaitMode = WAIT_LINE;
-        SetStep(&CTimedAP::Stay);
-        return AP_RUNNING;
-    }
-    AutoPilotResult Stay() { return AP_RUNNING; }
-    CAutoPilot* m_pNew;
-};
-
 // Seconds the sender took from its start at "MAIL>"; negative when it failed.
 double TimeSend(const std::string& folder, const std::function<CAutoPilot*()>& make)
 {
-    std::string error;
-    CHostFixture fixture;
-    if (!fixture.Load(folder + "/fixture", error)) {
-        std::fprintf(stderr, "fixture: %s\n", error.c_str());
-        return -1;
-    }
-    CTavixHost host(fixture, CTavixOptions{});
-    for (const char* typed : {"SVC\r", "QVX00001\r", "pw1\r", "MAIL\r"})
-        host.Receive(typed);
-    host.TakeOutput();
-    CTelnetHost telnet;
-    CCommStatistics statistics;
-    auto doc = std::make_unique<CTerminalDoc>();
-    doc->OnNewDocument();
-    CTelnetLine* line = ConnectLineBench(telnet, &statistics);
-    if (!line)
-        return -1;
-    *doc->GetLineSlot() = line;
-    telnet.SetHost(&host);
-    host.Receive("\r"); // "MAIL>" once more for the new connection
-    auto* timed = new CTimedAP(make());
-    doc->StartAutoPilot(timed, FALSE);
-    for (const DWORD start = GetTickCount(); !timed->m_dwEnd && GetTickCount() - start < kLimitMs;) {
-        PumpPending();
-        telnet.Pump(1);
-        doc->PollGuarded();
-    }
-    const double seconds = (timed->m_dwEnd - timed->m_dwStart) / 1000.0;
-    const bool ok = timed->m_bOK && timed->m_dwEnd;
-    doc->StopAutoPilot();
-    telnet.SetHost(nullptr);
-    return ok ? seconds : -1;
-}
-
-// Seconds a plain read of the file and a write of its bytes take.
-double TimePlainCopy(const std::string& from, const std::string& to)
-{
-    const DWORD start = GetTickCount();
-    std::ifstream in(from, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WriteBenchFile(to, bytes);
-    const DWORD spent = GetTickCount() - start;
-    return spent ? spent / 1000.0 : 0.001;
+    return TimeLoggedInDialogue(folder, {"SVC\r", "QVX00001\r", "pw1\r", "MAIL\r"}, make, kLimitMs);
 }
 
 // Lines of 76 bytes, about size bytes long: what the bare upload sends, as long as the encoded mail.
