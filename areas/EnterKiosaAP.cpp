@@ -32,49 +32,13 @@ const char* const kRefusals[] = {
     "－保守作業の為しばらくの間御利用頂けません－",
     "◆入力データエラー◆",
 };
-constexpr int kUnreadColumn = 12;
-
-CKiosaData* FindKiosa(const CString& name)
-{
-    const CQuilvexApp* app = GetQuilvexApp();
-    return app && app->m_pKiosaList ? app->m_pKiosaList->FindByName(name) : nullptr;
-}
-
-BOOL IsReadingIdLoggedIn(const CKiosaData* kiosa)
-{
-    const CQuilvexApp* app = GetQuilvexApp();
-    return kiosa && app && kiosa->m_strID1 == app->m_strCurrentID;
-}
 
 } // namespace
-
-LONG GetKiosaUnreadCount(const CString& line)
-{
-    if (line.GetLength() <= kUnreadColumn)
-        return 0;
-    return LONG(LeadingNumber(line.GetString() + kUnreadColumn));
-}
-
-void UpdateKiosaEntry(const CString& name, const CString& line, LONG* unreadCount)
-{
-    CKiosaData* kiosa = FindKiosa(name);
-    if (!kiosa)
-        return;
-    if (IsReadingIdLoggedIn(kiosa))
-        kiosa->m_strTitle = line;
-    if (line.GetLength() > kUnreadColumn && unreadCount)
-        *unreadCount = GetKiosaUnreadCount(line);
-}
-
-BOOL IsKiosaRoomPrompt(const CString& text)
-{
-    return BeginsWith(text, "KIOSA(") && text.GetLength() >= 8 && text.Right(2) == ")>";
-}
 
 CEnterKiosaAP::CEnterKiosaAP(BOOL inKiosa, const CString& name, LONG* unreadCount)
     : m_strName(name), m_pUnread(unreadCount ? unreadCount : &m_nOwnUnread), m_bInKiosa(inKiosa)
 {
-    m_pKiosa = FindKiosa(name);
+    m_pKiosa = FindKiosaRecord(name);
     m_pHandle = FindCurrentHandleSlot(m_pKiosa);
     if (!m_pHandle)
         m_pHandle = &m_strOwnHandle;
@@ -283,7 +247,7 @@ AutoPilotResult CEnterKiosaAP::VisitLoopStep()
 AutoPilotResult CEnterKiosaAP::FinishStep()
 {
     CQuilvexApp* app = GetQuilvexApp();
-    const BOOL reader = IsReadingIdLoggedIn(m_pKiosa);
+    const BOOL reader = IsKiosaReadingIdLoggedIn(m_pKiosa);
     if (reader)
         m_pKiosa->m_strTitle = m_strRoom1Line;
     CString name, message;

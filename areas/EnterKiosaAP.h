@@ -4,18 +4,11 @@
 // KIOSA\<name>.DAT, room 1's list line into the record and its unread count to the caller, the
 // stored read pointer checked, and the handle learned when the record has none.
 #include "areas/AreaAutoPilot.h"
+#include "areas/KiosaRoomLine.h"
 #include "store/OutputFile.h"
 
 class CKiosaData;
 
-// The unread count of a room-1 line: the number at column 12 when the line is longer than 12
-// bytes, else 0.
-LONG GetKiosaUnreadCount(const CString& line);
-// A freshly received room-1 line: the record's line when its reading ID is logged in, and the unread
-// count (only when the line is longer than 12 bytes). No record of that name: nothing.
-void UpdateKiosaEntry(const CString& name, const CString& line, LONG* unreadCount);
-// "KIOSA(" ... ")>": any room prompt of a group forum.
-BOOL IsKiosaRoomPrompt(const CString& text);
 
 class CEnterKiosaAP : public CAreaAutoPilot<CEnterKiosaAP> {
     DECLARE_DYNAMIC(CEnterKiosaAP)

@@ -2,7 +2,7 @@
 
 #include "app/QuilvexApp.h"
 #include "areas/AreaSession.h"
-#include "areas/EnterKiosaAP.h"
+#include "areas/KiosaRoomLine.h"
 #include "core/TextUtils.h"
 #include "store/KiosaList.h"
 
