@@ -2,6 +2,7 @@
 
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostRecord.h"
+#include "hostsim/HostText.h"
 #include "hostsim/MailFixture.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/FormatArgs.h"
@@ -18,14 +19,6 @@ constexpr const char* kListEnd = " (1:一覧表示　E:終了)";
 constexpr const char* kHeader = "同報グループ名    ID                名前";
 constexpr const char* kRefusedId = "◆そのＩＤは登録できません◆";
 constexpr size_t kNameBytes = 18;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 std::string Field(const std::string& text, size_t width)
 {
@@ -97,7 +90,7 @@ CHostAddressGroup* CAddressBookHost::ChosenGroup(const std::string& line)
 {
     const size_t number = Number(line);
     if (number == 0 || number > m_pBox->addressBook.size()) {
-        if (Upper(line) != "M")
+        if (AsciiUpper(line) != "M")
             m_session.Line("◆番号の選択に誤りがあります◆");
         Menu();
         return nullptr;
@@ -118,7 +111,7 @@ void CAddressBookHost::Entries(const CHostAddressGroup& group, const char* zeroL
 
 bool CAddressBookHost::TakeLine(const std::string& line)
 {
-    const std::string answer = Upper(line);
+    const std::string answer = AsciiUpper(line);
     switch (m_step) {
     case aMenu:
         if (answer == "E")
@@ -260,7 +253,7 @@ void CAddressBookHost::ChangeValue(const std::string& value)
 {
     m_strValue = value;
     const bool rename = m_nEntry == 0;
-    if ((rename && (value.empty() || value.size() > 16)) || (!rename && !IsKnownId(Upper(value)))) {
+    if ((rename && (value.empty() || value.size() > 16)) || (!rename && !IsKnownId(AsciiUpper(value)))) {
         m_session.Line(rename ? "◆グループ名が正しくありません◆" : kRefusedId);
         m_step = aChangeRefused;
         m_session.Prompt("", "：");
@@ -277,8 +270,8 @@ void CAddressBookHost::ChangeConfirmed()
         group.name = m_strValue;
     } else {
         auto& member = group.members[m_nEntry - 1];
-        Record("change " + group.name + " " + member.first + " " + Upper(m_strValue));
-        member = {Upper(m_strValue), std::string()};
+        Record("change " + group.name + " " + member.first + " " + AsciiUpper(m_strValue));
+        member = {AsciiUpper(m_strValue), std::string()};
     }
     m_session.Line("－変更しました－");
 }

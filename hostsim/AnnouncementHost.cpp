@@ -1,5 +1,6 @@
 #include "hostsim/AnnouncementHost.h"
 
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/FormatArgs.h"
 
@@ -10,14 +11,6 @@ namespace {
 
 constexpr const char* kBadCommand = "◆番号又はコマンドを入力して下さい◆";
 constexpr size_t kPageLines = 10;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 bool ReadNumber(const std::string& text, unsigned& value)
 {
@@ -57,7 +50,7 @@ std::string CAnnouncementHost::ListLine(const CForumAnnouncement& announcement)
 
 bool CAnnouncementHost::Command(CHostForum& forum, const std::string& line)
 {
-    if (Upper(line) != "ANN")
+    if (AsciiUpper(line) != "ANN")
         return false;
     m_pForum = &forum;
     if (forum.bAnnouncementMenu) {
@@ -75,7 +68,7 @@ void CAnnouncementHost::TakeLine(const std::string& line)
     case sMenu:
         if (line == "1")
             List();
-        else if (Upper(line) == "E")
+        else if (AsciiUpper(line) == "E")
             Leave();
         else {
             m_session.Line(kBadCommand);
@@ -89,7 +82,7 @@ void CAnnouncementHost::TakeLine(const std::string& line)
         Board(line);
         break;
     case sNext:
-        if (Upper(line) == "E") {
+        if (AsciiUpper(line) == "E") {
             m_texts.clear();
             m_step = sBoard;
             m_session.MainPrompt();
@@ -129,7 +122,7 @@ void CAnnouncementHost::ListPage()
 
 void CAnnouncementHost::Board(const std::string& line)
 {
-    if (Upper(line) == "E") {
+    if (AsciiUpper(line) == "E") {
         if (m_pForum->bAnnouncementMenu) {
             m_session.Line("お知らせ (1:取出  E:終了)");
             m_step = sMenu;

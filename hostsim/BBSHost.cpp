@@ -1,24 +1,17 @@
 #include "hostsim/BBSHost.h"
 
+#include "hostsim/FixtureLines.h"
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/FormatArgs.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 constexpr const char* kBadCommand = "◆番号又はコマンドを入力して下さい◆";
 constexpr int kUsage = -2; // the usage guide's "＞", left with "E" to the top
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 // "A/B/C" and its last name.
 bool SplitPath(const std::string& path, std::string& parent, std::string& name)
@@ -51,42 +44,25 @@ int CHostBBS::Find(const std::string& path) const
 
 bool LoadBBS(const std::string& path, CHostBBS& bbs, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<std::string> lines;
+    if (!ReadFixtureLines(path, lines))
         return true;
     bbs = CHostBBS();
     bbs.bPresent = true;
     bbs.nodes.push_back(CBBSNode());
     std::vector<std::string>* text = nullptr;
     CHostBoard* board = nullptr;
-    std::string line;
-    for (size_t number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (!line.empty() && line[0] == '|') {
-            if (!text) {
-                error = where + "a \"|\" line belongs under \"opening\", \"usage\", \"board-guide\", \"board-keys\" or a \"posting\"";
-                return false;
-            }
-            text->push_back(Utf8ToCp932(line.substr(1)));
-            continue;
-        }
-        if (line.empty() || line[0] == '#')
-            continue;
-        text = nullptr;
-        std::istringstream words(line);
-        std::string keyword, target;
-        words >> keyword;
+    const auto step = [&](const std::string& keyword, std::istringstream& words, std::string& problem) {
+        std::string target;
         if (keyword == "opening" || keyword == "usage") {
             text = keyword == "opening" ? &bbs.opening : &bbs.usage;
-            continue;
+            return true;
         }
         if (keyword == "menu" || keyword == "theme") {
             std::string parent, name;
             if (!(words >> target) || !SplitPath(Utf8ToCp932(target), parent, name) || bbs.Find(parent) < 0 ||
                 bbs.Find(Utf8ToCp932(target)) >= 0) {
-                error = where + "\"" + keyword + " A/B\" needs a new name under a menu given before";
+                problem = "\"" + keyword + " A/B\" needs a new name under a menu given before";
                 return false;
             }
             const int up = bbs.Find(parent);
@@ -96,7 +72,7 @@ bool LoadBBS(const std::string& path, CHostBBS& bbs, std::string& error)
             node.bTheme = keyword == "theme";
             for (std::string flag; words >> flag;) {
                 if (flag != "refused") {
-                    error = where + "a menu or theme takes only \"refused\"";
+                    problem = "a menu or theme takes only \"refused\"";
                     return false;
                 }
                 node.bRefused = true;
@@ -106,7 +82,7 @@ bool LoadBBS(const std::string& path, CHostBBS& bbs, std::string& error)
             board = node.bTheme ? &bbs.nodes.back().board : nullptr;
             if (board)
                 board->bExists = true;
-            continue;
+            return true;
         }
         if (keyword == "link") {
             std::string to;
@@ -114,24 +90,20 @@ bool LoadBBS(const std::string& path, CHostBBS& bbs, std::string& error)
             const int from = bbs.Find(Utf8ToCp932(target));
             const int dest = bbs.Find(to == "-" ? std::string() : Utf8ToCp932(to));
             if (from <= 0 || dest < 0 || bbs.nodes[size_t(from)].bTheme) {
-                error = where + "\"link A/B C\" (or \"-\" for the top) needs a menu and a menu";
+                problem = "\"link A/B C\" (or \"-\" for the top) needs a menu and a menu";
                 return false;
             }
             bbs.nodes[size_t(from)].link = dest;
-            continue;
+            return true;
         }
-        std::string problem;
-        if (board && TakeBoardLine(keyword, words, *board, text, problem)) {
-            if (!problem.empty()) {
-                error = where + problem;
-                return false;
-            }
-            continue;
-        }
-        error = where + "unknown line \"" + keyword + "\"";
+        if (board && TakeBoardLine(keyword, words, *board, text, problem))
+            return problem.empty();
+        problem = "unknown line \"" + keyword + "\"";
         return false;
-    }
-    return true;
+    };
+    return TakeKeywordLines(path, lines, text,
+                            "\"opening\", \"usage\", \"board-guide\", \"board-keys\" or a \"posting\"", step,
+                            error);
 }
 
 bool CBBSHost::Enter()
@@ -167,7 +139,7 @@ bool CBBSHost::TakeLine(const std::string& line)
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     if (m_theme >= 0) {
         if (m_board.TakeLine(line))
             return true;

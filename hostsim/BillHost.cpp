@@ -1,30 +1,17 @@
 #include "hostsim/BillHost.h"
 
+#include "hostsim/FixtureLines.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/CodePage.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 constexpr const char* kPrompt = "＞";
 constexpr const char* kMonthQuestion = "何月分を表示しますか (1-12)";
-
-std::vector<std::string> FileLines(const std::filesystem::path& path, bool& ok)
-{
-    std::ifstream in(path, std::ios::binary);
-    ok = bool(in);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -36,9 +23,8 @@ bool LoadBills(const std::string& folder, std::vector<CHostBill>& bills, std::st
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".txt")
             continue;
-        bool ok = false;
-        const std::vector<std::string> lines = FileLines(entry.path(), ok);
-        if (!ok) {
+        std::vector<std::string> lines;
+        if (!ReadFixtureLines(entry.path().string(), lines)) {
             error = entry.path().string() + ": cannot be read";
             return false;
         }
@@ -52,7 +38,7 @@ bool LoadBills(const std::string& folder, std::vector<CHostBill>& bills, std::st
             } else if (line.rfind("[daily ", 0) == 0 && line.back() == ']') {
                 section = &bill.dailyLists[std::atoi(line.c_str() + 7)];
             } else if (!section) {
-                error = entry.path().string() + ":" + std::to_string(i + 1) + ": a line before [monthly] or [daily N]";
+                error = FixtureWhere(entry.path().string(), i) + "a line before [monthly] or [daily N]";
                 return false;
             } else {
                 section->push_back(Utf8ToCp932(line));

@@ -1,6 +1,7 @@
 #include "hostsim/BoardHost.h"
 
 #include "hostsim/HostRecord.h"
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/FormatArgs.h"
@@ -13,32 +14,6 @@ constexpr const char* kBoardPrompt = "BBS>";
 constexpr const char* kQuestion = "：";
 constexpr const char* kBadCommand = "◆番号又はコマンドを入力して下さい◆";
 constexpr size_t kPageLines = 10;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
-std::string Rest(std::istringstream& words)
-{
-    std::string rest;
-    std::getline(words >> std::ws, rest);
-    return Utf8ToCp932(rest);
-}
-
-bool IsDate(const std::string& text)
-{
-    const std::string form = "00/00/00";
-    if (text.size() != form.size())
-        return false;
-    for (size_t i = 0; i < form.size(); ++i)
-        if ((form[i] == '0') != (text[i] >= '0' && text[i] <= '9') || (form[i] != '0' && form[i] != text[i]))
-            return false;
-    return true;
-}
 
 // "YY/MM/DD" as "YYMMDD", years below 80 after 2000, so the two compare as text.
 std::string SortableDate(const std::string& date)
@@ -59,7 +34,7 @@ std::string Option(const std::string& line, const std::string& name)
 {
     std::istringstream words(line);
     for (std::string word; words >> word;)
-        if (Upper(word.substr(0, name.size())) == name)
+        if (AsciiUpper(word.substr(0, name.size())) == name)
             return word.substr(name.size());
     return std::string();
 }
@@ -114,7 +89,7 @@ bool TakeBoardLine(const std::string& keyword, std::istringstream& words, CHostB
         return true;
     }
     posting.id = Utf8ToCp932(posting.id);
-    posting.title = Rest(words);
+    posting.title = RestOfLine(words);
     if (posting.title.compare(0, 4, "key=") == 0) {
         const size_t blank = posting.title.find(' ');
         posting.key = posting.title.substr(4, blank == std::string::npos ? std::string::npos : blank - 4);
@@ -159,7 +134,7 @@ bool CBoardHost::TakeLine(const std::string& line)
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     if (m_step != sText && (verb == "GO" || verb == "BBS" || verb == "LOG" || verb == "BYE" || verb == "MYFORUM" ||
                             verb == "MAIL")) {
         m_step = sIdle;
@@ -228,7 +203,7 @@ bool CBoardHost::TakeLine(const std::string& line)
 
 void CBoardHost::Board(const std::string& line)
 {
-    const std::string verb = Upper(line.substr(0, line.find(' ')));
+    const std::string verb = AsciiUpper(line.substr(0, line.find(' ')));
     if (verb == "COM")
         Compose();
     else if (verb == "REA" && line.size() == 3)
@@ -258,7 +233,7 @@ void CBoardHost::Compose()
 // The first line typed is the title.
 void CBoardHost::TakeText(const std::string& line)
 {
-    if (Upper(line) != "/E") {
+    if (AsciiUpper(line) != "/E") {
         if (m_draft.title.empty() && m_draft.lines.empty())
             m_draft.title = line;
         else

@@ -1,56 +1,32 @@
 #include "hostsim/ClipHost.h"
 
+#include "hostsim/FixtureLines.h"
 #include "hostsim/HostRecord.h"
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/FormatArgs.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 constexpr const char* kBadCommand = "◆番号又はコマンドを入力して下さい◆";
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
 } // namespace
 
 bool LoadClip(const std::string& path, CHostClip& clip, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<std::string> lines;
+    if (!ReadFixtureLines(path, lines))
         return true;
     std::vector<std::string>* text = nullptr;
-    std::string line;
-    for (size_t number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (!line.empty() && line[0] == '|') {
-            if (!text) {
-                error = where + "a \"|\" line belongs under an \"article\"";
-                return false;
-            }
-            text->push_back(Utf8ToCp932(line.substr(1)));
-            continue;
-        }
-        if (line.empty() || line[0] == '#')
-            continue;
-        text = nullptr;
-        std::istringstream words(line);
-        std::string keyword, id;
-        words >> keyword;
+    const auto step = [&](const std::string& keyword, std::istringstream& words, std::string& problem) {
+        std::string id;
         if (keyword == "no-holder-list" && words >> id) {
             clip.noHolderList.push_back(id);
-            continue;
+            return true;
         }
         if (keyword == "holder" && words >> id) {
             CClipHolder holder;
@@ -62,21 +38,21 @@ bool LoadClip(const std::string& path, CHostClip& clip, std::string& error)
             std::getline(words, rest);
             holder.name = Utf8ToCp932(word + rest);
             if (word.empty() || word == "no-count" || word == "no-info") {
-                error = where + "\"holder ID [no-count] [no-info] NAME\"";
+                problem = "\"holder ID [no-count] [no-info] NAME\"";
                 return false;
             }
             clip.holders.push_back(holder);
-            continue;
+            return true;
         }
         if (keyword == "article" && !clip.holders.empty()) {
             clip.holders.back().articles.emplace_back();
             text = &clip.holders.back().articles.back();
-            continue;
+            return true;
         }
-        error = where + "unknown line \"" + keyword + "\"";
+        problem = "unknown line \"" + keyword + "\"";
         return false;
-    }
-    return true;
+    };
+    return TakeKeywordLines(path, lines, text, "an \"article\"", step, error);
 }
 
 void CClipHost::Enter()
@@ -126,7 +102,7 @@ bool CClipHost::TakeLine(const std::string& line)
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     if (verb == "GO" || verb == "BBS" || verb == "LOG" || verb == "BYE" || verb == "MAIL" || verb == "MYFORUM") {
         m_step = sOutside;
         return false;

@@ -1,5 +1,7 @@
 #include "hostsim/ForumFixture.h"
 
+#include "hostsim/FixtureLines.h"
+#include "hostsim/HostText.h"
 #include "platform/base/CodePage.h"
 
 #include <filesystem>
@@ -7,25 +9,6 @@
 #include <sstream>
 
 namespace {
-
-bool ReadLines(const std::string& path, std::vector<std::string>& lines)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
-}
-
-std::string Where(const std::string& path, size_t index)
-{
-    return path + ":" + std::to_string(index + 1) + ": ";
-}
 
 // A whole decimal number within the bounds.
 bool ReadNumber(const std::string& word, unsigned long low, unsigned long high, unsigned long& value)
@@ -36,13 +19,6 @@ bool ReadNumber(const std::string& word, unsigned long low, unsigned long high, 
     return value >= low && value <= high;
 }
 
-std::string Rest(std::istringstream& words)
-{
-    std::string rest;
-    std::getline(words >> std::ws, rest);
-    return Utf8ToCp932(rest);
-}
-
 bool ReadFile(const std::string& path, std::string& content)
 {
     std::ifstream in(path, std::ios::binary);
@@ -51,18 +27,6 @@ bool ReadFile(const std::string& path, std::string& content)
     std::ostringstream bytes;
     bytes << in.rdbuf();
     content = bytes.str();
-    return true;
-}
-
-// "YY/MM/DD"
-bool IsDate(const std::string& text)
-{
-    const std::string form = "00/00/00";
-    if (text.size() != form.size())
-        return false;
-    for (size_t i = 0; i < form.size(); ++i)
-        if ((form[i] == '0') != (text[i] >= '0' && text[i] <= '9') || (form[i] != '0' && form[i] != text[i]))
-            return false;
     return true;
 }
 
@@ -100,38 +64,21 @@ public:
     bool Read(std::string& error)
     {
         std::vector<std::string> lines;
-        if (!ReadLines(m_path, lines)) {
+        if (!ReadFixtureLines(m_path, lines)) {
             error = m_path + ": cannot be read";
             return false;
         }
-        for (size_t i = 0; i < lines.size(); ++i) {
-            std::string problem;
-            if (!TakeLine(lines[i], problem)) {
-                error = Where(m_path, i) + problem;
-                return false;
-            }
-        }
-        return true;
+        const auto step = [this](const std::string& keyword, std::istringstream& words,
+                                 std::string& problem) { return TakeKeyword(keyword, words, problem); };
+        return TakeKeywordLines(m_path, lines, m_pText,
+                                "\"screen\", a \"message\", a \"data\", an \"announcement\", \"room-list\" "
+                                "or \"library-list\"",
+                                step, error);
     }
 
 private:
-    bool TakeLine(const std::string& line, std::string& problem)
+    bool TakeKeyword(const std::string& keyword, std::istringstream& words, std::string& problem)
     {
-        if (!line.empty() && line[0] == '|') {
-            if (!m_pText) {
-                problem = "a \"|\" line belongs under \"screen\", a \"message\", a \"data\", an "
-                          "\"announcement\", \"room-list\" or \"library-list\"";
-                return false;
-            }
-            m_pText->push_back(Utf8ToCp932(line.substr(1)));
-            return true;
-        }
-        if (line.empty() || line[0] == '#')
-            return true;
-        m_pText = nullptr;
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
         if (TakeFlag(keyword, words))
             return true;
         if (keyword == "screen") {
@@ -207,7 +154,7 @@ private:
 
     bool TakeClosed(std::istringstream& words, std::string& problem)
     {
-        m_forum.closed = Rest(words);
+        m_forum.closed = RestOfLine(words);
         if (m_forum.closed.empty())
             problem = "\"closed\" needs the notice";
         return !m_forum.closed.empty();
@@ -220,7 +167,7 @@ private:
             problem = "a member needs a user ID";
             return false;
         }
-        const std::string handle = Rest(words);
+        const std::string handle = RestOfLine(words);
         if (handle.size() > 16) {
             problem = "a handle has at most 16 bytes";
             return false;
@@ -237,7 +184,7 @@ private:
             return false;
         }
         entry.name = Utf8ToCp932(entry.name);
-        entry.text = Rest(words);
+        entry.text = RestOfLine(words);
         m_forum.entries.push_back(entry);
         return true;
     }
@@ -272,7 +219,7 @@ private:
                 words.seekg(at);
         }
         words.clear();
-        room.title = Rest(words);
+        room.title = RestOfLine(words);
         m_forum.rooms.push_back(room);
         m_pRoom = &m_forum.rooms.back();
         return true;
@@ -316,7 +263,7 @@ private:
             }
         }
         words.clear();
-        message.title = Rest(words);
+        message.title = RestOfLine(words);
         m_pRoom->messages.push_back(message);
         m_pText = &m_pRoom->messages.back().lines;
         return true;
@@ -347,7 +294,7 @@ private:
             }
         }
         words.clear();
-        library.title = Rest(words);
+        library.title = RestOfLine(words);
         m_forum.libraries.push_back(library);
         m_pLibrary = &m_forum.libraries.back();
         return true;
@@ -359,7 +306,7 @@ private:
             problem = "\"upload-end TEXT\" belongs under a library";
             return false;
         }
-        m_pLibrary->uploadEnd = Rest(words);
+        m_pLibrary->uploadEnd = RestOfLine(words);
         return true;
     }
 
@@ -398,7 +345,7 @@ private:
             }
         }
         words.clear();
-        data.name = Rest(words);
+        data.name = RestOfLine(words);
         if (data.name.empty())
             data.name = Utf8ToCp932(std::filesystem::path(file).filename().string());
         m_pLibrary->data.push_back(data);
@@ -424,7 +371,7 @@ private:
         else
             words.seekg(at);
         words.clear();
-        announcement.title = Rest(words);
+        announcement.title = RestOfLine(words);
         m_forum.announcements.push_back(announcement);
         m_pText = &m_forum.announcements.back().lines;
         return true;
@@ -507,7 +454,7 @@ bool ReadForumLines(const std::string& path, CHostForum& forum, const ForumLineH
 bool LoadMyForumFile(const std::string& path, std::vector<CMyForumLine>& lines, std::string& error)
 {
     std::vector<std::string> text;
-    if (!ReadLines(path, text))
+    if (!ReadFixtureLines(path, text))
         return true; // nobody has a forum list
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i].empty() || text[i][0] == '#')
@@ -523,9 +470,9 @@ bool LoadMyForumFile(const std::string& path, std::vector<CMyForumLine>& lines, 
             line.text = Utf8ToCp932(line.text);
         } else if (words >> line.forum) {
             line.forum = Utf8ToCp932(line.forum);
-            line.text = Rest(words);
+            line.text = RestOfLine(words);
         } else {
-            error = Where(path, i) + "a line needs \"ID FORUM TITLE\" or \"ID |TEXT\"";
+            error = FixtureWhere(path, i) + "a line needs \"ID FORUM TITLE\" or \"ID |TEXT\"";
             return false;
         }
         lines.push_back(line);

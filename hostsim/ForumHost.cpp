@@ -1,5 +1,6 @@
 #include "hostsim/ForumHost.h"
 
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/FormatArgs.h"
 
@@ -23,14 +24,6 @@ const char* const kForumOptions[] = {
     "発言の表示形式 (1:通常 2:簡易)",     "タイトルの表示順 (1:新しい順 2:古い順)",
     "未読管理 (1:する 2:しない)",         "入室時のメッセージ (1:表示 2:省略)",
     "コメントの表示 (1:ツリー 2:番号順)", "ハンドルの表示 (1:する 2:しない)"};
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 bool IsLeadByte(unsigned char c)
 {
@@ -80,7 +73,7 @@ std::string Words(const std::string& line, std::string& verb)
 {
     std::istringstream words(line);
     words >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     std::string rest;
     std::getline(words >> std::ws, rest);
     return rest;
@@ -315,7 +308,7 @@ void CForumHost::JoinMenu(const std::string& line)
     } else if (line == "1" || line == "2") {
         Line(line == "1" ? "フォーラムの概要は入会後に会議室でご覧ください"
                          : "会則は入会後にお知らせでご覧ください");
-    } else if (Upper(line) == "E") {
+    } else if (AsciiUpper(line) == "E") {
         Leave();
         return;
     } else {
@@ -558,7 +551,7 @@ bool CForumHost::ForumCommand(const std::string& line)
         EnterLibrary(rest);
     } else if (verb == "OPT") {
         OptionMenu();
-    } else if (verb == "MRE" && Upper(rest).compare(0, 5, "ROOM:") == 0) {
+    } else if (verb == "MRE" && AsciiUpper(rest).compare(0, 5, "ROOM:") == 0) {
         ReadRooms(rest.substr(5));
     } else if (m_place == pNumber && IsNumber(verb)) {
         if (m_bNumberForLibraries)
@@ -583,14 +576,14 @@ bool CForumHost::RoomCommand(const std::string& verb, const std::string& line)
         return true;
     }
     m_place = pRoom;
-    if (verb == "MRE" && Upper(rest).compare(0, 5, "ROOM:") != 0)
-        ReadUnread(Upper(rest));
+    if (verb == "MRE" && AsciiUpper(rest).compare(0, 5, "ROOM:") != 0)
+        ReadUnread(AsciiUpper(rest));
     else if (verb == "RTN" || verb == "RT")
         Titles(verb == "RTN");
     else if (!line.empty() && line[0] == '#')
         ReadNumbers(line.substr(1));
     else if (verb == "RC")
-        SetPointer(Upper(rest));
+        SetPointer(AsciiUpper(rest));
     else if (verb == "COM")
         Compose();
     else
@@ -829,7 +822,7 @@ void CForumHost::Next(const std::string& line)
     }
     m_shown.clear();
     m_place = m_shownEnd;
-    if (Upper(line) == "E") {
+    if (AsciiUpper(line) == "E") {
         Reprompt();
         return;
     }
@@ -876,7 +869,7 @@ void CForumHost::Compose()
 // The message's lines; "SUB:" and "RE:" before the body give its title and the number it answers.
 void CForumHost::TakeText(const std::string& line)
 {
-    const std::string upper = Upper(line);
+    const std::string upper = AsciiUpper(line);
     if (upper == "/POST" || line == "／ＰＯＳＴ") {
         Post();
         return;

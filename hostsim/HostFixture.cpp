@@ -1,37 +1,17 @@
 #include "hostsim/HostFixture.h"
 
+#include "hostsim/FixtureLines.h"
 #include "platform/base/CodePage.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
-// The file's lines without their line ends; FALSE when it cannot be read.
-bool ReadLines(const std::string& path, std::vector<std::string>& lines)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
-}
-
 bool IsComment(const std::string& line)
 {
     return line.empty() || line[0] == '#';
-}
-
-std::string Where(const std::string& path, size_t index)
-{
-    return path + ":" + std::to_string(index + 1) + ": ";
 }
 
 } // namespace
@@ -116,7 +96,7 @@ bool CHostFixture::LoadForums(const std::string& folder, std::string& error)
 bool CHostFixture::LoadUsers(const std::string& path, std::string& error)
 {
     std::vector<std::string> lines;
-    if (!ReadLines(path, lines)) {
+    if (!ReadFixtureLines(path, lines)) {
         error = path + ": cannot be read";
         return false;
     }
@@ -126,7 +106,7 @@ bool CHostFixture::LoadUsers(const std::string& path, std::string& error)
         std::istringstream words(lines[i]);
         CHostUser user;
         if (!(words >> user.id >> user.password)) {
-            error = Where(path, i) + "a user needs an ID and a password";
+            error = FixtureWhere(path, i) + "a user needs an ID and a password";
             return false;
         }
         user.id = Utf8ToCp932(user.id);
@@ -145,12 +125,12 @@ bool CHostFixture::LoadUsers(const std::string& path, std::string& error)
                     known = true;
                 }
             if (!known) {
-                error = Where(path, i) + "unknown flag \"" + word + "\"";
+                error = FixtureWhere(path, i) + "unknown flag \"" + word + "\"";
                 return false;
             }
         }
         if (FindUser(user.id)) {
-            error = Where(path, i) + "the ID is there twice";
+            error = FixtureWhere(path, i) + "the ID is there twice";
             return false;
         }
         users.push_back(user);
@@ -163,7 +143,7 @@ bool CHostFixture::LoadUsers(const std::string& path, std::string& error)
 bool CHostFixture::LoadNews(const std::string& path, std::string& error)
 {
     std::vector<std::string> lines;
-    if (!ReadLines(path, lines))
+    if (!ReadFixtureLines(path, lines))
         return true; // no news this week
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -175,7 +155,7 @@ bool CHostFixture::LoadNews(const std::string& path, std::string& error)
             std::istringstream words(line.substr(2));
             CNewsDocument document;
             if (!(words >> document.number) || document.number <= 0) {
-                error = Where(path, i) + "a document needs a number above 0";
+                error = FixtureWhere(path, i) + "a document needs a number above 0";
                 return false;
             }
             std::getline(words >> std::ws, document.title);
@@ -186,7 +166,7 @@ bool CHostFixture::LoadNews(const std::string& path, std::string& error)
         if (news.empty()) {
             if (IsComment(line))
                 continue;
-            error = Where(path, i) + "text before the first \"= NUMBER TITLE\"";
+            error = FixtureWhere(path, i) + "text before the first \"= NUMBER TITLE\"";
             return false;
         }
         news.back().lines.push_back(Utf8ToCp932(line));

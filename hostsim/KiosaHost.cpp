@@ -1,6 +1,7 @@
 #include "hostsim/KiosaHost.h"
 
 #include "hostsim/ForumHost.h"
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/CString.h"
 #include "platform/base/CodePage.h"
@@ -31,21 +32,6 @@ std::string Pad(const std::string& text, size_t bytes)
     return padded;
 }
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
-std::string RestOf(std::istringstream& words)
-{
-    std::string rest;
-    std::getline(words >> std::ws, rest);
-    return Utf8ToCp932(rest);
-}
-
 // The lines a group forum's file holds beside a forum's.
 int TakeKiosaLine(CHostKiosa& kiosa, const std::string& keyword, std::istringstream& words,
                   std::vector<std::string>*& text, std::string& problem)
@@ -64,7 +50,7 @@ int TakeKiosaLine(CHostKiosa& kiosa, const std::string& keyword, std::istringstr
         return 1;
     }
     if (keyword == "refused") {
-        kiosa.refusal = RestOf(words);
+        kiosa.refusal = RestOfLine(words);
         if (kiosa.refusal.empty()) {
             problem = "\"refused TEXT\" needs the line";
             return -1;
@@ -76,7 +62,7 @@ int TakeKiosaLine(CHostKiosa& kiosa, const std::string& keyword, std::istringstr
             problem = "\"guest ID NAME\" needs the ID";
             return -1;
         }
-        kiosa.guests.emplace_back(Utf8ToCp932(word), RestOf(words));
+        kiosa.guests.emplace_back(Utf8ToCp932(word), RestOfLine(words));
         return 1;
     }
     if (keyword == "setup-question" || keyword == "guests-refused") {
@@ -181,7 +167,7 @@ bool CKiosaHost::TakeLine(const std::string& line)
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     const bool leaves = verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MAIL" || verb == "MYFORUM";
     if (m_step == sRoom && verb == "MOV" && m_rooms.TakesCommands()) {
         m_rooms.DropGroupRoom();
@@ -336,7 +322,7 @@ void CKiosaHost::TopCommand(const std::string& line)
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     if (line == "1") {
         m_step = sRoom;
         m_rooms.EnterGroupRoom(m_pInside->forum, [this] { Top(false); });
@@ -373,7 +359,7 @@ void CKiosaHost::Option(const std::string& line)
             Ask(sOptionHandle, "ハンドル名を入力してください（改行のみで変更なし）");
             return;
         }
-        if (Upper(line) == "E") {
+        if (AsciiUpper(line) == "E") {
             Top(false);
             return;
         }
@@ -440,7 +426,7 @@ void CKiosaHost::Setup(const std::string& line)
         m_host.Prompt("", "＞");
     } else if (line == "2") {
         Ask(sTitle, "会議室名を入力してください");
-    } else if (Upper(line) == "E") {
+    } else if (AsciiUpper(line) == "E") {
         Top(false);
     } else {
         m_host.Line(kBadCommand);
@@ -458,7 +444,7 @@ bool CKiosaHost::TakeOpening(const std::string& line)
         } else if (line == "2") {
             Ask(sOpeningErase, "現在のメッセージを消去して入力します (1:はい 2:いいえ)");
             return true;
-        } else if (Upper(line) == "E") {
+        } else if (AsciiUpper(line) == "E") {
             m_step = sSetup;
             m_host.Line(kSetupMenu);
         } else {

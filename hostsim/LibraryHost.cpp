@@ -2,6 +2,7 @@
 
 #include "hostsim/BPlusHost.h"
 #include "hostsim/HostRecord.h"
+#include "hostsim/HostText.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/FormatArgs.h"
 
@@ -20,14 +21,6 @@ constexpr const char* kItemQuestion = "項目 (1:OK  2:NG  E:終了)";
 constexpr const char* kYesNo = "1:はい  2:いいえ";
 constexpr const char* kUploadEnd = "－アップロード終了－";
 constexpr size_t kKeywords = 5;
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 std::vector<std::string> SplitWords(const std::string& text)
 {
@@ -129,13 +122,13 @@ void CLibraryHost::BackToLibrary()
 bool CLibraryHost::Search(CHostForum& forum, const std::string& line)
 {
     const std::vector<std::string> words = SplitWords(line);
-    if (words.empty() || Upper(words[0]) != "SEA")
+    if (words.empty() || AsciiUpper(words[0]) != "SEA")
         return false;
     const CForumLibrary* library = nullptr;
     unsigned long from = 0;
     bool bAfter = false, bGood = words.size() >= 2;
     for (size_t i = 1; i < words.size() && bGood; ++i) {
-        const std::string word = Upper(words[i]);
+        const std::string word = AsciiUpper(words[i]);
         if (word.compare(0, 4, "LIB:") == 0 && IsDigits(word.substr(4), 2))
             library = forum.FindLibrary(std::stoi(word.substr(4)));
         else if (word.compare(0, 5, "DATE:") != 0 || !ReadDate(word, from, bAfter))
@@ -165,17 +158,17 @@ bool CLibraryHost::Command(CHostForum& forum, CForumLibrary& library, const std:
     std::istringstream in(line);
     std::string verb;
     in >> verb;
-    verb = Upper(verb);
+    verb = AsciiUpper(verb);
     std::string rest;
     std::getline(in >> std::ws, rest);
     m_pForum = &forum;
     m_pLibrary = &library;
     if (verb == "SCA")
-        Scan(Upper(rest));
+        Scan(AsciiUpper(rest));
     else if (verb == "DOW")
-        Download(Upper(rest));
+        Download(AsciiUpper(rest));
     else if (verb == "UPL")
-        Upload(Upper(rest));
+        Upload(AsciiUpper(rest));
     else
         return false;
     return true;
@@ -188,7 +181,7 @@ void CLibraryHost::TakeLine(const std::string& line)
         ScanAnswer();
         break;
     case sScanEnd:
-        if (Upper(line) == "E")
+        if (AsciiUpper(line) == "E")
             BackToLibrary();
         else {
             Line(kBadCommand);
@@ -413,12 +406,12 @@ void CLibraryHost::KeywordConfirm(const std::string& line)
 
 void CLibraryHost::Description(const std::string& line)
 {
-    if (Upper(line) == "/E") {
+    if (AsciiUpper(line) == "/E") {
         Line("アップロードを中止しました");
         BackToLibrary();
         return;
     }
-    if (Upper(line) != "/POST") {
+    if (AsciiUpper(line) != "/POST") {
         ++m_nDescriptionLines;
         return;
     }

@@ -3,6 +3,7 @@
 #include "hostsim/BPlusHost.h"
 #include "hostsim/HostFixture.h"
 #include "hostsim/HostRecord.h"
+#include "hostsim/HostText.h"
 #include "hostsim/MailFixture.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/FormatArgs.h"
@@ -41,8 +42,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string AsciiUpper(std::string text);
-
 // The value of a header line "NAME:" (in either case), or FALSE when the line is no such line.
 bool HeaderValue(const std::string& line, const char* name, std::string& value)
 {
@@ -63,14 +62,6 @@ std::string NoticeRows(const std::vector<std::string>& lines)
         rows += row;
     }
     return rows;
-}
-
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
 }
 
 // Blanks up to width bytes, or the first width bytes.

@@ -1,10 +1,10 @@
 #include "hostsim/ProfileHost.h"
 
+#include "hostsim/FixtureLines.h"
 #include "hostsim/TavixHost.h"
 #include "platform/base/CodePage.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -39,17 +39,14 @@ bool LoadProfiles(const std::string& folder, CHostProfiles& profiles, std::strin
         }
         if (entry.path().extension() != ".txt")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        if (!in) {
+        std::vector<std::string> lines;
+        if (!ReadFixtureLines(entry.path().string(), lines)) {
             error = entry.path().string() + ": cannot be read";
             return false;
         }
-        std::vector<std::string>& lines = profiles.texts[entry.path().stem().string()];
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(Utf8ToCp932(line));
-        }
+        std::vector<std::string>& text = profiles.texts[entry.path().stem().string()];
+        for (const std::string& line : lines)
+            text.push_back(Utf8ToCp932(line));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "hostsim/BPlusHost.h"
 #include "hostsim/HostRecord.h"
+#include "hostsim/HostText.h"
 #include "platform/base/FormatArgs.h"
 
 #include <cstdlib>
@@ -17,15 +18,6 @@ constexpr const char* kCongestion = "現在、サービスは大変混雑して�
 constexpr const char* kFarewell = "　ご利用誠にありがとうございました。";
 // Six blanks and 23 "=" with a blank between each: the news list's top and bottom rule.
 constexpr const char* kNewsRule = "      = = = = = = = = = = = = = = = = = = = = = = =";
-
-// For matching commands only: trail bytes may change, the copy is never sent.
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
 
 // The number from the first byte, the title from the seventh.
 std::string TitleLine(const CNewsDocument& document)
