@@ -36,8 +36,9 @@ TEST_P(OtherIdMailAccessTest, SmchkDecidesTheSecondLogIn)
     const std::string record = Record();
     EXPECT_NE(record.find("host: SMCHK QVX00002\n"), std::string::npos) << record;
     EXPECT_EQ(record.find("host: QVX00002\n") != std::string::npos, waiting) << record;
-    if (waiting)
+    if (waiting) {
         EXPECT_LT(record.find("host: QVX00002\n"), record.rfind("host: LIST\n")) << record;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mailbox, OtherIdMailAccessTest, ::testing::Bool(),
