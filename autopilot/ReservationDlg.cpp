@@ -1,5 +1,7 @@
 #include "autopilot/ReservationDlg.h"
 
+#include "app/QuilvexApp.h"
+#include "autopilot/ToDoItem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/WinUser.h"
 
@@ -29,4 +31,16 @@ void CReserveConfirmDlg::OnOK()
 void CReserveConfirmDlg::OnCancel()
 {
     MessageBeep(MB_ICONHAND);
+}
+
+int AskReservationHold(int preset, CWnd* parent)
+{
+    const CQuilvexApp* app = GetQuilvexApp();
+    if (!app || !app->ReservationMessage)
+        return preset;
+    CReserveConfirmDlg confirm(parent);
+    confirm.m_nChoice = preset;
+    if (confirm.DoModal() == IDOK && confirm.m_nChoice >= kHoldNone && confirm.m_nChoice <= kHoldUntilReleased)
+        return confirm.m_nChoice;
+    return preset;
 }

@@ -16,3 +16,7 @@ protected:
     // The dialog always ends with a choice: Esc only beeps.
     void OnCancel() override;
 };
+
+// The hold state for new reservations: the confirmation dialog's choice, preset, when the
+// application asks (ReservationMessage), else preset.
+int AskReservationHold(int preset, CWnd* parent = nullptr);

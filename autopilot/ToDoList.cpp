@@ -285,14 +285,7 @@ CToDoList* GetSideList()
 
 BOOL AddReservation(CToDoItem* item)
 {
-    const CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->ReservationMessage) {
-        CReserveConfirmDlg dialog;
-        dialog.m_nChoice = item->m_nHoldState;
-        if (dialog.DoModal() == IDOK && dialog.m_nChoice >= kHoldNone &&
-            dialog.m_nChoice <= kHoldUntilReleased)
-            item->m_nHoldState = dialog.m_nChoice;
-    }
+    item->m_nHoldState = AskReservationHold(item->m_nHoldState);
     CToDoList* reservations = GetReservationList();
     reservations->AddSorted(item);
     return reservations->Save();

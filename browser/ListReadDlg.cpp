@@ -63,9 +63,7 @@ void CListReadDlg::OnOK()
     if (!rooms && !libraries)
         return;
     if (app->ReservationMessage) {
-        CReserveConfirmDlg confirm;
-        confirm.m_nChoice = 0;
-        m_nHoldState = confirm.DoModal() == IDOK ? confirm.m_nChoice : 0;
+        m_nHoldState = AskReservationHold(kHoldNone);
         for (CToDoItem* item : {rooms.get(), libraries.get()}) {
             if (item)
                 item->m_nHoldState = m_nHoldState;

@@ -143,16 +143,6 @@ BOOL ChooseUploadTextFiles(CWnd* parent, CStringList& files)
 }
 
 namespace {
-int AskTextFileHoldState(CWnd* parent)
-{
-    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
-    if (!app || !app->ReservationMessage)
-        return kHoldNone;
-    CReserveConfirmDlg confirm(parent);
-    confirm.m_nChoice = kHoldNone;
-    return confirm.DoModal() == IDOK ? confirm.m_nChoice : int(kHoldNone);
-}
-
 void ReserveTextFiles(const CStringList& files, const CToDoItem& pattern, BOOL pathInParam3)
 {
     CToDoList* reservations = GetReservationList();
@@ -178,7 +168,7 @@ void ReserveTextFiles(const CStringList& files, const CToDoItem& pattern, BOOL p
 
 void ReserveWizardTextFiles(CDialog* page1, const CStringList& files, CToDoItem pattern, BOOL pathInParam3)
 {
-    pattern.m_nHoldState = AskTextFileHoldState(page1);
+    pattern.m_nHoldState = AskReservationHold(kHoldNone, page1);
     page1->EndDialog(IDOK);
     ReserveTextFiles(files, pattern, pathInParam3);
 }

@@ -207,14 +207,7 @@ void CMailDownloadDlg::OnOK()
     }
     const std::vector<int> lines = SelectedLines();
     CQvxDialog::OnOK();
-    int hold = kHoldNone;
-    const CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->ReservationMessage) {
-        CReserveConfirmDlg confirm;
-        confirm.m_nChoice = kHoldNone;
-        if (confirm.DoModal() == IDOK && confirm.m_nChoice >= kHoldNone && confirm.m_nChoice <= kHoldUntilReleased)
-            hold = confirm.m_nChoice;
-    }
+    const int hold = AskReservationHold(kHoldNone);
     CToDoList* reservations = GetReservationList();
     if (!reservations)
         return;

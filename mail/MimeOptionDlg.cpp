@@ -29,14 +29,7 @@ BOOL CMimeOptionDlg::OnInitDialog()
 
 void CMimeOptionDlg::OnOK()
 {
-    int hold = kHoldNone;
-    const CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->ReservationMessage) {
-        CReserveConfirmDlg confirm;
-        confirm.m_nChoice = kHoldNone;
-        if (confirm.DoModal() == IDOK && confirm.m_nChoice >= kHoldNone && confirm.m_nChoice <= kHoldUntilReleased)
-            hold = confirm.m_nChoice;
-    }
+    const int hold = AskReservationHold(kHoldNone);
     CToDoList* reservations = GetReservationList();
     for (int i = 0; reservations && m_pIds && i < kIdBoxes && i < m_pIds->GetSize(); ++i) {
         if (IsDlgButtonChecked(kFirstIdBox + i) != BST_CHECKED)

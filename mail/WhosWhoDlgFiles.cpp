@@ -233,14 +233,7 @@ void CWhosWhoDlg::OnReserveProfiles()
     question += LoadStringResource(IDS_10357);
     if (AfxMessageBox(question, MB_OKCANCEL) != IDOK)
         return;
-    int hold = 0;
-    CQuilvexApp* app = GetQuilvexApp();
-    if (app && app->ReservationMessage) {
-        CReserveConfirmDlg confirm(this);
-        confirm.m_nChoice = 0;
-        if (confirm.DoModal() == IDOK)
-            hold = confirm.m_nChoice;
-    }
+    const int hold = AskReservationHold(kHoldNone, this);
     CToDoList* reservations = GetReservationList();
     for (const CWhosWhoData* member : taken) {
         auto* item = new CToDoItem;

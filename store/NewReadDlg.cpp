@@ -73,12 +73,7 @@ void CNewReadDlg::OnOK()
 
 int CNewReadDlg::AskHoldState()
 {
-    CQuilvexApp* app = AfxGetApp() ? GetQuilvexApp() : nullptr;
-    if (!app || !app->ReservationMessage)
-        return kHoldNone;
-    CReserveConfirmDlg confirm(this);
-    confirm.m_nChoice = kHoldNone;
-    return confirm.DoModal() == IDOK ? confirm.m_nChoice : int(kHoldNone);
+    return AskReservationHold(kHoldNone, this);
 }
 
 void CNewReadDlg::ReserveTitles(CToDoItem* item)

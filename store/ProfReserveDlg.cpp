@@ -93,12 +93,7 @@ void CProfReserveDlg::OnOK()
 
 int CProfReserveDlg::AskHoldState()
 {
-    CQuilvexApp* app = GetQuilvexApp();
-    if (!app || !app->ReservationMessage)
-        return 0;
-    CReserveConfirmDlg confirm;
-    confirm.m_nChoice = 0;
-    return confirm.DoModal() == IDOK ? confirm.m_nChoice : 0;
+    return AskReservationHold(kHoldNone);
 }
 
 void CProfReserveDlg::Reserve(CToDoItem* item)
