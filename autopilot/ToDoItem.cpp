@@ -117,6 +117,16 @@ int ReadSignedWord(CArchive& ar)
 
 } // namespace
 
+CToDoItem* NewUserAreaItem(const CString& userId, const char* area, int opCode)
+{
+    auto* item = new CToDoItem;
+    item->m_strUserID = userId;
+    item->m_strArea = area;
+    item->m_strSubArea = userId;
+    item->m_nOpCode = opCode;
+    return item;
+}
+
 int CompareUserIds(const char* a, const char* b)
 {
     if (std::strcmp(a, b) == 0)

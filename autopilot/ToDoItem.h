@@ -95,5 +95,9 @@ public:
     CString m_strExtra;
 };
 
+// A new item in an area of the user's own (mail and its books): the user ID and the sub-area are
+// both userId.
+CToDoItem* NewUserAreaItem(const CString& userId, const char* area, int opCode);
+
 // -1, 0 or 1: the empty ID first, then the three configured IDs, then any other by bytes.
 int CompareUserIds(const char* a, const char* b);

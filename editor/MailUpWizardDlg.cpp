@@ -300,11 +300,7 @@ void CMailUpWizardDlg::OnReserveBinary()
         return;
     if (!CheckWizardTitle(m_strTitle))
         return;
-    auto* item = new CToDoItem;
-    item->m_strUserID = m_strOwnId;
-    item->m_strArea = "MAIL";
-    item->m_strSubArea = m_strOwnId;
-    item->m_nOpCode = kToDoBinaryMailSend;
+    CToDoItem* item = NewUserAreaItem(m_strOwnId, "MAIL", kToDoBinaryMailSend);
     item->m_strParam[0] = m_strName;
     item->m_strParam[1] = m_strDestination;
     item->m_strParam[2] = m_strTitle;

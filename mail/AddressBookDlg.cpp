@@ -195,12 +195,7 @@ CString CAddressBookDlg::MemberId(int line) const
 
 CToDoItem* CAddressBookDlg::NewItem(int opCode) const
 {
-    auto* item = new CToDoItem;
-    item->m_strUserID = m_strUserID;
-    item->m_strArea = "MAIL";
-    item->m_strSubArea = m_strUserID;
-    item->m_nOpCode = opCode;
-    return item;
+    return NewUserAreaItem(m_strUserID, "MAIL", opCode);
 }
 
 void CAddressBookDlg::Insert(CToDoItem* item)

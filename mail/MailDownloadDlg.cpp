@@ -163,12 +163,7 @@ std::vector<int> CMailDownloadDlg::SelectedLines()
 
 CToDoItem* CMailDownloadDlg::NewItem(int opCode) const
 {
-    auto* item = new CToDoItem;
-    item->m_strUserID = m_strUserID;
-    item->m_strSubArea = m_strUserID;
-    item->m_strArea = kMailArea;
-    item->m_nOpCode = opCode;
-    return item;
+    return NewUserAreaItem(m_strUserID, kMailArea, opCode);
 }
 
 void CMailDownloadDlg::OnOK()

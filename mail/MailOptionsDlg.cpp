@@ -58,16 +58,6 @@ std::vector<CString> ConfiguredIds()
     return ids;
 }
 
-CToDoItem* MailItem(const CString& userId, const char* area, int opCode)
-{
-    auto* item = new CToDoItem;
-    item->m_strUserID = userId;
-    item->m_strArea = area;
-    item->m_strSubArea = userId;
-    item->m_nOpCode = opCode;
-    return item;
-}
-
 } // namespace
 
 // clang-format off
@@ -272,7 +262,7 @@ void CMailOptionsDlg::OnRegisterNotice()
     if (!m_pRecord)
         return;
     const CString userId = m_pRecord->m_strUserID;
-    CToDoItem* item = MailItem(userId, "MAIL", kToDoAbsenceRegister);
+    CToDoItem* item = NewUserAreaItem(userId, "MAIL", kToDoAbsenceRegister);
     const CString text = ReadAbsenceNotice(userId);
     EndDialog(IDCANCEL);
     if (!OpenNoticeEditor(text, item))
@@ -283,14 +273,14 @@ void CMailOptionsDlg::OnCancelNotice()
 {
     if (!m_pRecord || AfxMessageBox(IDS_10350, MB_OKCANCEL) != IDOK)
         return;
-    AddReservation(MailItem(m_pRecord->m_strUserID, "MAIL", kToDoAbsenceCancel));
+    AddReservation(NewUserAreaItem(m_pRecord->m_strUserID, "MAIL", kToDoAbsenceCancel));
 }
 
 void CMailOptionsDlg::OnReserveSentBook()
 {
     if (!m_pRecord)
         return;
-    AddReservation(MailItem(m_pRecord->m_strUserID, "zMAIL", kToDoSendBookGet));
+    AddReservation(NewUserAreaItem(m_pRecord->m_strUserID, "zMAIL", kToDoSendBookGet));
     m_pRecord->m_nUnconfirmedSent = 1;
     m_bRefreshing = TRUE;
     SetCheck(kUnconfirmed, TRUE);
