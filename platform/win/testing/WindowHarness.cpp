@@ -91,19 +91,28 @@ WPARAM MouseKeys()
     return keys;
 }
 
+// The message at the client point, with the mouse keys as they are and the button down or up.
+void QueueMouseMessage(HWND hwnd, POINT clientPoint, UINT message, WPARAM button, bool down)
+{
+    POINT screen = clientPoint;
+    ClientToScreen(hwnd, &screen);
+    const LPARAM where = MAKELPARAM(WORD(clientPoint.x), WORD(clientPoint.y));
+    const WPARAM keys = down ? MouseKeys() | button : MouseKeys() & ~button;
+    QueueInputMessage(MSG{hwnd, message, keys, where, 0, screen});
+}
+
 void ButtonClick(HWND hwnd, POINT clientPoint, UINT down, UINT up, WPARAM button)
 {
     if (!IsWindow(hwnd))
         throw std::invalid_argument("a click on a window that does not exist");
     POINT screen = clientPoint;
     ClientToScreen(hwnd, &screen);
-    const LPARAM where = MAKELPARAM(WORD(clientPoint.x), WORD(clientPoint.y));
     POINT cursor;
     GetCursorPos(&cursor);
     if (cursor.x != screen.x || cursor.y != screen.y)
-        QueueInputMessage(MSG{hwnd, WM_MOUSEMOVE, MouseKeys(), where, 0, screen});
-    QueueInputMessage(MSG{hwnd, down, MouseKeys() | button, where, 0, screen});
-    QueueInputMessage(MSG{hwnd, up, MouseKeys() & ~button, where, 0, screen});
+        QueueMouseMessage(hwnd, clientPoint, WM_MOUSEMOVE, 0, false);
+    QueueMouseMessage(hwnd, clientPoint, down, button, true);
+    QueueMouseMessage(hwnd, clientPoint, up, button, false);
 }
 
 POINT Middle(HWND hwnd)
@@ -274,11 +283,7 @@ void MouseMessage(HWND hwnd, POINT clientPoint, UINT message, WPARAM button, boo
 {
     if (!IsWindow(hwnd))
         throw std::invalid_argument("mouse input to a window that does not exist");
-    POINT screen = clientPoint;
-    ClientToScreen(hwnd, &screen);
-    const LPARAM where = MAKELPARAM(WORD(clientPoint.x), WORD(clientPoint.y));
-    const WPARAM keys = down ? MouseKeys() | button : MouseKeys() & ~button;
-    QueueInputMessage(MSG{hwnd, message, keys, where, 0, screen});
+    QueueMouseMessage(hwnd, clientPoint, message, button, down);
 }
 
 } // namespace
