@@ -47,24 +47,10 @@ protected:
         EXPECT_EQ(m_dialogs.UnusedRules(), 0);
         return answer;
     }
-    static void Choose(HWND hwnd, int id, const char* text)
-    {
-        SendDlgItemMessage(hwnd, id, CB_SELECTSTRING, WPARAM(-1), LPARAM(text));
-        SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(hwnd, id)));
-        PumpPending();
-    }
-    static std::string Chosen(HWND hwnd, int id)
-    {
-        const int chosen = int(SendDlgItemMessage(hwnd, id, CB_GETCURSEL, 0, 0));
-        char text[128] = {};
-        if (chosen >= 0)
-            SendDlgItemMessage(hwnd, id, CB_GETLBTEXT, WPARAM(chosen), LPARAM(text));
-        return text;
-    }
     // The modem chosen, the number typed, the wait and the dial count as given, then OK.
     static void Fill(HWND hwnd, const char* wait, const char* dialCount)
     {
-        Choose(hwnd, IDC_APS_MODEM, "Test Modem");
+        ChooseComboLine(hwnd, IDC_APS_MODEM, "Test Modem");
         TypeInto(hwnd, IDC_APS_NUMBER, "0312345678");
         TypeInto(hwnd, IDC_APS_WAIT, wait);
         TypeInto(hwnd, IDC_APS_DIAL_COUNT, dialCount);
@@ -88,7 +74,7 @@ protected:
 TEST_F(APSimpleDlgTest, TheFirstUseMakesTheSimpleGroupFirstWithANewAccessPoint)
 {
     EXPECT_EQ(Run([](HWND hwnd) {
-                  EXPECT_EQ(Chosen(hwnd, IDC_APS_TYPE), "ZOND7");
+                  EXPECT_EQ(ChosenComboLine(hwnd, IDC_APS_TYPE), "ZOND7");
                   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hwnd, IDC_APS_MODEM)));
                   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, IDC_APS_CONNECTION)));
                   EXPECT_EQ(ControlText(hwnd, IDC_APS_DIAL_COUNT), "15");
@@ -181,7 +167,7 @@ TEST_F(APSimpleDlgTest, ASimpleGroupWithMoreThanItMakesIsRefusedAndStartedAfresh
         if (c.refused)
             boxes.OnMessage(IDS_10433, IDOK);
         Run([&](HWND hwnd) {
-            EXPECT_EQ(Chosen(hwnd, IDC_APS_TYPE), c.type) << c.what;
+            EXPECT_EQ(ChosenComboLine(hwnd, IDC_APS_TYPE), c.type) << c.what;
             EXPECT_EQ(ControlText(hwnd, IDC_APS_WAIT), c.wait) << c.what;
             EXPECT_EQ(ControlText(hwnd, IDC_APS_NUMBER), c.refused ? "" : "0399998888") << c.what;
             ClickNow(hwnd, IDCANCEL);
@@ -196,10 +182,10 @@ TEST_F(APSimpleDlgTest, ATelephoneTypeSwitchesItsBuiltInMethodToTapi)
 {
     m_app.m_pAccessMethods->Find("ZOND3 INS-C")->m_nType = kMethodComPort;
     Run([](HWND hwnd) {
-        Choose(hwnd, IDC_APS_TYPE, "Torvanzia64");
+        ChooseComboLine(hwnd, IDC_APS_TYPE, "Torvanzia64");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hwnd, IDC_APS_MODEM)));
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hwnd, IDC_APS_CONNECTION)));
-        Choose(hwnd, IDC_APS_TYPE, "ZOND3 INS-C");
+        ChooseComboLine(hwnd, IDC_APS_TYPE, "ZOND3 INS-C");
         Fill(hwnd, "0", "2");
     });
     EXPECT_EQ(m_app.m_pAccessMethods->Find("ZOND3 INS-C")->m_nType, kMethodTapi);
@@ -217,9 +203,9 @@ TEST_F(APSimpleDlgTest, OkWantsAModemAndANumber)
     boxes.OnMessage(IDS_10435, IDOK);
     EXPECT_EQ(Run([](HWND hwnd) {
                   ClickNow(hwnd, IDOK);
-                  Choose(hwnd, IDC_APS_MODEM, "Test Modem");
+                  ChooseComboLine(hwnd, IDC_APS_MODEM, "Test Modem");
                   ClickNow(hwnd, IDOK);
-                  Choose(hwnd, IDC_APS_TYPE, "Torvanzia");
+                  ChooseComboLine(hwnd, IDC_APS_TYPE, "Torvanzia");
                   ClickNow(hwnd, IDOK);
                   ClickNow(hwnd, IDCANCEL);
               }),
@@ -238,7 +224,7 @@ TEST_F(APSimpleDlgTest, DeletingTheSimpleSetUpKeepsTheMethodsAndCancelKeepsEvery
     Run([](HWND hwnd) {
         EXPECT_EQ(ControlText(hwnd, IDC_APS_WAIT), "10");
         EXPECT_EQ(ControlText(hwnd, IDC_APS_DIAL_COUNT), "5");
-        Choose(hwnd, IDC_APS_TYPE, "ZOND5");
+        ChooseComboLine(hwnd, IDC_APS_TYPE, "ZOND5");
         TypeInto(hwnd, IDC_APS_NUMBER, "0");
         ClickNow(hwnd, IDCANCEL);
     });

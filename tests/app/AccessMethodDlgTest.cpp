@@ -57,16 +57,7 @@ protected:
         });
     }
     static int Tab(HWND hwnd) { return int(SendDlgItemMessage(hwnd, IDC_AM_TABS, TCM_GETCURSEL, 0, 0)); }
-    static std::string TabText(HWND hwnd, int index)
-    {
-        char text[64] = {};
-        TCITEM item;
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendDlgItemMessage(hwnd, IDC_AM_TABS, TCM_GETITEM, WPARAM(index), LPARAM(&item));
-        return text;
-    }
+    static std::string TabText(HWND hwnd, int index) { return TabTexts(hwnd, IDC_AM_TABS).at(size_t(index)); }
     static void CtrlTab(UINT more = 0)
     {
         PressKey(VK_TAB, kControl | more);

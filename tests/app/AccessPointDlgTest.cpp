@@ -47,32 +47,6 @@ protected:
         EXPECT_EQ(m_dialogs.UnusedRules(), 0);
         return answer;
     }
-    static std::vector<std::string> ComboItems(HWND hwnd, int id)
-    {
-        std::vector<std::string> items;
-        const int count = int(SendDlgItemMessage(hwnd, id, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            char text[128] = {};
-            SendDlgItemMessage(hwnd, id, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
-            items.emplace_back(text);
-        }
-        return items;
-    }
-    static std::string Chosen(HWND hwnd, int id)
-    {
-        const int chosen = int(SendDlgItemMessage(hwnd, id, CB_GETCURSEL, 0, 0));
-        if (chosen < 0)
-            return std::string();
-        char text[128] = {};
-        SendDlgItemMessage(hwnd, id, CB_GETLBTEXT, WPARAM(chosen), LPARAM(text));
-        return text;
-    }
-    static void Choose(HWND hwnd, int id, const char* text)
-    {
-        SendDlgItemMessage(hwnd, id, CB_SELECTSTRING, WPARAM(-1), LPARAM(text));
-        SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(hwnd, id)));
-        PumpPending();
-    }
 
     CTestFolder m_folder;
     CDialogResponder m_dialogs;
@@ -83,14 +57,14 @@ TEST_F(AccessPointDlgTest, TheScriptFilesOfTheDataFolderAreOfferedAfterTheBuiltI
     for (const char* name : {"ABC.LSC", "XY.Z.LSC", "A\\B.LSC", "NOTE.TXT"})
         m_folder.Write(name, "");
     Run(Point(0), [](HWND hwnd) {
-        std::vector<std::string> items = ComboItems(hwnd, IDC_AP_NETWORK);
+        std::vector<std::string> items = ComboLines(hwnd, IDC_AP_NETWORK);
         ASSERT_EQ(items.size(), 9u);
         const std::vector<std::string> builtIn(items.begin(), items.begin() + 7);
         EXPECT_EQ(builtIn, (std::vector<std::string>{"ZOND2", "ZOND3", "ZOND4", "ZOND5", "ZOND7", "Torvanzia", "telnet"}));
         std::vector<std::string> scripts(items.begin() + 7, items.end());
         std::sort(scripts.begin(), scripts.end());
         EXPECT_EQ(scripts, (std::vector<std::string>{"*ABC", "*XY.Z"}));
-        EXPECT_EQ(Chosen(hwnd, IDC_AP_NETWORK), "telnet");
+        EXPECT_EQ(ChosenComboLine(hwnd, IDC_AP_NETWORK), "telnet");
         ClickNow(hwnd, IDCANCEL);
     });
 }
@@ -110,9 +84,9 @@ TEST_F(AccessPointDlgTest, ANetworkTakesItsDefaultMethodAndOffersTheMethodsItAll
         CAPData point = Point(0);
         EXPECT_EQ(Run(point,
                       [&](HWND hwnd) {
-                          Choose(hwnd, IDC_AP_NETWORK, network);
-                          EXPECT_EQ(ComboItems(hwnd, IDC_AP_METHOD), allowed) << network;
-                          EXPECT_EQ(Chosen(hwnd, IDC_AP_METHOD), expected) << network;
+                          ChooseComboLine(hwnd, IDC_AP_NETWORK, network);
+                          EXPECT_EQ(ComboLines(hwnd, IDC_AP_METHOD), allowed) << network;
+                          EXPECT_EQ(ChosenComboLine(hwnd, IDC_AP_METHOD), expected) << network;
                           ClickNow(hwnd, IDOK);
                       }),
                   IDOK);
@@ -129,7 +103,7 @@ TEST_F(AccessPointDlgTest, TheTelephoneBlockFollowsTheMethodAndTheLocationFlag)
         for (int id : {IDC_AP_PHONE_GROUP, IDC_AP_USE_LOCATION, IDC_AP_NUMBER, IDC_AP_DIALED, IDC_AP_COUNTRY,
                        IDC_AP_DIALUP_NOTE})
             EXPECT_FALSE(IsShown(hwnd, id)) << id;
-        Choose(hwnd, IDC_AP_METHOD, "telnet"); // the built-in one dials up first
+        ChooseComboLine(hwnd, IDC_AP_METHOD, "telnet"); // the built-in one dials up first
         EXPECT_TRUE(IsShown(hwnd, IDC_AP_NUMBER));
         EXPECT_TRUE(IsShown(hwnd, IDC_AP_DIALUP_NOTE));
         EXPECT_FALSE(IsShown(hwnd, IDC_AP_COUNTRY));
@@ -139,7 +113,7 @@ TEST_F(AccessPointDlgTest, TheTelephoneBlockFollowsTheMethodAndTheLocationFlag)
         ClickNow(hwnd, IDC_AP_USE_LOCATION);
         EXPECT_TRUE(IsShown(hwnd, IDC_AP_COUNTRY));
         EXPECT_TRUE(IsShown(hwnd, IDC_AP_AREA));
-        EXPECT_EQ(ComboItems(hwnd, IDC_AP_COUNTRY).empty(), false);
+        EXPECT_EQ(ComboLines(hwnd, IDC_AP_COUNTRY).empty(), false);
         ClickNow(hwnd, IDCANCEL);
     });
     EXPECT_EQ(Point(0).m_strNumber, "0311112222") << "Cancel keeps the point";
@@ -198,7 +172,7 @@ TEST_F(AccessPointDlgTest, TheMethodDialogsRenameReachesThePointsOnlyWithThisDia
         EXPECT_EQ(Run(Point(0),
                       [&](HWND hwnd) {
                           ClickNow(hwnd, IDC_AP_METHOD_SETUP);
-                          EXPECT_EQ(Chosen(hwnd, IDC_AP_METHOD), "*Other");
+                          EXPECT_EQ(ChosenComboLine(hwnd, IDC_AP_METHOD), "*Other");
                           ClickNow(hwnd, answer);
                       }),
                   answer);

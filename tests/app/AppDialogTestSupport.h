@@ -4,6 +4,7 @@
 // dialog between two of them.
 #include "app/QuilvexApp.h"
 #include "platform/os/Clock.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/testing/DialogResponder.h"
@@ -60,6 +61,50 @@ inline std::vector<std::string> ListBoxLines(HWND dialog, int id)
 inline int ListBoxSelection(HWND dialog, int id)
 {
     return int(SendDlgItemMessage(dialog, id, LB_GETCURSEL, 0, 0));
+}
+// The lines of a combo box's list, in order.
+inline std::vector<std::string> ComboLines(HWND dialog, int id)
+{
+    std::vector<std::string> lines;
+    const int count = int(SendDlgItemMessage(dialog, id, CB_GETCOUNT, 0, 0));
+    for (int line = 0; line < count; ++line) {
+        char buffer[512] = {};
+        SendDlgItemMessage(dialog, id, CB_GETLBTEXT, WPARAM(line), LPARAM(buffer));
+        lines.emplace_back(buffer);
+    }
+    return lines;
+}
+// The combo box's chosen line, empty for none.
+inline std::string ChosenComboLine(HWND dialog, int id)
+{
+    const int chosen = int(SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0));
+    char buffer[512] = {};
+    if (chosen >= 0)
+        SendDlgItemMessage(dialog, id, CB_GETLBTEXT, WPARAM(chosen), LPARAM(buffer));
+    return buffer;
+}
+// The line starting with text chosen as a person chooses it, the dialog told of the change.
+inline void ChooseComboLine(HWND dialog, int id, const char* text)
+{
+    SendDlgItemMessage(dialog, id, CB_SELECTSTRING, WPARAM(-1), LPARAM(text));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, id)));
+    PumpPending();
+}
+// The texts of a tab control's tabs, in order.
+inline std::vector<std::string> TabTexts(HWND dialog, int id)
+{
+    std::vector<std::string> texts;
+    const int count = int(SendDlgItemMessage(dialog, id, TCM_GETITEMCOUNT, 0, 0));
+    for (int tab = 0; tab < count; ++tab) {
+        char buffer[256] = {};
+        TCITEM item;
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = sizeof buffer;
+        SendDlgItemMessage(dialog, id, TCM_GETITEM, WPARAM(tab), LPARAM(&item));
+        texts.emplace_back(buffer);
+    }
+    return texts;
 }
 // The message ids of the boxes shown, in order.
 inline std::vector<UINT> MessageIds(const CMessageBoxResponder& boxes)

@@ -24,17 +24,6 @@ protected:
         group->m_strName = name;
         m_app.m_pAccessPoints->m_groups.AddTail(group);
     }
-    static std::vector<std::string> ComboLines(HWND hwnd, int id)
-    {
-        std::vector<std::string> lines;
-        const int count = int(SendDlgItemMessage(hwnd, id, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            char text[64] = {};
-            SendDlgItemMessage(hwnd, id, CB_GETLBTEXT, WPARAM(i), LPARAM(text));
-            lines.emplace_back(text);
-        }
-        return lines;
-    }
 };
 
 TEST_F(InitialWalk1DlgTest, OffersTheGroupsAndIdsAndHandsOnTheChoice)

@@ -12,18 +12,6 @@
 
 namespace {
 
-std::vector<std::string> ComboLines(HWND combo)
-{
-    std::vector<std::string> lines;
-    const int count = int(SendMessage(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[256] = {};
-        SendMessage(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
-        lines.emplace_back(text);
-    }
-    return lines;
-}
-
 class BBSKeywordDlgTest : public AppDialogTest {
 protected:
     void SetUp() override
@@ -49,7 +37,7 @@ TEST_F(BBSKeywordDlgTest, SavedKeysAreOfferedAndTheCurrentOneChosen)
     m_dialogs.OnHelpId(CBBSKeywordDlg::IDD, [](HWND dialog) {
         EXPECT_EQ(std::string(WindowText(dialog)), "掲示板メッセージ登録情報");
         HWND combo = GetDlgItem(dialog, 1171);
-        EXPECT_EQ(ComboLines(combo), (std::vector<std::string>{"(不要)", "売ります"}));
+        EXPECT_EQ(ComboLines(dialog, 1171), (std::vector<std::string>{"(不要)", "売ります"}));
         EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
         SendMessage(combo, CB_SETCURSEL, 0, 0);
         ClickNow(dialog, IDOK);
@@ -83,7 +71,7 @@ TEST_F(BBSKeywordDlgTest, TheKeysLengthAndTheEmptyKey)
         bool stayed = false;
         m_dialogs.OnHelpId(CBBSKeywordDlg::IDD, [&](HWND dialog) {
             EXPECT_EQ(ControlText(dialog, 1171), "古いキー");
-            EXPECT_TRUE(ComboLines(GetDlgItem(dialog, 1171)).empty());
+            EXPECT_TRUE(ComboLines(dialog, 1171).empty());
             SetWindowText(GetDlgItem(dialog, 1171), c.typed.c_str());
             ClickNow(dialog, IDOK);
             stayed = IsWindow(dialog) && IsWindowVisible(dialog);

@@ -203,12 +203,7 @@ TEST_F(InitialWalkDlgTest, AddForumLimitsAndRefusals)
         dialogs.OnHelpId(CAddForumDlg::IDD, [&](HWND d) {
             EXPECT_EQ(ControlText(d, 177), "");
             EXPECT_EQ(ControlText(d, 181), "");
-            const int count = int(SendDlgItemMessage(d, 312, CB_GETCOUNT, 0, 0));
-            for (int i = 0; i < count; ++i) {
-                char buffer[64] = {};
-                SendDlgItemMessage(d, 312, CB_GETLBTEXT, WPARAM(i), LPARAM(buffer));
-                ids.emplace_back(buffer);
-            }
+            ids = ComboLines(d, 312);
             shownId = ControlText(d, 312);
             TypeInto(d, 177, row.name);
             TypeInto(d, 181, row.handle);

@@ -72,14 +72,6 @@ protected:
         PumpPending();
     }
     static int Selected(HWND dialog, int id) { return int(SendDlgItemMessage(dialog, id, CB_GETCURSEL, 0, 0)); }
-    static std::string SelectedText(HWND dialog, int id)
-    {
-        const int selected = Selected(dialog, id);
-        char text[128] = {};
-        if (selected >= 0)
-            SendDlgItemMessage(dialog, id, CB_GETLBTEXT, WPARAM(selected), LPARAM(text));
-        return text;
-    }
     // The name dialog answered with name typed in, or with Cancel when name is null.
     static void AnswerName(CDialogResponder& dialogs, const char* name, std::string* shown = nullptr)
     {
@@ -115,7 +107,7 @@ TEST_F(RestrictionDialogTest, AMissingPatternShowsNoneWithTheEditingControlsHidd
 {
     AddPattern("Night");
     const std::string back = Run("Gone", [](HWND dialog) {
-        EXPECT_EQ(SelectedText(dialog, IDC_RESTRICTION_PATTERN), "(なし)");
+        EXPECT_EQ(ChosenComboLine(dialog, IDC_RESTRICTION_PATTERN), "(なし)");
         for (int id : {IDC_RESTRICTION_METHOD, IDC_RESTRICTION_WEEK, IDC_RESTRICTION_DATE, IDC_RESTRICTION_INTERVAL})
             EXPECT_FALSE(IsShown(dialog, id)) << id;
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_RESTRICTION_DELETE)));
@@ -168,7 +160,7 @@ TEST_F(RestrictionDialogTest, AddingRefusesEmptyNoneAndUsedNamesAsATable)
             AnswerName(names, c.typed);
             ClickNow(dialog, IDC_RESTRICTION_ADD);
             EXPECT_EQ(names.UnusedRules(), 0);
-            EXPECT_EQ(SelectedText(dialog, IDC_RESTRICTION_PATTERN), c.message ? "(なし)" : c.typed);
+            EXPECT_EQ(ChosenComboLine(dialog, IDC_RESTRICTION_PATTERN), c.message ? "(なし)" : c.typed);
             EXPECT_EQ(IsShown(dialog, IDC_RESTRICTION_METHOD), c.message == 0);
             if (!c.message) {
                 EXPECT_EQ(Selected(dialog, IDC_RESTRICTION_METHOD), 0);
@@ -209,7 +201,7 @@ TEST_F(RestrictionDialogTest, RenamingChecksTheOwnNameTooAndKeepsThePosition)
             ClickNow(dialog, IDC_RESTRICTION_RENAME);
         }
         EXPECT_EQ(Selected(dialog, IDC_RESTRICTION_PATTERN), 2);
-        EXPECT_EQ(SelectedText(dialog, IDC_RESTRICTION_PATTERN), "Beta");
+        EXPECT_EQ(ChosenComboLine(dialog, IDC_RESTRICTION_PATTERN), "Beta");
     });
     EXPECT_EQ(MessageIds(boxes), std::vector<UINT>{IDS_10117});
     EXPECT_EQ(back, "Beta");
@@ -249,7 +241,7 @@ TEST_F(RestrictionDialogTest, DeletingTheOnlyPatternLeavesNone)
     boxes.OnMessage(IDS_10118, IDYES);
     const std::string back = Run("Only", [](HWND dialog) {
         ClickNow(dialog, IDC_RESTRICTION_DELETE);
-        EXPECT_EQ(SelectedText(dialog, IDC_RESTRICTION_PATTERN), "(なし)");
+        EXPECT_EQ(ChosenComboLine(dialog, IDC_RESTRICTION_PATTERN), "(なし)");
         EXPECT_FALSE(IsShown(dialog, IDC_RESTRICTION_METHOD));
         ClickNow(dialog, IDC_RESTRICTION_DELETE); // nothing to delete: no question
     });

@@ -22,19 +22,6 @@ inline std::string WizardFooter(const char* handle, const char* id)
     return std::string(37, ' ') + "04/03/07(日) 15:04 " + handle + "(" + id + ")\r\n";
 }
 
-// The lines of a combo box's list, in order.
-inline std::vector<std::string> ComboLines(HWND dialog, int id)
-{
-    std::vector<std::string> lines;
-    const int count = int(SendDlgItemMessage(dialog, id, CB_GETCOUNT, 0, 0));
-    for (int line = 0; line < count; ++line) {
-        char buffer[512] = {};
-        SendDlgItemMessage(dialog, id, CB_GETLBTEXT, WPARAM(line), LPARAM(buffer));
-        lines.emplace_back(buffer);
-    }
-    return lines;
-}
-
 // The control's text (an edit or a combo box's edit) emptied, then the text typed into it as an
 // input method gives it (CP932 bytes).
 inline void RetypeInto(HWND dialog, int id, const char* text)
