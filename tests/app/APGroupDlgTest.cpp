@@ -88,21 +88,6 @@ protected:
         }
         return texts;
     }
-    static std::vector<std::string> TabTexts(HWND hwnd, int id)
-    {
-        std::vector<std::string> texts;
-        const int count = int(SendDlgItemMessage(hwnd, id, TCM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            char text[64] = {};
-            TCITEM item;
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            SendDlgItemMessage(hwnd, id, TCM_GETITEM, WPARAM(i), LPARAM(&item));
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
     // A row's middle in the list's client area: the header is 20 high, rows 16.
     static POINT Row(int row) { return POINT{20, 20 + row * 16 + 8}; }
     static void Drag(HWND from, POINT start, HWND to, POINT end, bool control)
