@@ -6,6 +6,7 @@
 #include "autopilot/MethodNameDlg.h"
 #include "comm/RasApi.h"
 #include "comm/TapiDevice.h"
+#include "core/Conversions.h"
 #include "core/TextUtils.h"
 #include "platform/base/MessageBox.h"
 
@@ -90,13 +91,6 @@ BOOL ReadDecimal(const CString& text, DWORD most, DWORD& value)
     return TRUE;
 }
 
-CString Decimal(unsigned long value)
-{
-    CString text;
-    text.Format("%lu", value);
-    return text;
-}
-
 void SelectExact(CComboBox& combo, const CString& text)
 {
     combo.SetCurSel(text.IsEmpty() ? -1 : combo.FindStringExact(-1, text));
@@ -163,7 +157,7 @@ BOOL CAccessMethodDlg::OnInitDialog()
     FillTapiLineCombo(modem);
     auto* port = static_cast<CComboBox*>(GetDlgItem(IDC_AM_PORT));
     for (int i = 1; i <= 8; ++i)
-        port->AddString("COM" + Decimal(unsigned(i)));
+        port->AddString("COM" + ULongToString(unsigned(i)));
     auto* rate = static_cast<CComboBox*>(GetDlgItem(IDC_AM_RATE));
     for (const char* text : {"2400", "4800", "9600", "19200", "38400", "57600", "115200"})
         rate->AddString(text);
@@ -227,10 +221,10 @@ void CAccessMethodDlg::ShowMethod(CAccessMethod* method)
     m_config = method->m_deviceConfig;
     m_strConfigModem = method->m_strTapiLine;
     SetDlgItemText(IDC_AM_PORT, method->m_strComPort);
-    SetDlgItemText(IDC_AM_RATE, Decimal(method->m_dwRate));
+    SetDlgItemText(IDC_AM_RATE, ULongToString(method->m_dwRate));
     static_cast<CComboBox*>(GetDlgItem(IDC_AM_LINETYPE))->SetCurSel(method->m_nLineType);
-    SetDlgItemText(IDC_AM_STARTUP_WAIT, Decimal(unsigned(std::max(0, method->m_nStartupWait))));
-    SetDlgItemText(IDC_AM_RESPONSE_WAIT, Decimal(unsigned(std::max(0, method->m_nResponseWait))));
+    SetDlgItemText(IDC_AM_STARTUP_WAIT, ULongToString(unsigned(std::max(0, method->m_nStartupWait))));
+    SetDlgItemText(IDC_AM_RESPONSE_WAIT, ULongToString(unsigned(std::max(0, method->m_nResponseWait))));
     SetDlgItemText(IDC_AM_INIT_COMMAND, method->m_strInitCommand);
     CheckDlgButton(IDC_AM_DIALUP, method->m_bFullAutoDialUp ? BST_CHECKED : BST_UNCHECKED);
     SelectExact(*static_cast<CComboBox*>(GetDlgItem(IDC_AM_CONNECTION)), method->m_strDialUpConnection);
@@ -306,7 +300,7 @@ void CAccessMethodDlg::UpdateSuffixControls()
     const BOOL showing = m_bShowing;
     m_bShowing = TRUE;
     if (mode == kSuffixDigit)
-        SetDlgItemText(IDC_AM_SUFFIX_EDIT, Decimal(unsigned(WORD(m_pCurrent->m_nRedialCount))));
+        SetDlgItemText(IDC_AM_SUFFIX_EDIT, ULongToString(unsigned(WORD(m_pCurrent->m_nRedialCount))));
     else if (mode == kSuffixText)
         SetDlgItemText(IDC_AM_SUFFIX_EDIT, m_pCurrent->m_strSuffixText);
     m_bShowing = showing;

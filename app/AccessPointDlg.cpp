@@ -4,6 +4,7 @@
 #include "autopilot/AccessMethod.h"
 #include "autopilot/LoginScript.h"
 #include "comm/TapiDevice.h"
+#include "core/Conversions.h"
 #include "platform/base/FindFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/win/AfxControls.h"
@@ -21,13 +22,6 @@ const int kPhoneBlock[] = {IDC_AP_PHONE_GROUP, IDC_AP_USE_LOCATION, IDC_AP_NUMBE
                            IDC_AP_NUMBER,      IDC_AP_DIALED_LABEL, IDC_AP_DIALED};
 const int kLocationBlock[] = {IDC_AP_LOCATION_SETUP, IDC_AP_COUNTRY_LABEL, IDC_AP_COUNTRY, IDC_AP_AREA_LABEL,
                               IDC_AP_AREA};
-
-CString Decimal(unsigned long value)
-{
-    CString text;
-    text.Format("%lu", value);
-    return text;
-}
 
 } // namespace
 
@@ -147,8 +141,8 @@ void CAccessPointDlg::UpdateDialed()
     CString shown = m_work.m_strNumber;
     if (m_work.m_bUseLocation) {
         CString dialable;
-        if (!TapiTranslateNumber(0, Decimal(m_work.m_dwCountryCode), m_work.m_strAreaCode, m_work.m_strNumber,
-                                 &shown, &dialable))
+        if (!TapiTranslateNumber(0, ULongToString(m_work.m_dwCountryCode), m_work.m_strAreaCode,
+                                 m_work.m_strNumber, &shown, &dialable))
             shown.Empty();
     }
     SetDlgItemText(IDC_AP_DIALED, shown);
