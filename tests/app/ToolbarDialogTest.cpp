@@ -18,24 +18,6 @@ namespace {
 constexpr int kLayout = CToolbarDialog::IDC_LAYOUT_LIST;
 constexpr int kAvailable = CToolbarDialog::IDC_AVAILABLE_LIST;
 
-std::vector<std::string> Items(HWND dialog, int id)
-{
-    HWND list = GetDlgItem(dialog, id);
-    std::vector<std::string> items;
-    const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[32] = {};
-        SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
-        items.emplace_back(text);
-    }
-    return items;
-}
-
-int Selection(HWND dialog, int id)
-{
-    return int(SendMessage(GetDlgItem(dialog, id), LB_GETCURSEL, 0, 0));
-}
-
 // With the keyboard: into the list, to its top, down to the row.
 void SelectRow(HWND dialog, int id, int row)
 {
@@ -89,8 +71,8 @@ TEST_F(ToolbarDialogTest, OpensOnTheLayoutShowsPromptsAndCancelKeepsTheList)
     m_app.m_bHomePartyEnabled = FALSE;
     SetLayout(m_list, {0, -1, 40});
     m_dialogs.OnHelpId(CToolbarDialog::IDD, [](HWND dialog) {
-        EXPECT_EQ(Items(dialog, kLayout), (std::vector<std::string>{"32841", "0", "57669", "1"}));
-        const std::vector<std::string> available = Items(dialog, kAvailable);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (std::vector<std::string>{"32841", "0", "57669", "1"}));
+        const std::vector<std::string> available = ListBoxLines(dialog, kAvailable);
         // 41 buttons, less the two shown and the home party while it is not available.
         ASSERT_EQ(available.size(), 38u);
         EXPECT_EQ(available.front(), "32782");
@@ -113,7 +95,7 @@ TEST_F(ToolbarDialogTest, OpensOnTheLayoutShowsPromptsAndCancelKeepsTheList)
         };
         for (const Case& c : cases) {
             SelectRow(dialog, kLayout, c.row);
-            EXPECT_EQ(Selection(dialog, kLayout), c.row);
+            EXPECT_EQ(ListBoxSelection(dialog, kLayout), c.row);
             EXPECT_EQ(ControlText(dialog, CToolbarDialog::IDC_PROMPT), c.prompt) << c.row;
             EXPECT_EQ(Enabled(dialog, CToolbarDialog::IDC_MOVE_UP), c.up) << c.row;
             EXPECT_EQ(Enabled(dialog, CToolbarDialog::IDC_MOVE_DOWN), c.down) << c.row;
@@ -127,7 +109,7 @@ TEST_F(ToolbarDialogTest, OpensOnTheLayoutShowsPromptsAndCancelKeepsTheList)
         // Changes, then cancel.
         ClickNow(dialog, CToolbarDialog::IDC_INSERT_BUTTON);
         ClickNow(dialog, CToolbarDialog::IDC_SIZE_LARGE);
-        EXPECT_EQ(Items(dialog, kLayout).size(), 5u);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout).size(), 5u);
         ClickNow(dialog, IDCANCEL);
     });
     EXPECT_EQ(Run(), IDCANCEL);
@@ -143,40 +125,40 @@ TEST_F(ToolbarDialogTest, MovesInsertsRemovesAndOkHandsTheLayoutOver)
         using V = std::vector<std::string>;
         SelectRow(dialog, kLayout, 2);
         ClickNow(dialog, CToolbarDialog::IDC_MOVE_UP);
-        EXPECT_EQ(Items(dialog, kLayout), (V{"32841", "57669", "0", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 1);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (V{"32841", "57669", "0", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 1);
         EXPECT_EQ(ControlText(dialog, CToolbarDialog::IDC_PROMPT), FirstLine(57669));
         ClickNow(dialog, CToolbarDialog::IDC_MOVE_DOWN);
-        EXPECT_EQ(Items(dialog, kLayout), (V{"32841", "0", "57669", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 2);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (V{"32841", "0", "57669", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 2);
 
         // A separator goes before the selection, which stays on its item.
         SelectRow(dialog, kLayout, 0);
         ClickNow(dialog, CToolbarDialog::IDC_INSERT_SEPARATOR);
-        EXPECT_EQ(Items(dialog, kLayout), (V{"0", "32841", "0", "57669", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 1);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (V{"0", "32841", "0", "57669", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 1);
 
         // A button leaves the available list, whose next item becomes selected.
         SelectRow(dialog, kAvailable, 0);
         ClickNow(dialog, CToolbarDialog::IDC_INSERT_BUTTON);
-        EXPECT_EQ(Items(dialog, kLayout), (V{"0", "32782", "32841", "0", "57669", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 2);
-        EXPECT_EQ(Items(dialog, kAvailable).front(), "32839");
-        EXPECT_EQ(Selection(dialog, kAvailable), 0);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (V{"0", "32782", "32841", "0", "57669", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 2);
+        EXPECT_EQ(ListBoxLines(dialog, kAvailable).front(), "32839");
+        EXPECT_EQ(ListBoxSelection(dialog, kAvailable), 0);
 
         // Removing: the next item is selected, the button is back among the available ones.
         SelectRow(dialog, kLayout, 2);
         ClickNow(dialog, CToolbarDialog::IDC_REMOVE);
-        EXPECT_EQ(Items(dialog, kLayout), (V{"0", "32782", "0", "57669", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 2);
-        EXPECT_EQ(Items(dialog, kAvailable).front(), "32841");
-        EXPECT_EQ(Selection(dialog, kAvailable), 0);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (V{"0", "32782", "0", "57669", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 2);
+        EXPECT_EQ(ListBoxLines(dialog, kAvailable).front(), "32841");
+        EXPECT_EQ(ListBoxSelection(dialog, kAvailable), 0);
 
         // With the end mark selected, a separator goes last.
         SelectRow(dialog, kLayout, 5);
         ClickNow(dialog, CToolbarDialog::IDC_INSERT_SEPARATOR);
-        EXPECT_EQ(Items(dialog, kLayout), (V{"0", "32782", "0", "57669", "0", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 5);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (V{"0", "32782", "0", "57669", "0", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 5);
 
         ClickNow(dialog, CToolbarDialog::IDC_SIZE_LARGE);
         ClickNow(dialog, IDOK);
@@ -194,21 +176,21 @@ TEST_F(ToolbarDialogTest, TooManyButtonsAndNoButtonAreRefused)
     m_boxes.OnMessage(10190, IDOK, CMessageBoxResponder::Repeat::Always);
     m_boxes.OnMessage(10191, IDOK);
     m_dialogs.OnHelpId(CToolbarDialog::IDD, [](HWND dialog) {
-        const auto layout = Items(dialog, kLayout);
-        const auto available = Items(dialog, kAvailable);
+        const auto layout = ListBoxLines(dialog, kLayout);
+        const auto available = ListBoxLines(dialog, kAvailable);
         ASSERT_EQ(layout.size(), 65u);
         SelectRow(dialog, kLayout, 1);
         ClickNow(dialog, CToolbarDialog::IDC_INSERT_SEPARATOR);
         SelectRow(dialog, kAvailable, 0);
         ClickNow(dialog, CToolbarDialog::IDC_INSERT_BUTTON);
-        EXPECT_EQ(Items(dialog, kLayout), layout);
-        EXPECT_EQ(Items(dialog, kAvailable), available);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), layout);
+        EXPECT_EQ(ListBoxLines(dialog, kAvailable), available);
 
         SelectRow(dialog, kLayout, 0);
         for (int i = 0; i < CToolbarButtonList::kMaxLayout; ++i)
             ClickNow(dialog, CToolbarDialog::IDC_REMOVE);
-        EXPECT_EQ(Items(dialog, kLayout), (std::vector<std::string>{"1"}));
-        EXPECT_EQ(Items(dialog, kAvailable).size(), 41u);
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (std::vector<std::string>{"1"}));
+        EXPECT_EQ(ListBoxLines(dialog, kAvailable).size(), 41u);
         ClickNow(dialog, IDOK);
         EXPECT_TRUE(IsWindow(dialog)); // still open
         ClickNow(dialog, IDCANCEL);
@@ -235,8 +217,8 @@ TEST_F(ToolbarDialogTest, TheSizeSetsTheImagesAndRowHeightOfBothLists)
         const int standard = height(kLayout);
         EXPECT_EQ(height(kAvailable), standard);
         EXPECT_EQ(large - standard, 31 - 22);
-        EXPECT_EQ(Items(dialog, kLayout), (std::vector<std::string>{"32841", "32782", "1"}));
-        EXPECT_EQ(Selection(dialog, kLayout), 1); // refilled, selection kept
+        EXPECT_EQ(ListBoxLines(dialog, kLayout), (std::vector<std::string>{"32841", "32782", "1"}));
+        EXPECT_EQ(ListBoxSelection(dialog, kLayout), 1); // refilled, selection kept
         ClickNow(dialog, IDOK);
     });
     EXPECT_EQ(Run(), IDOK);

@@ -55,12 +55,7 @@ protected:
     CRoomWalkData* Entry(const char* area, const char* room) { return m_app.m_pWalkList->FindOrAddRoom(area, room); }
     CString RestrictionShown() const
     {
-        const int selected = int(SendMessage(Control(kRestriction), CB_GETCURSEL, 0, 0));
-        if (selected < 0)
-            return "";
-        char text[64] = {};
-        SendMessage(Control(kRestriction), CB_GETLBTEXT, WPARAM(selected), LPARAM(text));
-        return text;
+        return ChosenComboLine(m_owner->m_hWnd, int(kRestriction)).c_str();
     }
 
     CFrameWnd* m_owner = nullptr;
