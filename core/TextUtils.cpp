@@ -289,6 +289,14 @@ CString TrimRightBlanks(const CString& text)
     return text.Left(keep);
 }
 
+CString StripLineEnds(const CString& line)
+{
+    int end = line.GetLength();
+    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
+        --end;
+    return line.Left(end);
+}
+
 void PadRightWithSpaces(CString& text, int length)
 {
     if (text.GetLength() < length)

@@ -30,6 +30,8 @@ int GetCharClass(BYTE ch);
 // ---- Transformations ----
 // Without trailing blanks, tabs and full-width spaces; line ends stay.
 CString TrimRightBlanks(const CString& text);
+// Without the CR and LF bytes at its end, however many.
+CString StripLineEnds(const CString& line);
 // Blanks up to length bytes; a longer text stays as it is.
 void PadRightWithSpaces(CString& text, int length);
 CString ToUpperDbcs(const CString& text);

@@ -1,6 +1,7 @@
 #include "editor/LibUploadFile.h"
 
 #include "core/ShareFile.h"
+#include "core/TextUtils.h"
 
 #include <cstring>
 
@@ -45,10 +46,7 @@ BOOL NextLine(CTextFile& file, CString& line)
 {
     if (!file.ReadLine(line, kMaxLine))
         return FALSE;
-    int length = line.GetLength();
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-        --length;
-    line = line.Left(length);
+    line = StripLineEnds(line);
     return TRUE;
 }
 

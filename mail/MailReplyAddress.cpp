@@ -25,14 +25,6 @@ BOOL IsOtherNetwork(const CString& address)
     return Begins(address, "PCV>") || Begins(address, "CIS>") || Begins(address, "NTT>");
 }
 
-CString WithoutLineEnd(const CString& line)
-{
-    int n = line.GetLength();
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-        --n;
-    return line.Left(n);
-}
-
 // Reads the entry's lines, counting what is left of its text.
 class CEntryLines {
 public:
@@ -47,7 +39,7 @@ public:
         if (!m_file.ReadLine(raw, CArticleDoc::kMaxLineLength))
             return FALSE;
         m_remaining -= raw.GetLength() + 1; // CR LF in the file
-        line = WithoutLineEnd(raw);
+        line = StripLineEnds(raw);
         return TRUE;
     }
     // A fixed first line: FALSE as well when it lies beyond the entry.

@@ -25,15 +25,6 @@ constexpr int kRecentCheck = 1149;
 constexpr int kDaysEdit = 1152;
 const char kArchivedKiosa[] = "旧";
 
-// The line without its line end.
-CString WithoutLineEnd(const CString& line)
-{
-    int end = line.GetLength();
-    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r'))
-        --end;
-    return line.Left(end);
-}
-
 // At most count bytes from start, one fewer when the last would be half a double-byte character.
 CString Columns(const CString& line, int start, int count)
 {
@@ -197,7 +188,7 @@ BOOL ReadMemberFile(const char* path, int layout, std::vector<CWhosWhoData*>& me
         return FALSE;
     CString line;
     while (file.ReadLine(line, kMaxLine)) {
-        const CString text = WithoutLineEnd(line);
+        const CString text = StripLineEnds(line);
         CString fields[3];
         int at = 0;
         for (CString& field : fields) {
@@ -244,7 +235,7 @@ BOOL ReadAddressGroups(const char* path, std::vector<CWhosWhoData*>& members)
     for (BOOL header = TRUE; file.ReadLine(line, kMaxLine); header = FALSE) {
         if (header)
             continue;
-        const CString group = TrimRightBlanks(Columns(WithoutLineEnd(line), 0, 16));
+        const CString group = TrimRightBlanks(Columns(StripLineEnds(line), 0, 16));
         if (!group.IsEmpty())
             members.push_back(new CWhosWhoData("", group, group));
     }
@@ -259,7 +250,7 @@ BOOL ReadKiosaGuests(const char* path, std::vector<CWhosWhoData*>& members)
         return FALSE;
     CString line;
     while (file.ReadLine(line, kMaxLine)) {
-        const CString text = WithoutLineEnd(line);
+        const CString text = StripLineEnds(line);
         if (text.GetLength() <= 14 || std::strncmp(text, "ID ", 3) == 0)
             continue;
         const CString id = TrimRightBlanks(Columns(text, 0, 8));

@@ -39,14 +39,6 @@ constexpr SenderColumns kSenderColumns[] = {{-1, -1}, {12, 22}, {10, 20}, {7, -1
 constexpr int kIdWidth = 8;
 constexpr int kHandleWidth = 16;
 
-CString WithoutLineEnd(const CString& line)
-{
-    CString text = line;
-    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
-        text = text.Left(text.GetLength() - 1);
-    return text;
-}
-
 } // namespace
 
 CString CRoomDoc::SenderIdOf(const CString& line, int kind)
@@ -156,7 +148,7 @@ void CRoomDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SI
                                     0);
             CString line;
             ReadFirstLine(file, record->dwTextOffset, line);
-            const CString title = WithoutLineEnd(line);
+            const CString title = StripLineEnds(line);
             if (!title.IsEmpty())
                 pDC->TextOut(x + kMarkCells * cell.cx, top, title);
         }
@@ -299,7 +291,7 @@ void CRoomDoc::OnReserveUpload()
             const int end = text.Find('\n', start);
             if (end < 0)
                 break;
-            lines[found] = WithoutLineEnd(text.Mid(start, end - start));
+            lines[found] = StripLineEnds(text.Mid(start, end - start));
             start = end + 1;
         }
         if (found == 3) {

@@ -161,6 +161,15 @@ TEST(TextUtilsTest, TrimRightBlanksKeepsTheLastCharacterWhole)
         EXPECT_EQ(S(TrimRightBlanks(CString(c.text.c_str()))), c.trimmed) << c.text;
 }
 
+TEST(TextUtilsTest, StripLineEndsTakesEveryTrailingCrAndLf)
+{
+    EXPECT_EQ(S(StripLineEnds("a\r\n")), "a");
+    EXPECT_EQ(S(StripLineEnds("a\n\r\n\r")), "a");
+    EXPECT_EQ(S(StripLineEnds("a\rb \n")), "a\rb ");
+    EXPECT_EQ(S(StripLineEnds("\r\n")), "");
+    EXPECT_EQ(S(StripLineEnds("")), "");
+}
+
 TEST(TextUtilsTest, LeadingDecimalSkipsBlanksAndStopsAtIntMax)
 {
     struct Case {
