@@ -29,8 +29,8 @@ BEGIN_MESSAGE_MAP(CQuilvexApp, CWinApp)
     ON_COMMAND(IDM_EXTERNAL_TOOLS, OnExternalToolSettings)
     ON_COMMAND(IDM_UPWIZARD_SETTINGS, OnUpWizardSettings)
     ON_COMMAND(IDM_WHOS_WHO, OnWhosWho)
-    // The unread, new, search-hit and saved modes have neighbouring ids; the checked mode's stands apart.
     ON_COMMAND(IDM_MAIL_OPTIONS, OnMailOptions)
+    // The unread, new, search-hit and saved modes have neighbouring ids; the checked mode's stands apart.
     ON_COMMAND_RANGE(IDM_MODE_UNREAD, IDM_MODE_SAVED, OnBrowseMode)
     ON_COMMAND_RANGE(IDM_MODE_CHECKED, IDM_MODE_CHECKED, OnBrowseMode)
     ON_UPDATE_COMMAND_UI_RANGE(IDM_MODE_UNREAD, IDM_MODE_SAVED, OnUpdateBrowseMode)
