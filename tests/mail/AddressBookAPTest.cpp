@@ -118,7 +118,7 @@ TEST_F(AddressBookAPTest, CarriesOutTheIdsItemsAndReadsTheBookOnce)
     EXPECT_TRUE(Logged().empty()) << ErrorLogText();
 }
 
-struct BookCase {
+struct AddressBookCase {
     const char* name;
     int op;
     const char* p1;
@@ -131,11 +131,11 @@ struct BookCase {
     const char* detail;     // a text the entry holds
 };
 
-class AddressBookCaseTest : public AddressBookAPTest, public ::testing::WithParamInterface<BookCase> {};
+class AddressBookCaseTest : public AddressBookAPTest, public ::testing::WithParamInterface<AddressBookCase> {};
 
 TEST_P(AddressBookCaseTest, CarriesOutTheItem)
 {
-    const BookCase& c = GetParam();
+    const AddressBookCase& c = GetParam();
     Fixture("mail/QVX00001/mailbox.txt", c.flags);
     if (std::string(c.flags) == "no-book")
         Fixture("mail/QVX00001/address.txt", "");
@@ -161,47 +161,47 @@ TEST_P(AddressBookCaseTest, CarriesOutTheItem)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddressBookCaseTest,
     ::testing::Values(
-        BookCase{"DeleteOneOfTwoMissing", kToDoAddressDelete, "友人", "QVX00003,QVX00007", "", "", true,
+        AddressBookCase{"DeleteOneOfTwoMissing", kToDoAddressDelete, "友人", "QVX00003,QVX00007", "", "", true,
                  "host: 3\nhost: 1\nhost: 2\nhost: 1\nmail: address delete 友人 QVX00003\n",
                  "アドレスブックに該当するメンバがないため削除できません。", "グループ名：友人  ＩＤ：QVX00007"},
-        BookCase{"DeleteNoneThere", kToDoAddressDelete, "友人", "QVX00007", "", "", false, "host: 3\nhost: 1\nhost: E\n",
+        AddressBookCase{"DeleteNoneThere", kToDoAddressDelete, "友人", "QVX00007", "", "", false, "host: 3\nhost: 1\nhost: E\n",
                  "アドレスブックに該当するメンバがないため削除できません。", "ＩＤ：QVX00007"},
-        BookCase{"DeleteMissingGroup", kToDoAddressDelete, "同僚", "QVX00002", "", "", false, "host: 3\nhost: M\n",
+        AddressBookCase{"DeleteMissingGroup", kToDoAddressDelete, "同僚", "QVX00002", "", "", false, "host: 3\nhost: M\n",
                  "アドレスブックに該当するグループがないため削除できません。", "グループ名：同僚  ＩＤ：QVX00002"},
-        BookCase{"DeleteGroup", kToDoAddressGroupDelete, "仕事", "", "", "", true,
+        AddressBookCase{"DeleteGroup", kToDoAddressGroupDelete, "仕事", "", "", "", true,
                  "host: 3\nhost: 2\nhost: 0\nhost: 1\nmail: address delete group 仕事\n", "", ""},
-        BookCase{"RenameGroup", kToDoAddressGroupRename, "友人", "親友", "", "", true,
+        AddressBookCase{"RenameGroup", kToDoAddressGroupRename, "友人", "親友", "", "", true,
                  "host: 2\nhost: 1\nhost: 0\nhost: 親友\nhost: 1\nmail: address rename 友人 親友\n", "", ""},
-        BookCase{"ChangeMember", kToDoAddressChange, "友人", "QVX00003", "QVX00005", "", true,
+        AddressBookCase{"ChangeMember", kToDoAddressChange, "友人", "QVX00003", "QVX00005", "", true,
                  "host: 2\nhost: 1\nhost: 2\nhost: QVX00005\nhost: 1\nmail: address change 友人 QVX00003 QVX00005\n",
                  "", ""},
-        BookCase{"ChangeMissingMember", kToDoAddressChange, "友人", "QVX00007", "QVX00005", "", false,
+        AddressBookCase{"ChangeMissingMember", kToDoAddressChange, "友人", "QVX00007", "QVX00005", "", false,
                  "host: 2\nhost: 1\nhost: E\n", "アドレスブックに該当するメンバがないため変更できません。",
                  "グループ名友人  QVX00007->QVX00005"},
-        BookCase{"ChangeToARefusedId", kToDoAddressChange, "友人", "QVX00003", "QVX00009", "", false,
+        AddressBookCase{"ChangeToARefusedId", kToDoAddressChange, "友人", "QVX00003", "QVX00009", "", false,
                  "host: 2\nhost: 1\nhost: 2\nhost: QVX00009\nhost: \n", "アドレスブックを変更できません。",
                  "グループ名：友人  QVX00003->QVX00009"},
-        BookCase{"ChangeInAnEmptyBook", kToDoAddressChange, "友人", "QVX00003", "QVX00005", "no-book", false,
+        AddressBookCase{"ChangeInAnEmptyBook", kToDoAddressChange, "友人", "QVX00003", "QVX00005", "no-book", false,
                  "host: 2\n", "アドレスブックを変更できません。", "◆同報グループがありません◆"},
-        BookCase{"AddFullAfterTheLast", kToDoAddressAdd, "友人", "QVX00005,QVX00006,QVX00007", "", "", true,
+        AddressBookCase{"AddFullAfterTheLast", kToDoAddressAdd, "友人", "QVX00005,QVX00006,QVX00007", "", "", true,
                  "host: 1\nhost: 友人\nhost: 1\nhost: QVX00005\nhost: 1\nmail: address add 友人 QVX00005\n"
                  "host: QVX00006\nhost: 1\nmail: address add 友人 QVX00006\nhost: QVX00007\nhost: 1\n"
                  "mail: address add 友人 QVX00007\n",
                  "", ""},
-        BookCase{"AddFullBeforeTheLast", kToDoAddressAdd, "友人", "QVX00005,QVX00006,QVX00007,QVX00008", "", "",
+        AddressBookCase{"AddFullBeforeTheLast", kToDoAddressAdd, "友人", "QVX00005,QVX00006,QVX00007,QVX00008", "", "",
                  false,
                  "host: 1\nhost: 友人\nhost: 1\nhost: QVX00005\nhost: 1\nmail: address add 友人 QVX00005\n"
                  "host: QVX00006\nhost: 1\nmail: address add 友人 QVX00006\nhost: QVX00007\nhost: 1\n"
                  "mail: address add 友人 QVX00007\n",
                  "アドレスブックの最大件数を超えたためデータを追加できません。", "グループ名：友人  ＩＤ：QVX00008"},
-        BookCase{"AddARefusedId", kToDoAddressAdd, "仕事", "QVX00009,QVX00005", "", "", true,
+        AddressBookCase{"AddARefusedId", kToDoAddressAdd, "仕事", "QVX00009,QVX00005", "", "", true,
                  "host: 1\nhost: 仕事\nhost: 1\nhost: QVX00009\nhost: QVX00005\nhost: 1\n"
                  "mail: address add 仕事 QVX00005\nhost: \nhost: \n",
                  "アドレスブックにデータを追加できません。", "グループ名：仕事  ＩＤ：QVX00009"},
-        BookCase{"AddToAFullBook", kToDoAddressAdd, "仕事", "QVX00005", "", "address-full", false, "host: 1\n",
+        AddressBookCase{"AddToAFullBook", kToDoAddressAdd, "仕事", "QVX00005", "", "address-full", false, "host: 1\n",
                  "アドレスブックにデータを追加できません。", "グループ名：仕事  ＩＤ：QVX00005"},
-        BookCase{"ReadAlone", kToDoAddressRead, "", "", "", "", true, "", "", ""},
-        BookCase{"UnknownCode", 0xa1, "", "", "", "", false, "", "", ""}),
+        AddressBookCase{"ReadAlone", kToDoAddressRead, "", "", "", "", true, "", "", ""},
+        AddressBookCase{"UnknownCode", 0xa1, "", "", "", "", false, "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A listing the host refuses empties the address file; one the line drops in keeps the old file

@@ -486,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"ShortTitle", "", "", AP_DONE, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct BookCase {
+struct SentBookCase {
     const char* name;
     const char* book; // sdl.txt; null: none
     int compress;
@@ -495,13 +495,13 @@ struct BookCase {
     int unconfirmedAfter;
 };
 
-class MailSDLAPTest : public MailSendAPTest, public ::testing::WithParamInterface<BookCase> {};
+class MailSDLAPTest : public MailSendAPTest, public ::testing::WithParamInterface<SentBookCase> {};
 
 // The book fetched as a record; "CON SDL" only for confirmed entries and the ID's wish; the flag
 // cleared once nothing is unconfirmed and no mail went out in this login.
 TEST_P(MailSDLAPTest, FetchesTheSentMailBook)
 {
-    const BookCase& c = GetParam();
+    const SentBookCase& c = GetParam();
     m_folder.MakeFolder("fixture/mail/QVX00001");
     if (c.book)
         Fixture("mail/QVX00001/sdl.txt", c.book);
@@ -534,12 +534,12 @@ TEST_P(MailSDLAPTest, FetchesTheSentMailBook)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MailSDLAPTest,
     ::testing::Values(
-        BookCase{"ConfirmedCompressed", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 1, false,
+        SentBookCase{"ConfirmedCompressed", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 1, false,
                  "host: SDL\nhost: CON SDL\nhost: 1\nhost: 1\nmail: sent-mail book compressed\n", 0},
-        BookCase{"ConfirmedKept", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 0, false, "host: SDL\n", 0},
-        BookCase{"Unconfirmed", "送信日   確認       宛先\n" ENTRY("           "), 1, false, "host: SDL\n", 1},
-        BookCase{"SentThisLogin", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 0, true, "host: SDL\n", 1},
-        BookCase{"NoBook", nullptr, 1, false, "host: SDL\n", 0}),
+        SentBookCase{"ConfirmedKept", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 0, false, "host: SDL\n", 0},
+        SentBookCase{"Unconfirmed", "送信日   確認       宛先\n" ENTRY("           "), 1, false, "host: SDL\n", 1},
+        SentBookCase{"SentThisLogin", "送信日   確認       宛先\n" ENTRY("12/02 10:00"), 0, true, "host: SDL\n", 1},
+        SentBookCase{"NoBook", nullptr, 1, false, "host: SDL\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MailSDL, EntryLines)

@@ -117,7 +117,7 @@ TEST_F(SysopMailAPTest, LongTextSendsMexpFirst)
     EXPECT_EQ(AfterForum().substr(0, 21), "host: MEXP\nhost: SYM\n") << AfterForum();
 }
 
-struct RefusalCase {
+struct SysopRefusalCase {
     const char* name;
     const char* forumLine;
     bool textMissing;
@@ -125,11 +125,11 @@ struct RefusalCase {
     const char* commands;
 };
 
-class SysopMailRefusalTest : public SysopMailAPTest, public ::testing::WithParamInterface<RefusalCase> {};
+class SysopMailRefusalTest : public SysopMailAPTest, public ::testing::WithParamInterface<SysopRefusalCase> {};
 
 TEST_P(SysopMailRefusalTest, FailsLoggedAndSendsNothing)
 {
-    const RefusalCase& c = GetParam();
+    const SysopRefusalCase& c = GetParam();
     Sysops(c.forumLine);
     m_folder.Write("sysop.txt", "x\r\n");
     CTavixOptions options;
@@ -149,9 +149,9 @@ TEST_P(SysopMailRefusalTest, FailsLoggedAndSendsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SysopMailRefusalTest,
-    ::testing::Values(RefusalCase{"NoSysopMail", "no-sysop-mail\nsysop QVX00002\n", false, "SYSOP宛メールを送れません。",
+    ::testing::Values(SysopRefusalCase{"NoSysopMail", "no-sysop-mail\nsysop QVX00002\n", false, "SYSOP宛メールを送れません。",
                                   "host: SYM\n"},
-                      RefusalCase{"TextMissing", "sysop QVX00002\n", true,
+                      SysopRefusalCase{"TextMissing", "sysop QVX00002\n", true,
                                   "アップロード用のテキストファイルが読めません。", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
