@@ -67,8 +67,9 @@ protected:
     }
     void StartAtMain(const CTavixOptions& options = {})
     {
-        m_line = new CTracingLine;
-        *m_doc->GetLineSlot() = m_line;
+        CCommLine*& slot = *m_doc->GetLineSlot();
+        delete slot; // the line of an earlier case of the same test
+        slot = m_line = new CTracingLine;
         LogIn(options, &m_record, "", "＞");
     }
     // The logged entries as the ids of their messages.

@@ -73,11 +73,14 @@ protected:
     }
 
     // A connected line owned by the document.
+    // Replaces (and frees) the line attached before, if any.
     CMemoryLine* AttachLine(BOOL telnet = FALSE)
     {
         auto* line = new CMemoryLine;
         line->SetTelnet(telnet);
-        *m_doc->GetLineSlot() = line;
+        CCommLine*& slot = *m_doc->GetLineSlot();
+        delete slot;
+        slot = line;
         return line;
     }
     CRecordingAP* StartRecorder()
