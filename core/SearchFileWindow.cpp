@@ -15,8 +15,15 @@ void CSearchFileWindow::Load(DWORD start)
     m_pFile->Seek(LONG(start), CFile::begin);
     m_dwStart = start;
     m_dwLength = m_pFile->Read(m_buffer.data(), kWindowBytes);
-    m_bZeroFree = !std::memchr(m_buffer.data(), 0, m_dwLength);
+    m_nZeroFree = -1;
     m_pAnchorsOf = nullptr;
+}
+
+bool CSearchFileWindow::IsZeroFree()
+{
+    if (m_nZeroFree < 0)
+        m_nZeroFree = std::memchr(m_buffer.data(), 0, m_dwLength) ? 0 : 1;
+    return m_nZeroFree != 0;
 }
 
 bool CSearchFileWindow::HoldsAnchor(const CSearchPattern& pattern, DWORD offset, DWORD length)
@@ -47,10 +54,13 @@ BOOL CSearchFileWindow::Search(CSearchPattern& pattern, DWORD start, DWORD lengt
             return FALSE;
     }
     BYTE* text = m_buffer.data() + (start - m_dwStart);
-    if (!m_bZeroFree && std::memchr(text, 0, length))
-        return pattern.SearchFileRange(m_pFile, start, length);
-    if (pattern.GetAnchorLength() > 0 && !HoldsAnchor(pattern, start - m_dwStart, length))
+    // Without the anchor no search can match, whatever bytes the text holds; the few texts that hold
+    // it are looked at alone for a zero byte, where every text needs the window's look.
+    const bool anchored = pattern.GetAnchorLength() > 0;
+    if (anchored && !HoldsAnchor(pattern, start - m_dwStart, length))
         return FALSE;
+    if ((anchored || !IsZeroFree()) && std::memchr(text, 0, length))
+        return pattern.SearchFileRange(m_pFile, start, length);
     const BYTE kept = text[length];
     text[length] = 0;
     const BOOL found = pattern.Match(reinterpret_cast<const char*>(text), length);

@@ -29,7 +29,10 @@ private:
     std::vector<BYTE> m_buffer;
     DWORD m_dwStart = 0;
     DWORD m_dwLength = 0;
-    bool m_bZeroFree = false; // no zero byte in the window: its texts need no look for one
+    // Whether the window holds no zero byte (its texts then need no look for one), found when first
+    // asked: -1 not yet.
+    bool IsZeroFree();
+    int m_nZeroFree = -1;
     std::vector<DWORD> m_anchors; // offsets of the anchor in the window
     const CSearchPattern* m_pAnchorsOf = nullptr; // the pattern they belong to; none after a load
 };

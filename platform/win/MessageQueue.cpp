@@ -269,7 +269,17 @@ bool Peek(MSG& out, HWND hwnd, UINT first, UINT last, UINT flags, bool quitWhate
     if (HasWatchedDescriptors())
         PollDescriptors(0);
     const bool remove = (flags & PM_REMOVE) != 0;
-    const DWORD now = GetTickCount();
+    // The clock is read only for a message that carries the time: a loop that peeks once a record
+    // of a long search would otherwise read it every time.
+    DWORD nowTick = 0;
+    bool nowRead = false;
+    const auto now = [&] {
+        if (!nowRead) {
+            nowTick = GetTickCount();
+            nowRead = true;
+        }
+        return nowTick;
+    };
 
     for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
         if (!InRange(it->message, first, last) || !PassesWindowFilter(it->hwnd, hwnd))
@@ -282,7 +292,7 @@ bool Peek(MSG& out, HWND hwnd, UINT first, UINT last, UINT flags, bool quitWhate
 
     if (g_quitPending && (quitWhateverFilter ||
                           ((!hwnd || hwnd == reinterpret_cast<HWND>(-1)) && InRange(WM_QUIT, first, last)))) {
-        out = MSG{nullptr, WM_QUIT, WPARAM(g_quitCode), 0, now, g_cursor};
+        out = MSG{nullptr, WM_QUIT, WPARAM(g_quitCode), 0, now(), g_cursor};
         if (remove)
             g_quitPending = false;
         return true;
@@ -311,22 +321,22 @@ bool Peek(MSG& out, HWND hwnd, UINT first, UINT last, UINT flags, bool quitWhate
 
     if (InRange(WM_PAINT, first, last)) {
         if (HWND paint = NextWindowToPaint(hwnd)) {
-            out = MSG{paint, WM_PAINT, 0, 0, now, g_cursor};
+            out = MSG{paint, WM_PAINT, 0, 0, now(), g_cursor};
             return true;
         }
     }
 
     Timer* next = nullptr;
     for (Timer& timer : g_timers)
-        if (Expired(timer, now) && TimerPassesFilter(timer, hwnd, first, last) &&
+        if (Expired(timer, now()) && TimerPassesFilter(timer, hwnd, first, last) &&
             (!next || LONG(timer.due - next->due) < 0))
             next = &timer;
     if (next) {
         out = MSG{next->hwnd, next->system ? UINT(WM_SYSTIMER) : UINT(WM_TIMER),
                   next->id,   reinterpret_cast<LPARAM>(next->proc),
-                  now,        g_cursor};
+                  now(),      g_cursor};
         if (remove)
-            next->due = now + next->interval; // the period starts again: a late timer does not catch up
+            next->due = now() + next->interval; // the period starts again: a late timer does not catch up
         return true;
     }
     return false;

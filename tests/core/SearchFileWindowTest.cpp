@@ -92,6 +92,13 @@ TEST(SearchFileWindowTest, APatternsFixedCharactersCountOnlyWithinTheirRecord)
     for (const Range& range : ranges)
         EXPECT_EQ(window.Search(pattern, range.start, range.length), range.found) << range.start;
     EXPECT_EQ(file.m_reads, (std::vector<DWORD>{0}));
+
+    // A text that holds them and a zero byte is searched as the range search finds it.
+    const std::string zero = std::string("x語句") + '\0' + "語句";
+    CCountingFile zeroFile(zero);
+    CSearchFileWindow zeroWindow(&zeroFile);
+    EXPECT_EQ(zeroWindow.Search(pattern, 0, DWORD(zero.size())),
+              pattern.SearchFileRange(&zeroFile, 0, DWORD(zero.size())));
 }
 
 } // namespace
