@@ -119,10 +119,8 @@ AutoPilotResult CAnnReadAP::ListStartStep()
         ErrorLog(IDS_10233, m_strForum, kSubArea, m_strText);
         return WaitPrompt(kForumPrompt, &CAnnReadAP::FailedStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     TakeListLine();
     return WaitText(&CAnnReadAP::ListStep);
 }

@@ -114,10 +114,8 @@ AutoPilotResult CBBSReadUsageAP::TextStep()
     }
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (!BeginsWith(m_strText, kMoreLine))
         m_File.WriteString(m_strText + "\n");
     return AP_RUNNING;

@@ -104,10 +104,8 @@ AutoPilotResult CBulComAP::AnswerStep()
         ErrorLog(IDS_10374, m_strForum, m_strBoard, m_strTitle, m_strText);
         return WaitPrompt(kBoardPrompt, &CBulComAP::RefusedStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return RunChild(new CTextUpAP(m_strPath, TRUE, nullptr, nullptr, nullptr), &CBulComAP::UploadedStep);
 }
 

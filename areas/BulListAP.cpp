@@ -54,10 +54,8 @@ AutoPilotResult CBulListAP::ListStep()
     }
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (BoardLineNumber(m_strText) != 0)
         m_pTitles->AddTail(m_strText);
     return AP_RUNNING;

@@ -51,10 +51,8 @@ AutoPilotResult CChangeHandleAP::MenuStep()
         ErrorLog(IDS_10235, m_strForum, nullptr, m_strText);
         return WaitPrompt(kForumPrompt, &CChangeHandleAP::RefusedStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return AP_RUNNING;
 }
 

@@ -31,10 +31,8 @@ AutoPilotResult CEnterBBSAP::TextStep()
         return WriteStep();
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_nState == 0 && BeginsWith(m_strText, kFirstEntry))
         m_nState = 1;
     if (m_nState == 0)
@@ -83,10 +81,8 @@ AutoPilotResult CEnterBBSSubMenuAP::TextStep()
     }
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_strText == kRefused) {
         m_bRefused = TRUE;
         return AP_RUNNING;

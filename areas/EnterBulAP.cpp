@@ -33,10 +33,8 @@ AutoPilotResult CEnterBulAP::TextStep()
     }
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (BeginsWith(m_strText, kNoBoard)) {
         ErrorLog(IDS_10282, m_strForum, "BUL", m_strText);
         return WaitPrompt(kForumPrompt, &CEnterBulAP::NoBoardStep);

@@ -56,10 +56,8 @@ AutoPilotResult CEnterForumAP::DecideStep()
             return WaitText(&CEnterForumAP::RefusedStep);
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     CString name, message;
     // A name that cannot be a folder gets no header file; the entry goes on.
     if (MakeAreaFileName(m_strForum, "HEADER.DAT", name, message))

@@ -148,10 +148,8 @@ AutoPilotResult CEnterKiosaAP::EntryStep()
         m_bEntryRefused = TRUE;
         return RunChild(new CWaitPromptAP(kAnswerPrompt), &CEnterKiosaAP::SetupQuestionStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return AP_RUNNING;
 }
 

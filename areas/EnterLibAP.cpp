@@ -34,10 +34,8 @@ AutoPilotResult CEnterLibAP::AnswerStep()
             return WaitText(&CEnterLibAP::RefusedStep);
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (BeginsWith(m_strText, kLibraryPrompt))
         return AP_DONE;
     return AP_RUNNING;

@@ -56,10 +56,8 @@ AutoPilotResult CEnterMesAP::AnswerStep()
             return WaitText(&CEnterMesAP::RefusedStep);
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (IsRoomPrompt())
         return AP_DONE;
     return AP_RUNNING;

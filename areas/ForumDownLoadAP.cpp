@@ -64,10 +64,8 @@ AutoPilotResult CForumDownLoadAP::AnswerStep()
 {
     if (!m_bLineComplete)
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_strText == kNoSuchData) {
         ErrorLog(IDS_10232, m_strForum, m_strLibrary, NumberText(), m_strText);
         return ToLibraryPrompt();

@@ -76,10 +76,8 @@ AutoPilotResult CForumMReadAP::CaptureStep()
         for (const char* notice : kNothingToRead)
             if (m_strText == notice)
                 return AP_RUNNING;
-        if (IsCongested()) {
-            ErrorLog(IDS_10210);
+        if (IsCongestionAbort())
             return AP_ABORT;
-        }
     }
     if (!m_bInMessage && BeginsWith(m_strText, "- ")) {
         // a line between messages

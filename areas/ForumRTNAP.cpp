@@ -50,10 +50,8 @@ AutoPilotResult CForumRTNAP::CaptureStep()
         m_File.Close();
         return WaitText(&CForumRTNAP::PromptStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     m_wHighest = std::max(m_wHighest, LeadingMessageNumber(m_strText));
     WriteHostLine(m_File, m_strText);
     return AP_RUNNING;

@@ -47,10 +47,8 @@ AutoPilotResult CForumScaAP::OpenStep()
 
 AutoPilotResult CForumScaAP::QuestionStep()
 {
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (!BeginsWith(m_strText, kQuestion))
         return AP_RUNNING;
     Send("\r");
@@ -59,10 +57,8 @@ AutoPilotResult CForumScaAP::QuestionStep()
 
 AutoPilotResult CForumScaAP::ListStep()
 {
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_strText == kNumberPrompt) {
         m_File.Close();
         if (m_bWritten) {

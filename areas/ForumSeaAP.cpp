@@ -62,10 +62,8 @@ AutoPilotResult CForumSeaAP::ListStep()
     }
     if (!m_bLineComplete || BeginsWith(m_strText, "LIB"))
         return AP_RUNNING;
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     CTime date;
     if (ReadTitleLineDate(m_strText, date) && date > m_NewestDate)
         m_NewestDate = date;

@@ -70,10 +70,8 @@ AutoPilotResult CForumUpLoadAP::FirstStep()
 
 AutoPilotResult CForumUpLoadAP::FirstQuestionStep()
 {
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_bLineComplete && m_strText == kLibraryFull)
         return FailureEnd(m_strText);
     if (m_strText != kQuestionPrompt)

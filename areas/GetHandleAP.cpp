@@ -60,10 +60,8 @@ AutoPilotResult CGetHandleAP::MenuStep()
         ErrorLog(IDS_10234, m_strForum, nullptr, m_strText);
         return WaitPrompt(kForumPrompt, &CGetHandleAP::RefusedStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return AP_RUNNING;
 }
 

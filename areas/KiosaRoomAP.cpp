@@ -24,10 +24,8 @@ AutoPilotResult CEnterKiosaRoomAP::FirstStep()
 
 AutoPilotResult CEnterKiosaRoomAP::WaitRoomStep()
 {
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return IsKiosaRoomPrompt(m_strText) ? AP_DONE : AP_RUNNING;
 }
 

@@ -41,10 +41,8 @@ AutoPilotResult CLibListAP::ListStep()
             return AP_RUNNING;
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     m_Lines.AddTail(m_strText);
     return AP_RUNNING;
 }

@@ -67,10 +67,8 @@ AutoPilotResult CMesListAP::FirstLineStep()
             m_bNoRooms = TRUE;
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return WaitText(&CMesListAP::ListStep);
 }
 

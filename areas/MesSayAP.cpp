@@ -67,10 +67,8 @@ AutoPilotResult CMesSayAP::AnswerStep()
             return WaitText(&CMesSayAP::PromptStep);
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     return RunChild(new CTextUpAP(m_strPath, TRUE, nullptr, nullptr, nullptr), &CMesSayAP::UploadedStep);
 }
 

@@ -57,10 +57,8 @@ AutoPilotResult CMultiMReadAP::CaptureStep()
         }
         if (BeginsWith(m_strText, "◆"))
             return AP_RUNNING;
-        if (IsCongested()) {
-            ErrorLog(IDS_10210);
+        if (IsCongestionAbort())
             return AP_ABORT;
-        }
     }
     if (CForumMReadAP::IsDelimiterLine(m_strText)) {
         m_bInMessage = FALSE;

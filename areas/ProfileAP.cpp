@@ -59,10 +59,8 @@ AutoPilotResult CEnterProfileAP::FirstStep()
 
 AutoPilotResult CEnterProfileAP::EnteringStep()
 {
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_strText == kMenuPrompt)
         return AP_DONE;
     if (m_bLineComplete && BeginsWith(m_strText, kMaintenance)) {
@@ -144,10 +142,8 @@ AutoPilotResult CProfileReadAP::FirstLineStep()
         m_File.Close();
         return WaitPrompt(kReadPrompt, &CProfileReadAP::DoneStep);
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     m_File.WriteMarkerLine(CString(kMarker) + m_strUserID + m_strStartTime + m_strHandle);
     m_Lines.RemoveAll();
     m_Lines.Add(m_strText);

@@ -134,10 +134,8 @@ AutoPilotResult CSeekChildForumAP::EntryStep()
             return RunChild(new CWaitPromptAP(kMenuPrompt), &CSeekChildForumAP::MaintenanceDoneStep);
         }
     }
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (BeginsWith(m_strText, "＜"))
         m_strTitle = m_strText;
     if (IsEnteredLine(m_strText))

@@ -181,6 +181,14 @@ BOOL CAutoPilot::IsCongested()
     return TRUE;
 }
 
+BOOL CAutoPilot::IsCongestionAbort()
+{
+    if (!IsCongested())
+        return FALSE;
+    ErrorLog(IDS_10210);
+    return TRUE;
+}
+
 void CAutoPilot::AdoptChild(CAutoPilot* child)
 {
     m_pChild.reset(child);

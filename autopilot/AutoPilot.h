@@ -52,6 +52,8 @@ public:
     // TRUE when the complete line is the service's congestion notice: the entry is logged and the
     // line hung up; the caller logs 10210 and aborts.
     BOOL IsCongested();
+    // The same, with 10210 logged too: the caller aborts.
+    BOOL IsCongestionAbort();
 
     // What a call achieved, kept in the application's lists and mirrored into the two-machine
     // journal: the walk of a room was carried out now; the newest data date of a room rose to

@@ -200,10 +200,8 @@ AutoPilotResult CLoginAP::PasswordStep()
 {
     if (m_strText == kUserError)
         return Fail(IDS_10457, kBadId);
-    if (IsCongested()) {
-        ErrorLog(IDS_10210);
+    if (IsCongestionAbort())
         return AP_ABORT;
-    }
     if (m_strText != kPasswordPrompt)
         return AP_RUNNING;
     SuspendSendTrace();
