@@ -6,6 +6,7 @@
 #include "core/BigDWordArray.h"
 #include "core/Conversions.h"
 #include "core/ShareFile.h"
+#include "core/TextUtils.h"
 #include "platform/base/CTime.h"
 #include "platform/win/CDC.h"
 #include "store/AutoDeleteList.h"
@@ -40,14 +41,6 @@ constexpr int kMarkCells = 5;
 int NumberOf(const CString& field)
 {
     return std::atoi(std::string(field.GetString(), size_t(field.GetLength())).c_str());
-}
-
-CString WithoutLineEnd(const CString& line)
-{
-    CString text = line;
-    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
-        text = text.Left(text.GetLength() - 1);
-    return text;
 }
 
 void SetUserId(BillRecord& record, const CString& id)
@@ -116,7 +109,7 @@ BOOL CBillDoc::ReadContents(const char* capturePath, WORD baseFlags)
             continue;
         }
         import.CountUnit();
-        const CString marker = WithoutLineEnd(line);
+        const CString marker = StripLineEnds(line);
         const CString id = marker.Mid(kMarkerLength, 8);
         CBillData* entry = bills ? bills->FindOrAdd(id, TRUE) : nullptr;
         BillRecord record{};
@@ -152,7 +145,7 @@ BOOL CBillDoc::ReadContents(const char* capturePath, WORD baseFlags)
         while (body.Next(line, atHand)) {
             PollTerminalLine();
             if (monthly && line.GetLength() >= kMinHeadingLength && std::strncmp(line, kHeading, 8) == 0) {
-                const CString heading = WithoutLineEnd(line);
+                const CString heading = StripLineEnds(line);
                 header.Format("%s 月毎（%s,%s,%s） %d/%d %02d:%02d\n", id.GetString(),
                               heading.Mid(30, 8).GetString(), heading.Mid(48, 8).GetString(),
                               heading.Mid(66, 8).GetString(), time.GetMonth(), time.GetDay(), time.GetHour(),
@@ -226,7 +219,7 @@ void CBillDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SI
         file.Seek(LONG(record->dwTextOffset), CFile::begin);
         if (!file.ReadLine(line, kMaxLineLength))
             continue;
-        const CString title = WithoutLineEnd(line);
+        const CString title = StripLineEnds(line);
         if (!title.IsEmpty())
             pDC->TextOut(origin.x + kMarkCells * cell.cx, y, title);
     }

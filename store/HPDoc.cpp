@@ -121,14 +121,6 @@ long DecimalAt(const char* p)
     return negative ? -value : value;
 }
 
-CString WithoutLineEnd(const CString& line)
-{
-    CString text = line;
-    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
-        text = text.Left(text.GetLength() - 1);
-    return text;
-}
-
 BOOL ReadLineAt(CTextFile& file, DWORD offset, CString& line)
 {
     line.Empty();
@@ -573,7 +565,7 @@ void CHPDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SIZE
                 pPainter->DrawMarks(pDC, this, x, top, kMarkCells * cell.cx, cell.cy, record->wFlags, &time, 0);
             CString line;
             ReadLineAt(file, TextOffset(record), line);
-            const CString title = WithoutLineEnd(line);
+            const CString title = StripLineEnds(line);
             if (!title.IsEmpty())
                 pDC->TextOut(x + kMarkCells * cell.cx, top, title);
         }
@@ -644,7 +636,7 @@ BOOL CHPDoc::GetSelectedSenderIDs(CSortedStringArray* ids)
         CString line, id, handle;
         ReadLineAt(file, TextOffset(record), line);
         if (line.GetLength() >= kMinHeaderLength) {
-            line = WithoutLineEnd(line);
+            line = StripLineEnds(line);
             id = line.Mid(kIdColumn, kIdWidth);
             const CString rest = line.Mid(kTitleColumn);
             if (party && !MatchTitleFormat(party->m_strReplyTitleFormat, rest, nullptr, nullptr, &handle) &&

@@ -41,14 +41,6 @@ constexpr WORD kIndexVersion = 0;
 constexpr int kMarkCells = 5;
 constexpr char kHiddenId[] = "********";
 
-CString WithoutLineEnd(const CString& line)
-{
-    CString text = line;
-    while (!text.IsEmpty() && (text[text.GetLength() - 1] == '\n' || text[text.GetLength() - 1] == '\r'))
-        text = text.Left(text.GetLength() - 1);
-    return text;
-}
-
 std::string UserIdOf(const ProfileRecord* record)
 {
     return std::string(record->achUserID, strnlen(record->achUserID, sizeof record->achUserID));
@@ -193,7 +185,7 @@ BOOL CProfDoc::ReadContents(const char* capturePath, WORD baseFlags)
             continue;
         }
         import.CountUnit();
-        const CString marker = WithoutLineEnd(line);
+        const CString marker = StripLineEnds(line);
         ProfileRecord record{};
         const CString idField = marker.Mid(kMarkerLength, 8);
         std::memcpy(record.achUserID, idField.GetString(), size_t(idField.GetLength()));
@@ -248,7 +240,7 @@ BOOL CProfDoc::GetSelectedSenderIDs(CSortedStringArray* ids)
             line.GetLength() < 11)
             continue;
         const CString id = line.Left(8);
-        const CString handle = TrimRightBlanks(WithoutLineEnd(line.Mid(10)));
+        const CString handle = TrimRightBlanks(StripLineEnds(line.Mid(10)));
         if (!id.IsEmpty() && id != kHiddenId)
             ids->AddUnique(id + "\b" + handle);
     }
@@ -272,7 +264,7 @@ void CProfDoc::DrawTitleLines(CDC* pDC, CMarkPainter* pPainter, POINT origin, SI
         CString line;
         if (record->dwTextLength == 0 || !ReadFirstLine(file, record->dwTextOffset, line))
             continue;
-        const CString title = WithoutLineEnd(line);
+        const CString title = StripLineEnds(line);
         if (!title.IsEmpty())
             pDC->TextOut(origin.x + kMarkCells * cell.cx, y, title);
     }
@@ -318,7 +310,7 @@ void CProfDoc::GetSelectedProfiles(CStringList& list)
         if (!IsSelected(0, i))
             continue;
         ReadFirstLine(file, GetRecord(i)->dwTextOffset, line);
-        line = WithoutLineEnd(line);
+        line = StripLineEnds(line);
         list.AddTail(line.Left(8));
         list.AddTail(line.GetLength() > 10 ? line.Mid(10) : CString());
     }
