@@ -554,6 +554,14 @@ private:
     afx_msg void OnUpWizardSettings();     // what the upload wizards apply (dialog 342)
     afx_msg void OnWhosWho();              // the Who's Who list (dialog 321), stand-alone
     afx_msg void OnMailOptions();          // each ID's mail options (dialog 312)
+    // The access set-up, script cipher, terminal, walk and automatic-deletion settings.
+    afx_msg void OnAccessPointsEasy();
+    afx_msg void OnAccessMethods();
+    afx_msg void OnAccessPointGroups();
+    afx_msg void OnEncryptScript();
+    afx_msg void OnTerminalSettings();
+    afx_msg void OnWalkOptions();
+    afx_msg void OnAutoDelete();
     // The selector windows' commands: the open window brought forward, or a new one.
     afx_msg void OnSelectorCommand(UINT id);
     void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);
