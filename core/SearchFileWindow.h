@@ -24,15 +24,15 @@ private:
     // Whether the pattern's anchor lies whole in the text at offset .. offset + length - 1 of the
     // window: its places are found once a window, for all the texts it holds.
     bool HoldsAnchor(const CSearchPattern& pattern, DWORD offset, DWORD length);
+    // Whether the window holds no zero byte (its texts then need no look for one), found when first
+    // asked.
+    bool IsZeroFree();
 
     CFile* m_pFile;
     std::vector<BYTE> m_buffer;
     DWORD m_dwStart = 0;
     DWORD m_dwLength = 0;
-    // Whether the window holds no zero byte (its texts then need no look for one), found when first
-    // asked: -1 not yet.
-    bool IsZeroFree();
-    int m_nZeroFree = -1;
+    int m_nZeroFree = -1; // IsZeroFree's answer for the window loaded; -1 not yet asked
     std::vector<DWORD> m_anchors; // offsets of the anchor in the window
     const CSearchPattern* m_pAnchorsOf = nullptr; // the pattern they belong to; none after a load
 };
