@@ -26,3 +26,9 @@
 // The class library's print commands.
 #define ID_FILE_PRINT 0xE107
 #define ID_FILE_PRINT_PREVIEW 0xE109
+
+// The help contexts the class library's context help asks for: a command's id, a frame's resource
+// id or a control's id above its base.
+#define HID_BASE_COMMAND 0x00010000
+#define HID_BASE_RESOURCE 0x00020000
+#define HID_BASE_CONTROL 0x00050000

@@ -1,6 +1,7 @@
 #include "platform/win/CFrameWnd.h"
 
 #include "platform/base/Resources.h"
+#include "platform/win/AfxRes.h"
 #include "platform/win/CControlBar.h"
 #include "platform/win/CDocTemplate.h"
 #include "platform/win/CDocument.h"
@@ -30,6 +31,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
+    ON_WM_CANCELMODE()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
@@ -293,7 +295,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (CWnd::PreTranslateMessage(pMsg))
+    if (PreTranslateHelpMode(pMsg) || CWnd::PreTranslateMessage(pMsg))
         return TRUE;
     return pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
            ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
@@ -395,4 +397,116 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
+}
+
+// ---- Context help ----
+
+namespace {
+
+// The deepest visible window under the screen point, from the window itself down its children
+// (the topmost child first).
+HWND VisibleWindowAt(HWND hwnd, POINT screen)
+{
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect;
+        if (::IsWindowVisible(child) && ::GetWindowRect(child, &rect) && ::PtInRect(&rect, screen))
+            return VisibleWindowAt(child, screen);
+    }
+    return hwnd;
+}
+
+} // namespace
+
+void CFrameWnd::EnterHelpMode()
+{
+    if (m_bHelpMode || !m_hWnd)
+        return;
+    m_bHelpMode = TRUE;
+    ::SetCapture(m_hWnd);
+    m_hcurBeforeHelp = ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
+}
+
+void CFrameWnd::ExitHelpMode()
+{
+    if (!m_bHelpMode)
+        return;
+    m_bHelpMode = FALSE;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    ::SetCursor(m_hcurBeforeHelp ? m_hcurBeforeHelp : ::LoadCursor(nullptr, IDC_ARROW));
+    m_hcurBeforeHelp = nullptr;
+}
+
+void CFrameWnd::WinHelp(DWORD, UINT) {}
+
+void CFrameWnd::OnCancelMode()
+{
+    ExitHelpMode();
+    Default();
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // A menu item or accelerator chosen in help mode asks for its help instead of running.
+    if (m_bHelpMode && lParam == 0 && LOWORD(wParam) != 0) {
+        ExitHelpMode();
+        WinHelp(HID_BASE_COMMAND + LOWORD(wParam));
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CFrameWnd::PreTranslateHelpMode(MSG* pMsg)
+{
+    if (!m_bHelpMode)
+        return FALSE;
+    switch (pMsg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: // a click soon after the one before at the same place
+    case WM_NCLBUTTONDOWN: {
+        const DWORD context = HelpContextAt(pMsg->pt);
+        ExitHelpMode();
+        if (context != 0)
+            WinHelp(context);
+        return TRUE;
+    }
+    case WM_RBUTTONDOWN:
+        ExitHelpMode();
+        return TRUE;
+    case WM_KEYDOWN:
+        if (pMsg->wParam == VK_ESCAPE) {
+            ExitHelpMode();
+            return TRUE;
+        }
+        return FALSE;
+    case WM_MOUSEMOVE:
+        ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
+        return TRUE;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+DWORD CFrameWnd::HelpContextAt(POINT screen)
+{
+    HWND hwnd = VisibleWindowAt(m_hWnd, screen);
+    for (HWND asked = hwnd; asked && asked != m_hWnd; asked = ::GetParent(asked)) {
+        POINT client = screen;
+        ::ScreenToClient(asked, &client);
+        if (DWORD context = DWORD(::SendMessage(asked, WM_HELPHITTEST, 0, MAKELPARAM(client.x, client.y))))
+            return context;
+    }
+    // Nothing answered: the frame that holds the window names its resource.
+    for (HWND asked = hwnd; asked; asked = ::GetParent(asked)) {
+        auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(asked));
+        if (frame && frame->m_nIDHelp != 0)
+            return HID_BASE_RESOURCE + frame->m_nIDHelp;
+        if (asked == m_hWnd)
+            break;
+    }
+    return 0;
 }

@@ -92,6 +92,16 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void PostNcDestroy() override; // deletes the frame
 
+    // Context help: the help cursor shows until the next click. A click on a window asks WinHelp
+    // for what the window under the pointer answers to WM_HELPHITTEST (its parents asked in turn),
+    // else for its frame's resource id; a menu or accelerator command asks for the command's
+    // context instead of running. Escape, a right click or WM_CANCELMODE leave the mode.
+    void EnterHelpMode();
+    void ExitHelpMode();
+    BOOL IsInHelpMode() const { return m_bHelpMode; }
+    // The help system's request; the class library's frame has none and does nothing.
+    virtual void WinHelp(DWORD dwData, UINT nCmd = 1 /* HELP_CONTEXT */);
+
     HMENU m_hMenuDefault = nullptr;
     HACCEL m_hAccelTable = nullptr;
     BOOL m_bAutoMenuEnable = TRUE;
@@ -113,10 +123,18 @@ protected:
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     // The status bar's key indicators: enabled while their key is toggled on.
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    afx_msg void OnCancelMode();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The help mode's part of PreTranslateMessage: TRUE when it took the message.
+    BOOL PreTranslateHelpMode(MSG* pMsg);
+    // The help context of the window under a screen point, as the click in help mode asks it.
+    DWORD HelpContextAt(POINT screen);
 
     CView* m_pViewActive = nullptr;
     CString m_strTitle;
     CString m_strMessageText;
+    BOOL m_bHelpMode = FALSE;
+    HCURSOR m_hcurBeforeHelp = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

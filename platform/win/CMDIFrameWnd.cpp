@@ -556,7 +556,7 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (CWnd::PreTranslateMessage(pMsg))
+    if (PreTranslateHelpMode(pMsg) || CWnd::PreTranslateMessage(pMsg))
         return TRUE;
     if (CMDIChildWnd* child = MDIGetActive(); child && child->PreTranslateMessage(pMsg))
         return TRUE;

@@ -1,5 +1,6 @@
 #include "platform/win/CToolBar.h"
 
+#include "platform/win/AfxRes.h"
 #include "platform/win/CFrameWnd.h"
 #include "platform/win/CPaintDC.h"
 
@@ -56,6 +57,7 @@ BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_CANCELMODE()
+    ON_MESSAGE(WM_HELPHITTEST, OnHelpHitTest)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -247,6 +249,12 @@ int CToolBar::HitTest(CPoint point) const
         if (!(m_items[i].nStyle & (TBBS_SEPARATOR | TBBS_HIDDEN)) && rects[i].PtInRect(point))
             return int(i);
     return -1;
+}
+
+LRESULT CToolBar::OnHelpHitTest(WPARAM, LPARAM lParam)
+{
+    const int index = HitTest(CPoint(short(LOWORD(lParam)), short(HIWORD(lParam))));
+    return index < 0 ? 0 : LRESULT(HID_BASE_COMMAND + GetItemID(index));
 }
 
 CString CToolBar::GetButtonTipText(int nIndex) const

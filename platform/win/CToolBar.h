@@ -90,6 +90,8 @@ protected:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnCancelMode();
+    // Context help asks for the command of the button under the point (0 off every button).
+    afx_msg LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
 
     std::vector<Item> m_items;
     CSize m_sizeButton{23, 22};

@@ -21,7 +21,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
     if (instance)
         return LoadResourceCursor(name);
-    if (name != IDC_ARROW && name != IDC_WAIT && name != IDC_IBEAM)
+    if (name != IDC_ARROW && name != IDC_WAIT && name != IDC_IBEAM && name != IDC_HELP)
         return nullptr;
     return SystemCursor(name);
 }

@@ -1076,6 +1076,7 @@ HWND GetOpenClipboardWindow();
 inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32512));
 inline LPCSTR const IDC_WAIT = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32514));
 inline LPCSTR const IDC_IBEAM = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32513));
+inline LPCSTR const IDC_HELP = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(32651)); // arrow and "?"
 // The system cursors only (instance nullptr); nullptr for any other.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 // Returns the cursor set before.

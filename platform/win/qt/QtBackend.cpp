@@ -840,6 +840,8 @@ QCursor CQtBackend::CursorOf(HCURSOR cursor)
 {
     if (cursor == ::LoadCursor(nullptr, IDC_IBEAM))
         return QCursor(Qt::IBeamCursor);
+    if (cursor == ::LoadCursor(nullptr, IDC_HELP))
+        return QCursor(Qt::WhatsThisCursor);
     if (auto found = m_cursors.find(cursor); found != m_cursors.end())
         return found->second;
     ICONINFO info;

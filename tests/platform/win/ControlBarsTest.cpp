@@ -190,6 +190,13 @@ public:
     CStatusBar m_wndStatusBar;
     CDialogBar m_wndDialogBar;
     BOOL m_bChecked = TRUE;
+    std::vector<DWORD> m_helpAsked; // the contexts WinHelp was asked for
+
+    void WinHelp(DWORD dwData, UINT nCmd) override
+    {
+        EXPECT_EQ(nCmd, 1u); // HELP_CONTEXT
+        m_helpAsked.push_back(dwData);
+    }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs)
@@ -571,6 +578,61 @@ TEST_F(ControlBarsTest, AnMdiFramesClientFillsWhatItsBarsLeave)
     child->SetMessageText("子");
     EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "子");
     frame->DestroyWindow();
+}
+
+// Context help: the help cursor until the next click, which asks for the help of what it lands on
+// (a toolbar button's command, what a window answers to WM_HELPHITTEST, else the frame's resource)
+// instead of acting; a command chosen meanwhile asks for its own help; Escape leaves the mode.
+TEST_F(ControlBarsTest, ContextHelpAsksForWhatTheNextClickLandsOn)
+{
+    HWND pane = ::GetDlgItem(m_frame->m_hWnd, int(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(pane, nullptr);
+    const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
+    m_frame->m_nIDHelp = 32123;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        DWORD paneAnswer; // what the pane answers to WM_HELPHITTEST
+        std::vector<DWORD> asked;
+    } cases[] = {
+        {"toolbar button", [&] { Click(ToolBar().m_hWnd, ButtonCenter(kCmdOpen)); }, 0,
+         {HID_BASE_COMMAND + kCmdOpen}},
+        {"window that answers", [&] { Click(pane); }, 0x50123, {0x50123}},
+        {"window that does not", [&] { Click(pane); }, 0, {HID_BASE_RESOURCE + 32123}},
+        {"menu command", [&] { m_frame->PostMessage(WM_COMMAND, kCmdOpen); }, 0, {HID_BASE_COMMAND + kCmdOpen}},
+        {"escape", [] { PressKey(VK_ESCAPE); }, 0, {}},
+        {"right click", [&] { RightClick(pane, POINT{5, 5}); }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_frame->m_helpAsked.clear();
+        g_commands.clear();
+        m_frame->SetFocus();
+        SetMessageAnswer([&c, pane](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT& result) {
+            if (hwnd != pane || message != WM_HELPHITTEST || c.paneAnswer == 0)
+                return false;
+            result = LRESULT(c.paneAnswer);
+            return true;
+        });
+        m_frame->EnterHelpMode();
+        EXPECT_TRUE(m_frame->IsInHelpMode());
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_HELP));
+        EXPECT_EQ(::GetCapture(), m_frame->m_hWnd);
+        c.act();
+        PumpPending();
+        SetMessageAnswer(nullptr);
+        EXPECT_EQ(m_frame->m_helpAsked, c.asked);
+        EXPECT_TRUE(g_commands.empty()) << "nothing ran in help mode";
+        EXPECT_FALSE(m_frame->IsInHelpMode());
+        EXPECT_EQ(::GetCursor(), arrow);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+    // Out of help mode the button runs its command again.
+    Click(ToolBar().m_hWnd, ButtonCenter(kCmdOpen));
+    PumpPending();
+    EXPECT_EQ(g_commands, std::vector<UINT>{kCmdOpen});
+    EXPECT_TRUE(m_frame->m_helpAsked.empty());
 }
 
 } // namespace
