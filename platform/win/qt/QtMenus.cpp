@@ -71,6 +71,8 @@ QString QtMenuText(const std::string& cp932)
             ++i;
         } else if (c == 0x1E && i + 1 < cp932.size()) {
             marked += '&';
+        } else if (c == '&') {
+            marked += "&&"; // a text's own "&" (an ID, a window title) is no mnemonic
         } else if (c != 0x1F) {
             marked += char(c);
         }
