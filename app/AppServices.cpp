@@ -195,7 +195,8 @@ void GoToPreviousArea(const CString& area, const CString& room)
 void SetBrowseMode(int mode)
 {
     CQuilvexApp* app = GetQuilvexApp();
-    if (mode == -1 || mode == app->ViewMode[0])
+    // A mode outside 0..4 (a damaged ViewModeSwitch among them) names no list: nothing changes.
+    if (mode < kBrowseUnread || mode > kBrowseSaved || mode == app->ViewMode[0])
         return;
     app->ViewMode[0] = mode;
     if (mode != app->ViewMode[1]) {

@@ -54,8 +54,8 @@ void ReportNoMoreArticles(BOOL bPrevious);
 // when neither could be opened or no editor took the message; the caller then keeps the reservation.
 BOOL OpenMessageEditor(const char* text, CToDoItem* reservation, BOOL takeBack);
 
-// -1 or the current mode: nothing; else mode is put in force and remembered, and every MDI child
-// is told at idle time.
+// A mode outside 0..4 or the current mode: nothing; else mode is put in force and remembered, and
+// every MDI child is told at idle time.
 void SetBrowseMode(int mode);
 
 // The TAVIX IDs of users 1 to 3 that are set, in order; the entry equal to id selected, else the

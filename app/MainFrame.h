@@ -43,7 +43,7 @@ public:
     void SaveFramePlacement();
     void RebuildToolBar();
     // The help requests of the program go to the helper program.
-    virtual void WinHelp(DWORD dwData, UINT nCmd = 1 /* HELP_CONTEXT */);
+    void WinHelp(DWORD dwData, UINT nCmd = 1 /* HELP_CONTEXT */) override;
 
     CToolBar& GetToolBar() { return m_wndToolBar; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }

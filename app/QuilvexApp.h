@@ -565,6 +565,15 @@ private:
     // The selector windows' commands: the open window brought forward, or a new one.
     afx_msg void OnSelectorCommand(UINT id);
     void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);
+    // The service menu's areas of one index, each ID's mail and the terminal window.
+    afx_msg void OnFixedArea(UINT id);
+    afx_msg void OnMail(UINT id);
+    afx_msg void OnUpdateMail(CCmdUI* pCmdUI); // greyed without its ID, else captioned with it
+    afx_msg void OnTerminal();
+    // The help menu: the last connection's report, the version box, context help.
+    afx_msg void OnCommReport();
+    afx_msg void OnAppAbout();
+    afx_msg void OnContextHelp();
     std::unique_ptr<CFont> m_dialogFont;                // owns m_pDialogFont once start-up made it
     std::unique_ptr<CCommStatistics> m_connectionStats; // owns m_pConnectionStats once start-up made it
     std::unique_ptr<CAppStoreLists> m_storeLists;

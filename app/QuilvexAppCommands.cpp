@@ -57,6 +57,17 @@ BEGIN_MESSAGE_MAP(CQuilvexApp, CWinApp)
     ON_COMMAND_RANGE(IDM_CLIPPING, IDM_CLIPPING, OnSelectorCommand)
     ON_COMMAND_RANGE(IDM_SELECTOR, IDM_SELECTOR, OnSelectorCommand)
     ON_COMMAND_RANGE(IDM_BBS, IDM_BBS, OnSelectorCommand)
+    // The service menu's areas of one index and the terminal window (app/QuilvexAppServiceCommands.cpp).
+    ON_COMMAND_RANGE(IDM_WEEKLY_NEWS, IDM_WEEKLY_NEWS, OnFixedArea)
+    ON_COMMAND_RANGE(IDM_BILL, IDM_BILL, OnFixedArea)
+    ON_COMMAND_RANGE(IDM_PROFILE, IDM_PROFILE, OnFixedArea)
+    ON_COMMAND_RANGE(IDM_MAIL1, IDM_MAIL3, OnMail)
+    ON_UPDATE_COMMAND_UI_RANGE(IDM_MAIL1, IDM_MAIL3, OnUpdateMail)
+    ON_COMMAND(IDM_TERMINAL, OnTerminal)
+    // The help menu (app/QuilvexAppToolCommands.cpp).
+    ON_COMMAND(IDM_COMM_REPORT, OnCommReport)
+    ON_COMMAND(IDM_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(IDM_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
 
 void CQuilvexApp::OnImportJournal()

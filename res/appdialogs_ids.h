@@ -1,6 +1,8 @@
-// Resource ids of the application's own dialogs: start-up, user information, sounds, passwords,
-// the no-more-article notice.
+// Resource ids of the application's own dialogs: the version box, start-up, user information,
+// sounds, passwords, the no-more-article notice.
 // Included by resource.h; only #defines.
+#define IDD_ABOUTBOX 100
+#define IDC_ABOUT_VERSION 755
 #define IDD_USERINFO 123
 #define IDD_PASSWORDCONFIRM 171
 #define IDD_FIRSTRUN 175

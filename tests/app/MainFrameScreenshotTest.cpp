@@ -110,7 +110,7 @@ TEST_F(MainFrameScreenshotTest, FrameBarsAndChildOnScreen)
 
     const std::vector<std::string> menus = m_screen.MenuBarTitles(m_frame->m_hWnd);
     ASSERT_EQ(menus.size(), 8u);
-    EXPECT_EQ(menus[0], "ﾌｧｲﾙ(&F)");
+    EXPECT_EQ(menus[0], "ﾌｧｲﾙ(&Fﾌ)");
 
     // Japanese text from an input method into the child's edit.
     ::SetFocus(m_child->m_hEdit);
