@@ -110,3 +110,6 @@ int FontCellWidth(const LOGFONT& font);
 
 // Device contexts and GDI objects alive now, stock objects not counted: a leak check for tests.
 int GetLiveGdiObjectCount();
+// How often a handle of an object already deleted was selected into a device context: a window
+// drawing with a font (brush, pen) its owner freed. A check for tests.
+int GetDeadGdiHandleUseCount();

@@ -25,8 +25,11 @@ DisplayMetrics g_display;
 constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
 constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
 
+constexpr UINT_PTR kFirstHandle = 0x10000; // above the system colour pseudo-brushes
+
 struct Registry {
-    UINT_PTR lastHandle = 0x10000; // above the system colour pseudo-brushes
+    UINT_PTR lastHandle = kFirstHandle;
+    int deadHandleUses = 0;
     std::map<UINT_PTR, std::unique_ptr<GdiObject>> objects;
     std::map<UINT_PTR, std::unique_ptr<DeviceContext>> contexts;
     HGDIOBJ stock[kStockCount] = {};
@@ -51,6 +54,15 @@ Registry& Gdi()
 UINT_PTR NewHandle()
 {
     return Gdi().lastHandle += 4;
+}
+
+// A handle this layer handed out once and that names no device context: an object, perhaps one
+// deleted since (handles are never given out twice).
+bool WasIssued(HGDIOBJ handle)
+{
+    const auto value = reinterpret_cast<UINT_PTR>(handle);
+    return value > kFirstHandle && value <= Gdi().lastHandle && value % 4 == 0 &&
+           !Gdi().contexts.count(value);
 }
 
 template <class Handle> Handle Register(std::unique_ptr<GdiObject> object)
@@ -525,6 +537,11 @@ void SetPrinterPage(HDC dc, SIZE page, int dpi)
     }
 }
 
+int GetDeadGdiHandleUseCount()
+{
+    return Gdi().deadHandleUses;
+}
+
 int GetLiveGdiObjectCount()
 {
     const Registry& gdi = Gdi();
@@ -761,6 +778,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle)
 {
     DeviceContext* context = FindDC(dc);
     GdiObject* object = Live(handle);
+    if (!object && WasIssued(handle))
+        ++Gdi().deadHandleUses;
     if (!context || !object)
         return nullptr;
     DcState& state = context->state;

@@ -228,6 +228,38 @@ TEST_F(WinGdiTest, DeletedHandlesAreDead)
     EXPECT_EQ(GetLiveGdiObjectCount(), live);
 }
 
+// A window that paints with a font its owner already freed is counted, whatever kind the object
+// was; live objects, stock objects and handles never given out are not.
+TEST_F(WinGdiTest, SelectingADeletedObjectIsCounted)
+{
+    HDC dc = CreateRecordingDC(10, 10);
+    LOGFONT logFont{};
+    logFont.lfHeight = -12;
+    HFONT font = CreateFontIndirect(&logFont);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    const int before = GetDeadGdiHandleUseCount();
+    EXPECT_NE(SelectObject(dc, font), nullptr);
+    EXPECT_NE(SelectObject(dc, GetStockObject(SYSTEM_FONT)), nullptr);
+    EXPECT_EQ(SelectObject(dc, reinterpret_cast<HGDIOBJ>(UINT_PTR(0x7fffff00))), nullptr);
+    EXPECT_EQ(SelectObject(dc, nullptr), nullptr);
+    EXPECT_EQ(GetDeadGdiHandleUseCount(), before);
+    EXPECT_TRUE(DeleteObject(font));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(SelectObject(dc, font), nullptr);
+    EXPECT_EQ(SelectObject(dc, pen), nullptr);
+    EXPECT_EQ(GetDeadGdiHandleUseCount(), before + 2);
+    // Deleted while selected: the object stays for the context, but no one may select it again.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HGDIOBJ previous = SelectObject(dc, brush);
+    EXPECT_TRUE(DeleteObject(brush));
+    HDC other = CreateRecordingDC(4, 4);
+    EXPECT_EQ(SelectObject(other, brush), nullptr);
+    EXPECT_EQ(GetDeadGdiHandleUseCount(), before + 3);
+    SelectObject(dc, previous);
+    EXPECT_TRUE(DeleteDC(other));
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
 TEST_F(WinGdiTest, SystemColourBrushesFollowTheDisplay)
 {
     HBRUSH window = GetSysColorBrush(COLOR_WINDOW);
