@@ -667,7 +667,7 @@ CQtBackend::CQtBackend()
 
 CQtBackend::~CQtBackend()
 {
-    if (m_bWaitCursorShown)
+    if (m_bOverrideCursorShown)
         QApplication::restoreOverrideCursor();
     SetPopupMenuHandler(m_previousMenuHandler);
     SetMessageBoxHandler(m_previousMessageBoxHandler);
@@ -824,13 +824,15 @@ void CQtBackend::Beep(UINT)
 
 void CQtBackend::CursorChanged(HCURSOR cursor)
 {
+    // The hourglass and the help cursor hold over every window, wherever the pointer goes.
     const bool wait = cursor == ::LoadCursor(nullptr, IDC_WAIT);
-    if (wait && !m_bWaitCursorShown)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (!wait && m_bWaitCursorShown)
+    const bool help = cursor == ::LoadCursor(nullptr, IDC_HELP);
+    if (m_bOverrideCursorShown)
         QApplication::restoreOverrideCursor();
-    m_bWaitCursorShown = wait;
-    if (wait || !IsWindow(m_hMouseWindow))
+    m_bOverrideCursorShown = wait || help;
+    if (m_bOverrideCursorShown)
+        QApplication::setOverrideCursor(wait ? Qt::WaitCursor : Qt::WhatsThisCursor);
+    if (m_bOverrideCursorShown || !IsWindow(m_hMouseWindow))
         return;
     if (QWidget* widget = WidgetOf(m_hMouseWindow))
         widget->setCursor(CursorOf(cursor));
@@ -840,8 +842,6 @@ QCursor CQtBackend::CursorOf(HCURSOR cursor)
 {
     if (cursor == ::LoadCursor(nullptr, IDC_IBEAM))
         return QCursor(Qt::IBeamCursor);
-    if (cursor == ::LoadCursor(nullptr, IDC_HELP))
-        return QCursor(Qt::WhatsThisCursor);
     if (auto found = m_cursors.find(cursor); found != m_cursors.end())
         return found->second;
     ICONINFO info;

@@ -56,7 +56,7 @@ private:
     QCursor CursorOf(HCURSOR cursor);
 
     std::map<HWND, CQtWindowWidget*> m_widgets;
-    bool m_bWaitCursorShown = false;
+    bool m_bOverrideCursorShown = false;
     HWND m_hMouseWindow = nullptr;
     std::map<HCURSOR, QCursor> m_cursors;
     std::map<HDC, HWND> m_contexts;
