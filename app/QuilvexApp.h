@@ -144,6 +144,8 @@ public:
     // Defaults, then the file; FALSE when SETTING.DAT cannot be opened (the first run).
     BOOL LoadSettings();
     void SaveSettings();
+    // Once the access points are loaded: a timed-access group that no longer exists is none.
+    void ForgetMissingTimerGroup();
     void UpdateKeptRecordFlags();
 
     // The five view fonts (title, text, editor, terminal, selector).

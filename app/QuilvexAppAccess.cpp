@@ -105,8 +105,12 @@ void CQuilvexApp::OnTimerTick()
 void CQuilvexApp::StartTimedAccess()
 {
     const int group = FindAccessPointGroup(*this, TimerAccessPoint);
-    if (group < 0)
+    if (group < 0) {
+        // Unattended: the log tells the user why the timer did not call.
+        ErrorLogStart();
+        ErrorLog(IDS_10022);
         return;
+    }
     // A one-shot timer is spent once it fires, also when the access is skipped.
     const BOOL everyDay = (Timer & kTimerEveryDay) != 0;
     if (!EnoughDiskFree(*this)) {

@@ -1,7 +1,8 @@
 // SETTING.DAT: one key=value line per setting, written in a fixed order, read in any order.
+#include "app/QuilvexApp.h"
+#include "autopilot/AccessPoint.h"
 #include "core/Conversions.h"
 #include "core/DataFile.h"
-#include "app/QuilvexApp.h"
 #include "core/Scrambler.h"
 #include "core/ShareFile.h"
 #include "platform/base/Mbcs.h"
@@ -68,6 +69,17 @@ template <auto M> SettingKey Unsigned(const char* key)
 template <auto M> SettingKey Signed(const char* key)
 {
     return Integer<M, int, kFormatSigned>(key);
+}
+// A switch of a damaged file that holds neither 0 nor 1 is on.
+template <auto M> SettingKey Switch(const char* key)
+{
+    return {
+        key,
+        [](CQuilvexApp& app, const char* value, LegacyValues&) { app.*M = AtoiWin32(value) != 0 ? 1 : 0; },
+        [](const CQuilvexApp& app, CString& value) {
+            value.Format(kFormatSigned, int(app.*M));
+            return TRUE;
+        }};
 }
 template <auto M> SettingKey SignedLong(const char* key)
 {
@@ -260,7 +272,7 @@ const std::vector<SettingKey>& SettingKeys()
         Unsigned<&A::ConfirmBeforeDelete>("ConfirmBeforeDelete="),
         Unsigned<&A::ReservationMessage>("ReservationMessage="),
         Signed<&A::LibOrder>("LibOrder="),
-        Signed<&A::MailName>("MailName="),
+        Switch<&A::MailName>("MailName="),
         Signed<&A::TitleHScroll>("TitleHScroll="),
         Signed<&A::TitleAutoHScroll>("TitleAutoHScroll="),
         Signed<&A::IMEControl>("IMEControl="),
@@ -356,7 +368,7 @@ const std::vector<SettingKey>& SettingKeys()
              value.Format("%d,%d,%d", app.ViewMode[0], app.ViewMode[1], app.ViewMode[2]);
              return TRUE;
          }},
-        Signed<&A::StopAtPage>("StopAtPage="),
+        Switch<&A::StopAtPage>("StopAtPage="),
         {"Squelch=", [](A& app, const char* value, LegacyValues&) { app.Squelch = value; },
          [](const A& app, CString& value) {
              value = app.Squelch;
@@ -439,6 +451,18 @@ CString RemoveIdeographicSpaces(const CString& text)
     return result;
 }
 
+// The timed access calls only with the IDs of the user information: one removed there since
+// stays out of the list.
+void DropUnconfiguredTimerIds(CQuilvexApp& app)
+{
+    for (POSITION pos = app.TimerIDs.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        const CString& id = app.TimerIDs.GetNext(pos);
+        if (id != app.TavixID && id != app.TavixID2 && id != app.TavixID3)
+            app.TimerIDs.RemoveAt(at);
+    }
+}
+
 void MigrateOlderFile(CQuilvexApp& app, const LegacyValues& legacy)
 {
     if (app.OldTavixID.IsEmpty())
@@ -455,6 +479,7 @@ void MigrateOlderFile(CQuilvexApp& app, const LegacyValues& legacy)
         app.MesEditExtraColumns = 0;
     if (AtofC(app.LastRunVersion) < 1.5)
         app.MesEditBadForBegin = RemoveIdeographicSpaces(app.MesEditBadForBegin);
+    DropUnconfiguredTimerIds(app);
 }
 
 void SetColorSet(COLORREF (&colors)[4], COLORREF text, COLORREF background, COLORREF selectedText,
@@ -650,6 +675,18 @@ BOOL CQuilvexApp::LoadSettings()
     file.Close();
     MigrateOlderFile(*this, legacy);
     return TRUE;
+}
+
+void CQuilvexApp::ForgetMissingTimerGroup()
+{
+    if (TimerAccessPoint.IsEmpty())
+        return;
+    if (m_pAccessPoints)
+        for (POSITION pos = m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
+            if (static_cast<const CAPGroup*>(m_pAccessPoints->m_groups.GetNext(pos))->m_strName ==
+                TimerAccessPoint)
+                return;
+    TimerAccessPoint.Empty();
 }
 
 void CQuilvexApp::SaveSettings()

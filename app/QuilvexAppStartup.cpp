@@ -205,6 +205,7 @@ BOOL CQuilvexApp::InitInstance()
     LoadListStep("ACCESSST.DAT", [this] { m_pAccessPoints->Load(); });
     if (!m_pAccessMethods->m_bLoaded && !m_pAccessPoints->m_bLoaded)
         ConvertOldAccessFiles(*this);
+    ForgetMissingTimerGroup();
     m_pForumList = std::make_unique<CForumList>();
     LoadListStep("FORUMDB.DAT", [this] { m_pForumList->Load(); });
     m_pReservationList = GetReservationList();

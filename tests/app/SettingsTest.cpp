@@ -1,6 +1,7 @@
 // SETTING.DAT: the exact lines written, reading in any order, the value rules and the migrations of
 // older files, the user-information record, and the file's protection.
 #include "app/QuilvexApp.h"
+#include "autopilot/AccessPoint.h"
 
 #include "core/Scrambler.h"
 #include "platform/base/FilePermissions.h"
@@ -653,16 +654,74 @@ TEST_F(SettingsTest, MigratesFilesOfOlderVersions)
              EXPECT_EQ(Items(a.TimerIDs), std::vector<std::string>{"ABC01234"});
              EXPECT_EQ(Items(a.WalkOptimizedIDs), std::vector<std::string>{"ABC01234"});
          }},
-        {"TavixID=ABC01234\nOldTavixID=OLD00001\nTimerTimeList=8:00\nTimerIDs=X\nWalkOptimize=0\n",
+        {"TavixID=ABC01234\nOldTavixID=OLD00001\nTimerTimeList=8:00\nTimerIDs=ABC01234\nWalkOptimize=0\n",
          [](const CQuilvexApp& a) {
              EXPECT_EQ(a.OldTavixID, "OLD00001");
              EXPECT_EQ(a.TimerTimeList, "8:00");
-             EXPECT_EQ(Items(a.TimerIDs), std::vector<std::string>{"X"});
+             EXPECT_EQ(Items(a.TimerIDs), std::vector<std::string>{"ABC01234"});
              EXPECT_TRUE(a.WalkOptimizedIDs.IsEmpty());
          }},
         // The walk flag needs an ID to add.
         {"WalkOptimize=1\n", [](const CQuilvexApp& a) { EXPECT_TRUE(a.WalkOptimizedIDs.IsEmpty()); }},
     });
+}
+
+// A damaged or outdated file: flags outside their range, IDs the user information no longer holds.
+TEST_F(SettingsTest, TakesDamagedValuesTheSafeWay)
+{
+    ExpectLoads({
+        {"Timer=4294967295\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.Timer, 63u); }},
+        {"Timer=-64\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.Timer, 0u); }},
+        {"MailName=2\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.MailName, 1); }},
+        {"MailName=-1\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.MailName, 1); }},
+        {"MailName=0\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.MailName, 0); }},
+        {"StopAtPage=7\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.StopAtPage, 1); }},
+        {"StopAtPage=1\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.StopAtPage, 1); }},
+        {"StopAtPage=0\n", [](const CQuilvexApp& a) { EXPECT_EQ(a.StopAtPage, 0); }},
+        // The IDs come in any order with the list; only the configured ones stay.
+        {"TimerIDs=GONE0001,ABC01234,GONE0002\nTavixID=ABC01234\n",
+         [](const CQuilvexApp& a) { EXPECT_EQ(Items(a.TimerIDs), std::vector<std::string>{"ABC01234"}); }},
+        {"TavixID=ABC01234\nTimerIDs=GONE0001\n",
+         [](const CQuilvexApp& a) { EXPECT_TRUE(a.TimerIDs.IsEmpty()); }},
+    });
+    // Written back as read.
+    LoadFrom("MailName=5\nStopAtPage=3\n");
+    m_app->SaveSettings();
+    EXPECT_EQ(ValueOf(WrittenLines(), "MailName="), "1");
+    EXPECT_EQ(ValueOf(WrittenLines(), "StopAtPage="), "1");
+}
+
+// Checked once the access points are loaded: a group deleted since is no group at all.
+TEST_F(SettingsTest, ATimedAccessGroupThatIsGoneBecomesNone)
+{
+    struct Case {
+        const char* stored;
+        std::vector<const char*> groups;
+        const char* expected;
+    } cases[] = {
+        {"NIGHT", {"MORNING", "NIGHT"}, "NIGHT"},
+        {"DAY", {"MORNING", "NIGHT"}, ""},
+        {"night", {"NIGHT"}, ""},
+        {"NIGHT", {}, ""},
+        {"", {"NIGHT"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CQuilvexApp app;
+        app.m_pAccessPoints = std::make_unique<CAPSet>();
+        for (const char* name : c.groups) {
+            auto* group = new CAPGroup;
+            group->m_strName = name;
+            app.m_pAccessPoints->m_groups.AddTail(group);
+        }
+        app.TimerAccessPoint = c.stored;
+        app.ForgetMissingTimerGroup();
+        EXPECT_EQ(app.TimerAccessPoint, c.expected);
+    }
+    CQuilvexApp withoutPoints;
+    withoutPoints.TimerAccessPoint = "NIGHT";
+    withoutPoints.ForgetMissingTimerGroup();
+    EXPECT_EQ(withoutPoints.TimerAccessPoint, "");
 }
 
 TEST_F(SettingsTest, ReadsTheOldPasswordKey)

@@ -1,10 +1,12 @@
 // The timed access: the time list's matcher and the once-a-minute check of the main frame's tick on
 // the manual clock.
-#include "core/TimeList.h"
 #include "autopilot/AccessPoint.h"
+#include "core/TimeList.h"
+#include "platform/base/Resources.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "res/resource.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/support/ErrorLogEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -136,14 +138,18 @@ TEST_F(TimedAccessTest, TheGroupComesFromTheAccessPointsAndTheBrowseModeSwitches
         bool idListed;     // the first user's ID is among TimerIDs
         bool noIdMessage;  // 10200 shown
         bool switchedMode; // the browse mode went to ViewModeSwitch
+        bool noGroupLogged; // 10022 in the error log
     } cases[] = {
-        {"no such group", "DAY", true, false, false},
-        {"group, no listed ID", "NIGHT", false, true, false},
-        {"group and ID", "NIGHT", true, false, true},
+        {"no such group", "DAY", true, false, false, true},
+        {"no group", "", true, false, false, true},
+        {"group, no listed ID", "NIGHT", false, true, false, false},
+        {"group and ID", "NIGHT", true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_folder.Path("data/ERRORLOG.TXT"));
         CStartupTestApp& app = NewApp();
+        app.m_strDataFolder = m_data.c_str();
         app.m_pAccessPoints = std::make_unique<CAPSet>();
         for (const char* name : {"MORNING", "NIGHT"}) {
             auto* group = new CAPGroup;
@@ -165,6 +171,11 @@ TEST_F(TimedAccessTest, TheGroupComesFromTheAccessPointsAndTheBrowseModeSwitches
         EXPECT_EQ(boxes.UnusedRules(), 0);
         EXPECT_EQ(boxes.Shown().size(), c.noIdMessage ? 1u : 0u);
         EXPECT_EQ(app.ViewMode[0], c.switchedMode ? 1 : 0);
+        const std::string log =
+            m_folder.Exists("data/ERRORLOG.TXT") ? m_folder.Read("data/ERRORLOG.TXT") : "";
+        const std::vector<std::string> logged = ErrorLogMessages(log);
+        const std::vector<std::string> expected = {LoadStringResource(IDS_10022)};
+        EXPECT_EQ(logged, c.noGroupLogged ? expected : std::vector<std::string>{}) << log;
     }
 }
 
