@@ -6,6 +6,7 @@
 // letters, the messages that name a menu path; and the browse mode's range.
 #include "app/AppServices.h"
 #include "app/MainFrame.h"
+#include "browser/ForumSelectFrame.h"
 #include "comm/CommLine.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalFrame.h"
@@ -215,7 +216,7 @@ TEST_F(ServiceCommandsTest, MinimisedWindowsAreRestored)
             UINT command;
             std::function<CFrameWnd*()> frame;
         } cases[] = {
-            {IDM_FORUM, [&app] { return reinterpret_cast<CFrameWnd*>(app.m_pForumSelectFrame); }},
+            {IDM_FORUM, [&app] { return static_cast<CFrameWnd*>(app.m_pForumSelectFrame); }},
             {IDM_TERMINAL, [&app] { return static_cast<CFrameWnd*>(app.m_pTerminalFrame); }},
         };
         for (const auto& c : cases) {
