@@ -436,6 +436,13 @@ public:
     CTime m_LastTimerTick;
     int m_nTimerDepth = 0;
 
+    // ---- The first call, kept for the whole run: step 1's group and ID, the forums it found, and
+    // the forums chosen for step 2 ----
+    int m_nInitialWalkGroup = 0;
+    CString m_strInitialWalkID;
+    CStringList m_InitialWalkForums;
+    CStringList m_InitialWalkChosen;
+
     // ---- The persistent lists of this tree (null until start-up creates them) ----
     std::unique_ptr<CForumList> m_pForumList;
     std::unique_ptr<CDoneList> m_pDoneList;
@@ -564,6 +571,21 @@ private:
     afx_msg void OnTerminalSettings();
     afx_msg void OnWalkOptions();
     afx_msg void OnAutoDelete();
+    // The access menu (app/QuilvexAppAccessCommands.cpp).
+    afx_msg void OnUpdateBusy(CCmdUI* pCmdUI); // enabled while busy
+    afx_msg void OnReservations();
+    afx_msg void OnWalkList();
+    afx_msg void OnAccess();
+    afx_msg void OnLoginOnly();
+    afx_msg void OnInitialWalk();
+    afx_msg void OnInitialWalkChoose();
+    afx_msg void OnTimerAccess();
+    afx_msg void OnUpdateTimerAccess(CCmdUI* pCmdUI);
+    afx_msg void OnDisconnect();
+    afx_msg void OnErrorLog();
+    // The terminal window shown, or opened for the group; its document when it has a view to run
+    // an access in.
+    CTerminalDoc* OpenAccessTerminal(int group);
     // The selector windows' commands: the open window brought forward, or a new one.
     afx_msg void OnSelectorCommand(UINT id);
     void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);

@@ -89,8 +89,10 @@ void HoldSplitForums(CToDoList* reservations)
                     kHoldUntilReleased;
         for (POSITION item = reservations->GetHeadPosition(); item;) {
             auto* reservation = static_cast<CToDoItem*>(reservations->GetNext(item));
-            if (reservation->m_strArea == forum)
+            if (reservation->m_strArea == forum) {
                 reservation->m_nHoldState = kHoldUntilReleased;
+                reservations->NoteChange();
+            }
         }
     }
 }

@@ -41,9 +41,20 @@ BEGIN_MESSAGE_MAP(CReserveListDlg, CQvxDialog)
     ON_CONTROL_RANGE(BN_CLICKED, 543, 566, OnHold)
     ON_BN_CLICKED(kInfoButton, OnInfo)
     ON_BN_CLICKED(kDeleteButton, OnDelete)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
-CReserveListDlg::CReserveListDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd) {}
+CReserveListDlg::CReserveListDlg(CWnd* pParentWnd) : CQvxDialog(IDD, pParentWnd)
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        ++app->m_nTimerDepth;
+}
+
+CReserveListDlg::~CReserveListDlg()
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        --app->m_nTimerDepth;
+}
 
 void CReserveListDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -70,8 +81,19 @@ std::vector<int> CReserveListDlg::SelectedLines() const
 
 CToDoItem* CReserveListDlg::ItemAtLine(int line) const
 {
-    POSITION pos = m_pList ? m_pList->FindIndex(line) : nullptr;
-    return pos ? static_cast<CToDoItem*>(m_pList->GetAt(pos)) : nullptr;
+    if (!m_pList || line < 0 || line >= int(m_lineItems.size()))
+        return nullptr;
+    CToDoItem* item = m_lineItems[size_t(line)];
+    return m_pList->Find(item) ? item : nullptr;
+}
+
+std::vector<CToDoItem*> CReserveListDlg::SelectedItems() const
+{
+    std::vector<CToDoItem*> items;
+    for (int line : SelectedLines())
+        if (CToDoItem* item = ItemAtLine(line))
+            items.push_back(item);
+    return items;
 }
 
 CToDoItem* CReserveListDlg::SingleSelection() const
@@ -82,28 +104,41 @@ CToDoItem* CReserveListDlg::SingleSelection() const
 
 void CReserveListDlg::FillList(BOOL keepSelection)
 {
-    const std::vector<int> kept = keepSelection ? SelectedLines() : std::vector<int>();
+    const std::vector<CToDoItem*> kept = keepSelection ? SelectedItems() : std::vector<CToDoItem*>();
     m_List.ResetContent();
+    m_lineItems.clear();
     int longest = 0;
     if (m_pList) {
         for (POSITION pos = m_pList->GetHeadPosition(); pos;) {
-            const CString text = static_cast<CToDoItem*>(m_pList->GetNext(pos))->GetDisplayText();
+            auto* item = static_cast<CToDoItem*>(m_pList->GetNext(pos));
+            const CString text = item->GetDisplayText();
             longest = std::max(longest, text.GetLength());
             m_List.AddString(text);
+            m_lineItems.push_back(item);
         }
+        m_nShownChange = m_pList->GetChangeCount();
     }
     const int averageWidth = LOWORD(GetDialogBaseUnits());
     m_List.SetHorizontalExtent(std::min(32000, (longest + 2) * averageWidth));
-    for (int line : kept)
-        m_List.SetSel(line, TRUE);
+    for (size_t line = 0; line < m_lineItems.size(); ++line)
+        if (std::find(kept.begin(), kept.end(), m_lineItems[line]) != kept.end())
+            m_List.SetSel(int(line), TRUE);
+}
+
+LRESULT CReserveListDlg::OnKickIdle(WPARAM, LPARAM)
+{
+    if (m_pList && m_pList->GetChangeCount() != m_nShownChange) {
+        FillList(TRUE);
+        UpdateButtons();
+    }
+    return 0;
 }
 
 void CReserveListDlg::UpdateButtons()
 {
     const HWND focus = ::GetFocus();
-    const std::vector<int> lines = SelectedLines();
     const CToDoItem* single = SingleSelection();
-    const BOOL any = !lines.empty();
+    const BOOL any = !SelectedItems().empty();
     auto enable = [this](int id, BOOL on) {
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(on);
@@ -135,10 +170,7 @@ void CReserveListDlg::SetHold(int n)
 {
     const CQuilvexApp* app = GetQuilvexApp();
     CWalkList* walk = m_bWalkMode && app ? app->m_pWalkList.get() : nullptr;
-    for (int line : SelectedLines()) {
-        CToDoItem* item = ItemAtLine(line);
-        if (!item)
-            continue;
+    for (CToDoItem* item : SelectedItems()) {
         item->m_nHoldState = n;
         if (walk)
             walk->FindOrAddRoom(item->m_strArea, item->m_strSubArea)->m_nHoldState = n;
@@ -202,17 +234,13 @@ void CReserveListDlg::ShowItemInfoDialog(CToDoItem* item)
 
 void CReserveListDlg::OnDelete()
 {
-    std::vector<int> lines = SelectedLines();
-    if (lines.empty() || m_bWalkMode)
+    if (SelectedItems().empty() || m_bWalkMode)
         return;
     if (AfxMessageBox(IDS_10107, MB_YESNO) != IDYES)
         return;
-    std::sort(lines.rbegin(), lines.rend());
-    for (int line : lines) {
-        if (CToDoItem* item = ItemAtLine(line)) {
-            m_pList->RemoveAndDelete(item);
-            m_List.DeleteString(line);
-        }
-    }
+    // Taken after the question: the list may have changed while it was asked.
+    for (CToDoItem* item : SelectedItems())
+        m_pList->RemoveAndDelete(item);
+    FillList(TRUE);
     UpdateButtons();
 }

@@ -55,6 +55,7 @@ CToDoList::~CToDoList()
 void CToDoList::Serialize(CArchive& ar)
 {
     SerializeOwnedList(ar, *this, RUNTIME_CLASS(CToDoItem));
+    NoteChange();
 }
 
 BOOL CToDoList::Load()
@@ -92,6 +93,7 @@ BOOL CToDoList::LoadSave(BOOL bSave)
 
 void CToDoList::AddSorted(CToDoItem* item)
 {
+    NoteChange();
     for (POSITION pos = GetHeadPosition(); pos;) {
         const POSITION at = pos;
         if (CToDoItem::Compare(static_cast<CToDoItem*>(GetNext(pos)), item)) {
@@ -116,28 +118,34 @@ void CToDoList::MoveMatching(CToDoList* dest, BOOL withAuto, BOOL withHeld, CStr
         if (ids && !item->m_strUserID.IsEmpty() && !ids->Find(item->m_strUserID))
             continue;
         RemoveAt(at);
+        NoteChange();
         dest->AddSorted(item);
     }
 }
 
 void CToDoList::RemoveAndDelete(CToDoItem* item)
 {
-    if (const POSITION pos = Find(item))
+    if (const POSITION pos = Find(item)) {
         RemoveAt(pos);
+        NoteChange();
+    }
     delete item;
 }
 
 void CToDoList::DeleteAll()
 {
     DeleteOwnedEntries(*this);
+    NoteChange();
 }
 
 void CToDoList::ClearHoldState(int n)
 {
     for (POSITION pos = GetHeadPosition(); pos;) {
         CToDoItem* item = static_cast<CToDoItem*>(GetNext(pos));
-        if (item->m_nHoldState == n)
+        if (item->m_nHoldState == n) {
             item->m_nHoldState = kHoldNone;
+            NoteChange();
+        }
     }
 }
 
@@ -179,6 +187,7 @@ void CToDoList::DropUnneededSendBookItems()
         if (MayHaveUnconfirmedMail(item->m_strUserID))
             continue;
         RemoveAt(at);
+        NoteChange();
         delete item;
     }
 }
@@ -242,6 +251,7 @@ void CToDoList::ReturnUserItems(CToDoList* dest)
 {
     while (!IsEmpty()) {
         CToDoItem* item = static_cast<CToDoItem*>(RemoveHead());
+        NoteChange();
         if (item->m_bAuto)
             delete item;
         else

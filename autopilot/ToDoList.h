@@ -50,12 +50,18 @@ public:
 
     BOOL IsDamaged() const { return m_bDamaged; }
 
+    // Counts the changes the list's own steps make (items in or out, holds released), so that a
+    // window showing the list can tell it is out of date; NoteChange for a change made from outside.
+    DWORD GetChangeCount() const { return m_nChanges; }
+    void NoteChange() { ++m_nChanges; }
+
 private:
     CToDoItem* ItemAt(POSITION pos) const { return static_cast<CToDoItem*>(GetAt(pos)); }
     // Takes every item out; the user's ones (any hold state) go to dest, the rest is deleted.
     void ReturnUserItems(CToDoList* dest);
 
     BOOL m_bDamaged = FALSE;
+    DWORD m_nChanges = 0;
 };
 
 // The application's three lists, for the program's lifetime.

@@ -268,7 +268,8 @@ TEST_F(AccessDialogCall, TheDialDialogDialsOnlyOrLogsIn)
     }
 }
 
-// A refused password is logged; the error-log viewer shows those entries last, the caret after them.
+// A refused password is logged; the run the user started ends by opening the error-log viewer, which
+// shows those entries last, the caret after them.
 TEST_F(AccessDialogCall, TheErrorLogShowsARefusedPasswordLast)
 {
     NewHost();
@@ -276,10 +277,6 @@ TEST_F(AccessDialogCall, TheErrorLogShowsARefusedPasswordLast)
     CStringList ids;
     ids.AddTail("QVX00001");
     CToDoList none;
-    m_doc->StartAutoPilot(new CCallAP(0, TRUE, FALSE, FALSE, FALSE, TRUE, &none, FALSE, &ids, TRUE), FALSE);
-    ASSERT_TRUE(RunToEnd());
-    EXPECT_FALSE(Has(Record(), "BYE"));
-
     CDialogResponder dialogs;
     dialogs.OnHelpId(IDD_ERROR_LOG, [](HWND hwnd) {
         const std::string text = ControlText(hwnd, IDC_ERRORLOG_TEXT);
@@ -299,8 +296,12 @@ TEST_F(AccessDialogCall, TheErrorLogShowsARefusedPasswordLast)
         EXPECT_EQ(end, text.size());
         ClickNow(hwnd, IDCANCEL);
     });
-    CErrorLogDlg dialog;
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    m_doc->StartAutoPilot(new CCallAP(0, TRUE, FALSE, FALSE, FALSE, TRUE, &none, FALSE, &ids, TRUE), FALSE);
+    ASSERT_TRUE(RunToEnd());
+    // The idle time after the next message delivers what the run's end queued.
+    m_frame->PostMessage(WM_NULL);
+    PumpPending();
+    EXPECT_FALSE(Has(Record(), "BYE"));
     EXPECT_EQ(dialogs.UnusedRules(), 0);
 }
 
