@@ -93,17 +93,18 @@ TEST_F(WholeProgramAccessTest, OneAccessWorksEveryArea)
     ASSERT_EQ(m_run.RunAccess(), 0) << m_run.Output();
 
     EXPECT_EQ(ErrorLogMessages(Data("ERRORLOG.TXT")), std::vector<std::string>{}) << Data("ERRORLOG.TXT");
-    InDataFolder([](CQuilvexApp&) {
+    const std::string theme = m_run.BBSTheme();
+    InDataFolder([&](CQuilvexApp&) {
         CToDoList left;
         left.Load();
         EXPECT_EQ(left.GetCount(), 0) << "every reservation was carried out";
         CWalkList walk;
         walk.LoadSave(FALSE);
-        for (const auto& [area, key] : std::vector<std::pair<const char*, const char*>>{
+        for (const auto& [area, key] : std::vector<std::pair<const char*, std::string>>{
                  {"FEVERY", "ROOM01"}, {"FEVERY", "L01"}, {"FEVERY", "ANN"}, {"FEVERY", "BUL"},
-                 {"KIOSA", "GRP1"}, {"CLIP", "CLIP0000"}}) {
+                 {"BBS", theme}, {"KIOSA", "GRP1"}, {"CLIP", "CLIP0000"}}) {
             const CForumWalkData* forum = walk.FindForum(area);
-            const CRoomWalkData* entry = forum ? forum->Find(key) : nullptr;
+            const CRoomWalkData* entry = forum ? forum->Find(key.c_str()) : nullptr;
             ASSERT_NE(entry, nullptr) << area << " " << key;
             EXPECT_NE(entry->m_LastWalkTime, CRoomWalkData::NeverWalked()) << area << " " << key;
         }
