@@ -61,14 +61,9 @@ struct SettingsCommand {
 };
 
 const SettingsCommand kSettingsCommands[] = {
-    {IDM_USER_INFO, 123, false},
-    {IDM_ACCESS_POINTS_EASY, 362, false},
-    {IDM_ACCESS_METHOD, 350, false},
-    {IDM_ACCESS_POINTS, 351, false},
-    {IDM_ENCRYPT_SCRIPT, 365, true},
-    {IDM_TERMINAL_SETTINGS, 205, true},
-    {IDM_WALK_OPTIONS, 169, true},
-    {IDM_AUTO_DELETE, 340, true},
+    {IDM_USER_INFO, 123, false},     {IDM_ACCESS_POINTS_EASY, 362, false}, {IDM_ACCESS_METHOD, 350, false},
+    {IDM_ACCESS_POINTS, 351, false}, {IDM_ENCRYPT_SCRIPT, 365, true},      {IDM_TERMINAL_SETTINGS, 205, true},
+    {IDM_WALK_OPTIONS, 169, true},   {IDM_AUTO_DELETE, 340, true},
 };
 
 TEST_F(SettingsCommandsTest, EachCommandIsEnabledByItsRuleAndOpensItsDialog)
@@ -161,13 +156,13 @@ struct Binding {
     UINT dialog;
     int control;
     Change change;
-    const char* input;                // the text typed, or the line chosen
-    std::function<void(A&)> preset;   // the setting before the command
+    const char* input;              // the text typed, or the line chosen
+    std::function<void(A&)> preset; // the setting before the command
     std::function<std::string(const A&)> setting;
-    std::string before;               // the setting as preset
-    std::string after;                // the setting once the change came back
-    bool appliesOnCancel;             // a dialog that only closes keeps its input
-    int shownControl = 0;             // the control that shows the preset (check state), 0: control
+    std::string before;   // the setting as preset
+    std::string after;    // the setting once the change came back
+    bool appliesOnCancel; // a dialog that only closes keeps its input
+    int shownControl = 0; // the control that shows the preset (check state), 0: control
 };
 
 template <class T, class V> std::function<void(A&)> Set(T A::*member, V value)
@@ -180,25 +175,26 @@ template <class T> std::function<std::string(const A&)> Get(T A::*member)
 }
 
 // A check box preset off that the click turns on.
-template <class T> Binding Check(const char* name, UINT command, UINT dialog, int control, T A::*member,
-                                 bool appliesOnCancel = false)
+template <class T>
+Binding Check(const char* name, UINT command, UINT dialog, int control, T A::*member,
+              bool appliesOnCancel = false)
 {
-    return {name, command, dialog, control, Change::Click, "", Set(member, 0), Get(member), "0", "1",
-            appliesOnCancel};
+    return {name,           command,     dialog, control, Change::Click,  "",
+            Set(member, 0), Get(member), "0",    "1",     appliesOnCancel};
 }
 template <class T, class V>
-Binding Edit(const char* name, UINT command, UINT dialog, int control, T A::*member, V before, const char* typed,
-             std::string after, bool appliesOnCancel = false)
+Binding Edit(const char* name, UINT command, UINT dialog, int control, T A::*member, V before,
+             const char* typed, std::string after, bool appliesOnCancel = false)
 {
-    return {name,        command, dialog, control, Change::Type, typed, Set(member, before), Get(member),
-            AsText(T(before)), after, appliesOnCancel};
+    return {name,        command,           dialog, control,        Change::Type, typed, Set(member, before),
+            Get(member), AsText(T(before)), after,  appliesOnCancel};
 }
 
 std::vector<Binding> AllBindings()
 {
-    const UINT T = IDM_TERMINAL_SETTINGS, W = IDM_WALK_OPTIONS, F = IDM_FILE_OPTIONS, B = IDM_BROWSER_SETTINGS,
-               E = IDM_EDITOR_SETTINGS, X = IDM_EXTERNAL_TOOLS, S = IDM_SOUNDS, K = IDM_WINDOWS_FONTS,
-               C = IDM_CONFIRMATIONS;
+    const UINT T = IDM_TERMINAL_SETTINGS, W = IDM_WALK_OPTIONS, F = IDM_FILE_OPTIONS,
+               B = IDM_BROWSER_SETTINGS, E = IDM_EDITOR_SETTINGS, X = IDM_EXTERNAL_TOOLS, S = IDM_SOUNDS,
+               K = IDM_WINDOWS_FONTS, C = IDM_CONFIRMATIONS;
     return {
         Check("raw log", T, 205, 348, &A::KeepRawLog),
         Edit("time-out", T, 205, 300, &A::TimeOut, 45u, "120", "120"),
@@ -215,8 +211,8 @@ std::vector<Binding> AllBindings()
         Check("journal", T, 205, 1015, &A::WhatsNew),
         // The walk options close only by keeping what they show.
         Edit("date shift", W, 169, 454, &A::DaysLibGap, 3u, "12", "12", true),
-        {"titles by SEArch", W, 169, 455, Change::Click, "", Set(&A::LibUseSca, 1), Get(&A::LibUseSca), "1", "0",
-         true, 456},
+        {"titles by SEArch", W, 169, 455, Change::Click, "", Set(&A::LibUseSca, 1), Get(&A::LibUseSca), "1",
+         "0", true, 456},
         Check("comments", W, 169, 1079, &A::DoReadInParentLinkMode, true),
         Check("board", W, 169, 1176, &A::BulReadAfterCom, true),
         Check("renewal", W, 169, 1229, &A::CheckLastMesNumber, true),
@@ -228,23 +224,25 @@ std::vector<Binding> AllBindings()
         Check("text file warning", F, 184, 1222, &A::AddTextFileWarning),
         Edit("disk warning", F, 184, 1093, &A::DiskFreeLowWarning, 10.0, "12.5", "12.5"),
         Edit("disk threshold", F, 184, 1092, &A::DiskFreeLowThreshold, 5.0, "2.5", "2.5"),
-        {"reverse library order", B, 225, 622, Change::Click, "", Set(&A::LibOrder, 0), Get(&A::LibOrder), "0",
-         "1", false, 623},
+        {"reverse library order", B, 225, 622, Change::Click, "", Set(&A::LibOrder, 0), Get(&A::LibOrder),
+         "0", "1", false, 623},
         Check("auto horizontal scroll", B, 225, 775, &A::TitleAutoHScroll),
         Check("horizontal scroll bar", B, 225, 774, &A::TitleHScroll),
-        {"no mode switch", B, 225, 793, Change::Click, "", Set(&A::ViewModeSwitch, 1), Get(&A::ViewModeSwitch),
-         "1", "-1", false, 791},
+        {"no mode switch", B, 225, 793, Change::Click, "", Set(&A::ViewModeSwitch, 1),
+         Get(&A::ViewModeSwitch), "1", "-1", false, 791},
         {"unread mode switch", B, 225, 792, Change::Click, "", Set(&A::ViewModeSwitch, -1),
          Get(&A::ViewModeSwitch), "-1", "0", false, 793},
         Check("input method", B, 225, 1096, &A::IMEControl),
         Check("keep check mark", B, 225, 1097, &A::PreserveCheckMark),
         // Only bit 0 reaches the dialog; it comes back as 0 or 1.
-        {"extracted names", B, 225, 1234, Change::Click, "", Set(&A::MailName, 3), Get(&A::MailName), "3", "0", false},
+        {"extracted names", B, 225, 1234, Change::Click, "", Set(&A::MailName, 3), Get(&A::MailName), "3",
+         "0", false},
         Check("hide encoded text", B, 225, 1352, &A::HideEncodedText),
         // The editor settings apply whatever the dialog's end.
         Edit("line width", E, 133, 596, &A::MesEditColumns, 72, "70", "70", true),
         Edit("hanging margin", E, 133, 597, &A::MesEditExtraColumns, 2, "4", "4", true),
-        {"tab", E, 133, 1219, Change::Choose, "0", Set(&A::MesEditTab, 2), Get(&A::MesEditTab), "2", "0", true},
+        {"tab", E, 133, 1219, Change::Choose, "0", Set(&A::MesEditTab, 2), Get(&A::MesEditTab), "2", "0",
+         true},
         Edit("not at line start", E, 133, 603, &A::MesEditBadForBegin, "、", "。", "。", true),
         Edit("not at line end", E, 133, 604, &A::MesEditBadForEnd, "（", "「", "「", true),
         Check("line ends", E, 133, 1218, &A::MesEditShowNewline, true),
@@ -262,8 +260,8 @@ std::vector<Binding> AllBindings()
         Check("restore windows", K, 242, 711, &A::RestoreWS, true),
         Edit("window limit", K, 242, 710, &A::MaxWindows, 8, "12", "12", true),
         Edit("workspace records", K, 242, 851, &A::MaxWSItems, 300, "500", "500", true),
-        {"gray dialogs", K, 242, 1231, Change::Click, "", Set(&A::GrayDialog, 0), Get(&A::GrayDialog), "0", "1",
-         true, 1230},
+        {"gray dialogs", K, 242, 1231, Change::Click, "", Set(&A::GrayDialog, 0), Get(&A::GrayDialog), "0",
+         "1", true, 1230},
         Check("confirm deletion", C, 309, 1019, &A::ConfirmBeforeDelete),
         Check("no more articles", C, 309, 1018, &A::NoArticleMessage),
         Check("reservation done", C, 309, 1017, &A::ReservationMessage),
@@ -296,7 +294,8 @@ void ChangeControl(HWND dialog, const Binding& b)
         break;
     case Change::Choose:
         SendDlgItemMessage(dialog, b.control, CB_SETCURSEL, WPARAM(std::stoi(b.input)), 0);
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(b.control, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, b.control)));
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(b.control, CBN_SELCHANGE),
+                    LPARAM(GetDlgItem(dialog, b.control)));
         break;
     }
 }
@@ -324,10 +323,10 @@ TEST_F(SettingsCommandsTest, EveryBoundControlComesBackOnOkAndOnlyThen)
                 boxes.OnMessage(IDS_10319, IDOK, CMessageBoxResponder::Repeat::Always);
                 app.m_pMainWnd->SendMessage(WM_COMMAND, b.command);
                 EXPECT_EQ(dialogs.UnusedRules(), 0);
-                const std::string expectedShown =
-                    b.change == Change::Type ? b.before
-                    : b.change == Change::Choose ? b.before
-                    : b.shownControl ? "1" : (b.before == "0" ? "0" : "1");
+                const std::string expectedShown = b.change == Change::Type     ? b.before
+                                                  : b.change == Change::Choose ? b.before
+                                                  : b.shownControl             ? "1"
+                                                                   : (b.before == "0" ? "0" : "1");
                 EXPECT_EQ(shown, expectedShown);
                 const bool applied = button == IDOK || b.appliesOnCancel;
                 EXPECT_EQ(b.setting(app), applied ? b.after : b.before);
@@ -349,7 +348,8 @@ protected:
 void PaintAll(CWnd* main)
 {
     ::InvalidateRect(main->GetSafeHwnd(), nullptr, TRUE);
-    for (HWND child = ::GetWindow(main->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = ::GetWindow(main->GetSafeHwnd(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
         ::InvalidateRect(child, nullptr, TRUE);
     std::function<void(HWND)> invalidate = [&](HWND parent) {
         for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
