@@ -6,6 +6,7 @@
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
 #include "platform/base/CFile.h"
+#include "store/BillList.h"
 #include "tests/e2e/run/EveryAreaRun.h"
 #include "tests/support/ErrorLogEntries.h"
 #include "tests/support/RecordText.h"
@@ -174,6 +175,15 @@ TEST_F(WholeProgramAccessTest, OneAccessWorksEveryArea)
     }
     EXPECT_EQ(Data("DOWNLOAD/TOOL.LZH"), FixtureFile("forums/files/tool.lzh"));
     EXPECT_EQ(Data("DOWNLOAD/REPORT.BIN"), FixtureFile("mail/QVX00001/report.bin"));
+    // The statement of this month was taken.
+    InDataFolder([](CQuilvexApp&) {
+        CBillList bills;
+        bills.LoadSave(FALSE);
+        const CBillData* bill = bills.FindOrAdd("QVX00001", FALSE);
+        ASSERT_NE(bill, nullptr);
+        EXPECT_EQ(bill->m_nValid, 1);
+        EXPECT_EQ(bill->m_lCount, 1234);
+    });
     // The home party is registered for the windows, though no access works home parties.
     EXPECT_TRUE(std::filesystem::is_directory(m_run.DataFolder() + "/HP"));
     EXPECT_FALSE(Data("HPDB.DAT").empty());
