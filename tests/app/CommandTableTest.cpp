@@ -552,50 +552,63 @@ const std::set<UINT> kFrameCommands = {IDM_VIEW_TOOLBAR,   IDM_VIEW_STATUS_BAR, 
                                        IDM_WINDOW_CASCADE, IDM_WINDOW_TILE_HORZ,  IDM_WINDOW_ARRANGE,
                                        IDM_CLOSE_ALL,      IDM_CUSTOMIZE_TOOLBAR, IDM_APP_EXIT};
 
-// What the weekly news window answers of the main menu (its frame, views and document); the rest
-// of the windows' commands belong to the editor, the mail, the rooms and the home parties.
-const std::set<UINT> kAnsweredByNewsWindow = {
+// What every title window answers of the main menu (its frame, views and document); the rest of
+// the windows' commands belong to the editor, the rooms and the home parties.
+const std::set<UINT> kAnsweredByTitleWindows = {
     IDM_COMPACT_TEXT_FILE, IDM_EXPORT_TEXT,          IDM_ATTACHMENTS,
     IDM_EDIT_COPY,         IDM_EDIT_SELECT_ALL,      IDM_SEARCH_TEXT,
     IDM_CHANGE_MARKS,      IDM_SELECT_MARKED,        IDM_SELECT_THREAD,
     IDM_DELETE_ARTICLES,   IDM_NEXT_ARTICLE_AT_ONCE, IDM_PREV_ARTICLE_AT_ONCE,
     IDM_COMMENTED_ARTICLE, IDM_ARTICLE_BY_NUMBER,    IDM_TREE,
-    IDM_WALK_LIST,         IDM_DOWNLOAD_RESERVE,
+    IDM_WALK_LIST,
 };
 
 // With a title window active, every main-menu command that is neither the application's nor the
 // frame's is answered by that window or, when the window has no handler, disabled.
 TEST_F(CommandTableTest, TheWindowsCommandsAreAnsweredByTheActiveTitleWindow)
 {
+    struct Case {
+        UINT command;               // opens the window
+        std::set<UINT> ownCommands; // its document's, beside every title window's
+    } cases[] = {
+        {IDM_WEEKLY_NEWS, {IDM_DOWNLOAD_RESERVE}},
+        {IDM_BILL, {IDM_DOWNLOAD_RESERVE}},
+        {IDM_PROFILE, {IDM_DOWNLOAD_RESERVE, IDM_UPLOAD_RESERVE}},
+        {IDM_MAIL1, {IDM_DOWNLOAD_RESERVE, IDM_UPLOAD_RESERVE, IDM_DELETE_ATTACHMENTS}},
+    };
     ASSERT_TRUE(StartAndExit([&](CStartupTestApp&) {
         ShowEveryButton();
-        CloseAllWindows();
-        Frame()->SendMessage(WM_COMMAND, IDM_WEEKLY_NEWS);
-        PumpPending();
-        ASSERT_EQ(Children(Frame()).size(), 1u);
         std::vector<UINT> ids;
         MenuCommands(::GetMenu(Frame()->GetSafeHwnd()), ids);
-        int checked = 0;
-        for (UINT id : ids) {
-            const Row* row = RowOf(id);
-            if ((row && row->rule != Rule::Window && id != IDM_WALK_LIST) || kFrameCommands.count(id))
-                continue;
-            SCOPED_TRACE(id);
-            ++checked;
-            const std::string who = Answerer(Frame(), id);
-            if (kAnsweredByNewsWindow.count(id)) {
-                EXPECT_NE(who, "") << "no handler";
-                EXPECT_NE(who, "CWinApp");
-                EXPECT_NE(who, "CMainFrame");
-            } else {
-                EXPECT_EQ(who, "");
-                EXPECT_FALSE(MenuItem(Frame(), id).enabled);
-                if (OnToolbar(id)) {
-                    EXPECT_FALSE(ToolbarButton(Frame(), id).enabled);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command);
+            CloseAllWindows();
+            Frame()->SendMessage(WM_COMMAND, c.command);
+            PumpPending();
+            ASSERT_EQ(Children(Frame()).size(), 1u);
+            int answered = 0;
+            for (UINT id : ids) {
+                const Row* row = RowOf(id);
+                if ((row && row->rule != Rule::Window && id != IDM_WALK_LIST) || kFrameCommands.count(id))
+                    continue;
+                SCOPED_TRACE(id);
+                const std::string who = Answerer(Frame(), id);
+                if (kAnsweredByTitleWindows.count(id) || c.ownCommands.count(id)) {
+                    ++answered;
+                    EXPECT_NE(who, "") << "no handler";
+                    EXPECT_NE(who, "CWinApp");
+                    EXPECT_NE(who, "CMainFrame");
+                } else {
+                    EXPECT_EQ(who, "");
+                    EXPECT_FALSE(MenuItem(Frame(), id).enabled);
+                    if (OnToolbar(id)) {
+                        EXPECT_FALSE(ToolbarButton(Frame(), id).enabled);
+                    }
                 }
             }
+            EXPECT_EQ(answered, int(kAnsweredByTitleWindows.size() + c.ownCommands.size()));
         }
-        EXPECT_GE(checked, int(kAnsweredByNewsWindow.size()));
+        CloseAllWindows();
     }));
 }
 
