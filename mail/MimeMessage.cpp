@@ -126,7 +126,8 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
         length = available;
     std::string bytes(length, '\0');
     file.Seek(LONG(offset), CFile::begin);
-    // Read in pieces that stay in the cache while their line feeds are found.
+    // Read in pieces that stay in the cache while their line feeds and the lines beginning with '-'
+    // (a boundary's first byte) are found.
     std::vector<DWORD> feeds;
     feeds.reserve(length / 64 + 1);
     m_dashLines.clear();
@@ -136,9 +137,8 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
         const UINT read = file.Read(bytes.data() + got, piece);
         if (read == 0)
             break;
-        const size_t firstNew = feeds.size();
-        FindLineFeeds(bytes.data() + got, read, feeds, got);
-        NoteDashLines(bytes.data(), feeds, firstNew, got, got + read);
+        FindLineFeedsAndLeads(bytes.data() + got, read, feeds, got, got == 0 || bytes[got - 1] == '\n', '-',
+                              m_dashLines);
         got += read;
     }
     bytes.resize(got);
@@ -151,19 +151,6 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
 
 // ---- lines ----
 
-// Lines that begin with '-' (a boundary's first byte), noted while their bytes are in the cache:
-// of the lines beginning in the piece read[readStart, readEnd), those whose first byte it holds.
-void CMimeMessage::NoteDashLines(const char* text, const std::vector<DWORD>& feeds, size_t firstNew,
-                                 DWORD readStart, DWORD readEnd)
-{
-    // A line begins at the piece's start when the text does or the last piece ended a line.
-    if ((readStart == 0 || text[readStart - 1] == '\n') && readStart < readEnd && text[readStart] == '-')
-        m_dashLines.push_back(int(firstNew));
-    for (size_t i = firstNew; i < feeds.size(); ++i)
-        if (feeds[i] + 1 < readEnd && text[feeds[i] + 1] == '-')
-            m_dashLines.push_back(int(i) + 1);
-}
-
 void CMimeMessage::IndexLines(const std::vector<DWORD>& feeds)
 {
     const std::string& text = m_strSource.str();
@@ -171,12 +158,21 @@ void CMimeMessage::IndexLines(const std::vector<DWORD>& feeds)
     const int count = int(feeds.size()) + (cutLastLine ? 1 : 0);
     m_lineStarts.SetSize(count);
     m_lineLengths.SetSize(count);
-    DWORD from = 0;
-    for (int i = 0; i < count; ++i) {
-        const DWORD end = i < int(feeds.size()) ? feeds[size_t(i)] + 1 : DWORD(text.size());
-        m_lineStarts[i] = from;
-        m_lineLengths[i] = end - from;
-        from = end;
+    DWORD* const starts = m_lineStarts.GetData();
+    DWORD* const lengths = m_lineLengths.GetData();
+    const size_t lines = feeds.size();
+    if (lines > 0) {
+        starts[0] = 0;
+        lengths[0] = feeds[0] + 1;
+    }
+    for (size_t i = 1; i < lines; ++i) {
+        starts[i] = feeds[i - 1] + 1;
+        lengths[i] = feeds[i] - feeds[i - 1];
+    }
+    if (cutLastLine) {
+        const DWORD from = lines > 0 ? feeds[lines - 1] + 1 : 0;
+        starts[count - 1] = from;
+        lengths[count - 1] = DWORD(text.size()) - from;
     }
     m_hidden.SetSize(0);
     m_hidden.SetSize(count); // all shown
@@ -233,22 +229,26 @@ void CMimeMessage::HideLines(int first, int last)
         std::memset(m_hidden.GetData() + from, 1, size_t(to - from));
 }
 
+int CMimeMessage::NextLine(int from, BOOL shown) const
+{
+    const int count = m_hidden.GetSize();
+    if (from >= count)
+        return count;
+    const void* at = std::memchr(m_hidden.GetData() + from, shown ? 0 : 1, size_t(count - from));
+    return at ? int(static_cast<const BYTE*>(at) - m_hidden.GetData()) : count;
+}
+
 void CMimeMessage::BuildDisplayText()
 {
     // Lines stand one after another in the source: each run of shown lines is taken whole.
     std::string text;
     const int count = GetLineCount();
-    for (int i = 0; i < count;) {
-        if (m_hidden[i]) {
-            ++i;
-            continue;
-        }
-        const int first = i;
-        while (i < count && !m_hidden[i])
-            ++i;
+    for (int first = NextLine(0, TRUE); first < count; first = NextLine(first, TRUE)) {
+        const int end = NextLine(first, FALSE);
         const DWORD from = m_lineStarts[first];
-        const DWORD to = m_lineStarts[i - 1] + m_lineLengths[i - 1];
+        const DWORD to = m_lineStarts[end - 1] + m_lineLengths[end - 1];
         text.append(m_strSource.GetString() + from, size_t(to - from));
+        first = end;
     }
     m_strDisplayText = CString(std::move(text));
 }
@@ -607,7 +607,7 @@ void CMimeMessage::ScanEmbeddedFiles(int first)
     const int count = GetLineCount();
     for (int i = first < 0 ? 0 : first; i < count;) {
         if (m_hidden[i]) {
-            ++i;
+            i = NextLine(i, TRUE); // a part's body is hidden whole
             continue;
         }
         const int length = LineLength(i);

@@ -40,8 +40,6 @@ private:
     };
 
     static constexpr DWORD kReadPieceBytes = 256 * 1024;
-    void NoteDashLines(const char* text, const std::vector<DWORD>& feeds, size_t firstNew, DWORD readStart,
-                       DWORD readEnd);
     void IndexLines(const std::vector<DWORD>& feeds);
     void ParseHeaders();
     BOOL GetHeaderField(int line, int last, CString& field) const;
@@ -56,6 +54,8 @@ private:
     void AddAttachment(int first, int end, const CString& name, const CString& extension,
                        const CString& encoding, BOOL dropFinalLineEnd);
     void HideLines(int first, int last);
+    // The first line from from on that is shown (hidden, when shown is FALSE); the count for none.
+    int NextLine(int from, BOOL shown) const;
     void BuildDisplayText();
 
     // Line access: the bytes of a line and its length without the line end.

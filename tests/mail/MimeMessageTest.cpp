@@ -197,26 +197,99 @@ TEST_F(MimeMessageTest, BoundariesThatDoNotCloseOrAreGuessed)
     EXPECT_NE(Display().find("--guess--"), std::string::npos);
 }
 
+// The text with every CR LF made LF.
+std::string Lf(std::string text)
+{
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
 TEST_F(MimeMessageTest, BoundariesAtTheEdgesOfTheReadPiecesAreFound)
 {
     // The mail is read in pieces of 256 KB: a delimiter line that begins exactly at a piece's
-    // start, one byte after it, or whose line feed ends a piece, is a delimiter all the same.
+    // start, one byte after it, or whose line feed ends a piece, is a delimiter all the same, with
+    // CR LF and with LF line ends.
     const size_t piece = 256 * 1024;
-    for (int shift : {-3, -2, -1, 0, 1, 2}) {
-        std::string head = Mail({"MIME-Version: 1.0", "Content-Type: multipart/mixed; boundary=b", "", "--b",
-                                 "Content-Type: application/octet-stream; name=a.bin",
-                                 "Content-Transfer-Encoding: base64", ""});
-        // Base64 lines of 76 characters, then one to land the second delimiter where wanted.
-        const size_t target = size_t(int(piece) + shift);
-        while (head.size() + 78 + 78 < target)
-            head += std::string(76, 'A') + "\r\n";
-        const size_t last = target - head.size() - 2;
-        head += std::string(last, 'A') + "\r\n";
-        ASSERT_EQ(head.size(), target);
-        Parse(head + Crlf({"--b", "Content-Type: text/html", "", "<p>", "--b--"}));
-        ASSERT_EQ(m_message->GetAttachmentCount(), 2) << "delimiter at " << target;
-        EXPECT_EQ(m_message->GetAttachmentExtension(1), ".HTM");
-        EXPECT_EQ(Decode(1), "<p>");
+    for (bool lf : {false, true}) {
+        const std::string eol = lf ? "\n" : "\r\n";
+        for (int shift : {-3, -2, -1, 0, 1, 2}) {
+            std::string head = Mail({"MIME-Version: 1.0", "Content-Type: multipart/mixed; boundary=b", "", "--b",
+                                     "Content-Type: application/octet-stream; name=a.bin",
+                                     "Content-Transfer-Encoding: base64", ""});
+            if (lf)
+                head = Lf(head);
+            // Base64 lines of 76 characters, then one to land the second delimiter where wanted.
+            const size_t target = size_t(int(piece) + shift);
+            while (head.size() + 2 * (76 + eol.size()) < target)
+                head += std::string(76, 'A') + eol;
+            const size_t last = target - head.size() - eol.size();
+            head += std::string(last, 'A') + eol;
+            ASSERT_EQ(head.size(), target);
+            const std::string tail = Crlf({"--b", "Content-Type: text/html", "", "<p>", "--b--"});
+            Parse(head + (lf ? Lf(tail) : tail));
+            ASSERT_EQ(m_message->GetAttachmentCount(), 2) << "delimiter at " << target << (lf ? " (LF)" : "");
+            EXPECT_EQ(m_message->GetAttachmentExtension(1), ".HTM");
+            EXPECT_EQ(Decode(1), lf ? "<p>\n" : "<p>"); // only a CR LF is the boundary's
+        }
+    }
+}
+
+TEST_F(MimeMessageTest, LineEndsPartsWithoutHeadersAndCutMails)
+{
+    const std::vector<std::string> lines = {"MIME-Version: 1.0",
+                                            "Content-Type: multipart/mixed; boundary=b",
+                                            "",
+                                            "--b",
+                                            "",
+                                            "no header text",
+                                            "--b",
+                                            "Content-Type: application/octet-stream; name=a.bin",
+                                            "Content-Transfer-Encoding: base64",
+                                            "",
+                                            "aGVsbG8=",
+                                            "--b--"};
+    const std::string whole = Mail(lines);
+    const std::string shown = Crlf({"TITLE LINE", "    差出人：ABC12345 山田", "    題名：テスト", "", "",
+                                    "no header text"});
+    struct Case {
+        const char* name;
+        std::string text;
+        int attachments;
+        std::string display; // empty: only its end is looked at
+        std::string displayEnd;
+    };
+    const std::string cutInPart = whole.substr(0, whole.find("aGVsbG8=") + 4);
+    const Case cases[] = {
+        {"CR LF", whole, 1, shown, ""},
+        {"LF", Lf(whole), 1, Lf(shown), ""},
+        // A part of no header lines: its body is shown from the empty line on.
+        {"closing line without its line end", whole.substr(0, whole.size() - 2), 1, shown, ""},
+        {"LF, closing line without its line end", Lf(whole).substr(0, Lf(whole).size() - 1), 1, Lf(shown), ""},
+        // Cut inside a part: the parts before the last delimiter are handled, the rest is shown.
+        {"cut inside a part", cutInPart, 0, "", "Content-Transfer-Encoding: base64\r\n\r\naGVs"},
+        {"LF, cut inside a part", Lf(cutInPart), 0, "", "Content-Transfer-Encoding: base64\n\naGVs"},
+        {"cut inside the closing line", whole.substr(0, whole.size() - 5), 0, "", "aGVsbG8=\r\n--"},
+    };
+    for (const Case& c : cases) {
+        Parse(c.text);
+        ASSERT_EQ(m_message->GetAttachmentCount(), c.attachments) << c.name;
+        if (c.attachments) {
+            EXPECT_EQ(Decode(0), "hello") << c.name;
+        }
+        if (!c.display.empty()) {
+            EXPECT_EQ(Display(), c.display) << c.name;
+        } else {
+            EXPECT_TRUE(Display().ends_with(c.displayEnd)) << c.name << ": " << Display();
+        }
+        // Every line of the text is indexed once, the last one with or without its line end.
+        const MailLines indexed = m_message->GetLines();
+        DWORD next = 0;
+        for (int line = 0; line < m_message->GetLineCount(); ++line) {
+            EXPECT_EQ(indexed.lineStarts[line], next) << c.name << ", line " << line;
+            next += indexed.lineLengths[line];
+        }
+        EXPECT_EQ(size_t(next), c.text.size()) << c.name;
     }
 }
 
