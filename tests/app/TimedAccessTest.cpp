@@ -179,4 +179,15 @@ TEST_F(TimedAccessTest, TheGroupComesFromTheAccessPointsAndTheBrowseModeSwitches
     }
 }
 
+// A group named by SETTING.DAT that the access points no longer hold is no group once they are
+// loaded; the timer then logs 10022 instead of calling.
+TEST_F(TimedAccessTest, AStartForgetsATimerGroupThatIsGone)
+{
+    WriteSettings([](CQuilvexApp& writer) { writer.TimerAccessPoint = "GONE"; });
+    NewApp();
+    CString group = "unread";
+    ASSERT_TRUE(StartAndExit([&](CStartupTestApp& app) { group = app.TimerAccessPoint; }));
+    EXPECT_EQ(group, "");
+}
+
 } // namespace
