@@ -87,25 +87,54 @@ CString FormatTimeStamp14(const CTime& time)
     return text;
 }
 
-CTime ParseTimeStamp14(const CString& text)
+namespace {
+
+struct StampFields {
+    int year, month, day, hour, minute, second;
+};
+
+bool ReadStamp(const CString& text, StampFields& f)
 {
-    const CTime fallback(1987, 1, 1, 0, 0, 0);
     if (text.GetLength() < kStampLength)
-        return fallback;
+        return false;
     const char* s = text;
     for (int i = 0; i < kStampLength; ++i)
         if (!IsAsciiDigit(s[i]))
-            return fallback;
-    const int year = DigitsValue(s, 4);
-    const int month = DigitsValue(s + 4, 2);
-    const int day = DigitsValue(s + 6, 2);
-    const int hour = DigitsValue(s + 8, 2);
-    const int minute = DigitsValue(s + 10, 2);
-    const int second = DigitsValue(s + 12, 2);
-    if (year < kFirstStampYear || year > kLastStampYear || month < 1 || month > 12 || day < 1 || day > 31 ||
-        hour > 23 || minute > 59 || second > 59)
+            return false;
+    f = {DigitsValue(s, 4),     DigitsValue(s + 4, 2),  DigitsValue(s + 6, 2),
+         DigitsValue(s + 8, 2), DigitsValue(s + 10, 2), DigitsValue(s + 12, 2)};
+    return f.year >= kFirstStampYear && f.year <= kLastStampYear && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
+           f.day <= 31 && f.hour <= 23 && f.minute <= 59 && f.second <= 59;
+}
+
+} // namespace
+
+CTime ParseTimeStamp14(const CString& text)
+{
+    // The fallback is converted first whatever the text: the conversion takes a time that a clock
+    // change makes twice with the offset of its last call, and stamps have always been read so.
+    const CTime fallback(1987, 1, 1, 0, 0, 0);
+    StampFields f;
+    if (!ReadStamp(text, f))
         return fallback;
-    return CTime(year, month, day, hour, minute, second);
+    return CTime(f.year, f.month, f.day, f.hour, f.minute, f.second);
+}
+
+CTime CStampTimes::Parse(const CString& text)
+{
+    StampFields f;
+    if (!ReadStamp(text, f))
+        return CTime(1987, 1, 1, 0, 0, 0);
+    const int key = (f.year * 12 + f.month - 1) * 31 + f.day - 1;
+    Day& day = m_days[size_t(key) % kDays];
+    if (day.key != key) {
+        const std::int64_t midnight = CTime(f.year, f.month, f.day, 0, 0, 0).GetTime();
+        const std::int64_t next = CTime(f.year, f.month, f.day + 1, 0, 0, 0).GetTime();
+        day = {key, next - midnight == 24 * 3600, midnight};
+    }
+    if (!day.plain)
+        return ParseTimeStamp14(text);
+    return CTime(day.midnight + f.hour * 3600 + f.minute * 60 + f.second);
 }
 
 CString FormatDate6(const CTime& time)

@@ -5,12 +5,32 @@
 #include "platform/base/CTime.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
+#include <cstdint>
+#include <vector>
 
 // ---- Times and dates (local time) ----
 // "YYYYMMDDhhmmss", the stamp of every text data file.
 CString FormatTimeStamp14(const CTime& time);
 // 1987-01-01 00:00:00 for a text that is not such a stamp of the years 1980 to 2035.
 CTime ParseTimeStamp14(const CString& text);
+
+// The stamps of one run of records (an import), read as ParseTimeStamp14 reads them. The records of
+// a capture share few days: each day's midnight is converted once and the time of day added to it,
+// except on a day of a clock change (summer time), whose stamps are converted one by one. The zone
+// is the one in force while the run lasts.
+class CStampTimes {
+public:
+    CTime Parse(const CString& text);
+
+private:
+    struct Day {
+        int key = -1; // year, month and day; -1: none yet
+        bool plain = false; // 24 hours long
+        std::int64_t midnight = 0;
+    };
+    static constexpr size_t kDays = 512; // more days than a capture holds
+    std::vector<Day> m_days = std::vector<Day>(kDays);
+};
 // "YYMMDD" and "YY/MM/DD".
 CString FormatDate6(const CTime& time);
 CString FormatDateSlashed(const CTime& time);

@@ -82,7 +82,7 @@ BOOL CAnnDoc::ReadContents(const char* capturePath, WORD baseFlags)
             continue;
         }
         AIdxRecord record{};
-        record.lTime = LONG(ParseTimeStamp14(line.Mid(kMarkerLength, 14)).GetTime());
+        record.lTime = LONG(import.ParseStamp(line.Mid(kMarkerLength, 14)).GetTime());
         WORD flags = WORD(baseFlags | kImportedFlags);
         ApplyMarkRule(setting, flags);
         record.wFlags = flags;

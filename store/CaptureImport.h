@@ -2,6 +2,7 @@
 // The steps that every capture reader of the area documents shares: the text file opened for
 // appending (with its header line first), the capture opened through the capture line reader, the
 // progress in the status pane, and what follows the last article.
+#include "core/Conversions.h"
 #include "core/ShareFile.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -27,6 +28,9 @@ public:
     // The capture's next line ("\n" at its end); FALSE at the end.
     BOOL ReadLine(CString& line) { return m_Reader.ReadLine(line); }
     BOOL IsMarkerLine() const { return m_Reader.IsMarkerLine(); }
+    // A record marker's "YYYYMMDDhhmmss" stamp as ParseTimeStamp14 reads it, the day's midnight
+    // converted once for all the records of the day.
+    CTime ParseStamp(const CString& stamp) { return m_Stamps.Parse(stamp); }
 
     // Appends one article's text (lines ending in "\n", stored with CR LF), and the record
     // separator when the document uses one. offset and the result: where the text lies and its
@@ -64,6 +68,7 @@ private:
     std::string m_strPendingText;
     DWORD m_dwTextEnd = 0; // the file's length before m_strPendingText
     CCaptureLineReader m_Reader;
+    CStampTimes m_Stamps;
     CString m_strSavedStatus;
     BOOL m_bStatusSaved = FALSE;
     int m_nCount = 0;

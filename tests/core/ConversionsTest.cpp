@@ -3,6 +3,8 @@
 
 #include "tests/support/ScopedEnv.h"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +52,48 @@ TEST_F(ConversionsTimeTest, TimeStampsReadBackAndBadOnesGiveTheFallback)
                             "19990031235958", "19991200235958", "19991231245958", "19991231236058",
                             "19991231235960", "1999 231235958", "1999-2-31235958"})
         EXPECT_EQ(ParseTimeStamp14(bad), fallback) << bad;
+}
+
+// The stamps of a run read as one by one, whatever stamps of the same or another day came before,
+// across day changes and the days the clocks change, in zones of whole-hour and half-hour changes,
+// and over more days than the run keeps.
+TEST(ConversionsStampZoneTest, AStampRunReadsEveryStampAsTheSingleReadDoes)
+{
+    std::vector<std::string> stamps = {
+        "20210313235959", "20210314000000", "20210314015959", "20210314023000", "20210314030000",
+        "20210315000000", "20211106235959", "20211107003000", "20211107013000", "20211107020000",
+        "20211107235959", "20211108000001", "20210328013000", "20210328023000", "20211031013000",
+        "20211003020000", "20211003023000", "20210404013000", "20210404020000", "19991231235959",
+        "20000101000000", "20000229120000", "20000231120000", "20210314120000", "20210314120001",
+        "20210314013000", "2021031412000", "20211307120000", "19870101000000", "x0210314120000"};
+    std::mt19937 rng(3);
+    for (int day = 0; day < 1500; ++day) {
+        char stamp[32];
+        const int seconds = int(rng() % 86400);
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", 2019 + day / 372, 1 + day / 31 % 12,
+                      1 + day % 31, seconds / 3600, seconds / 60 % 60, seconds % 60);
+        stamps.push_back(stamp);
+        stamps.push_back(stamps[rng() % stamps.size()]); // an earlier day again
+    }
+    for (const char* zone : {"America/New_York", "Europe/London", "Australia/Lord_Howe", "Asia/Tokyo"}) {
+        CScopedEnv scoped("TZ", zone);
+        CStampTimes run;
+        for (const std::string& stamp : stamps) {
+            const CTime single = ParseTimeStamp14(stamp.c_str());
+            EXPECT_EQ(run.Parse(stamp.c_str()).GetTime(), single.GetTime()) << zone << " " << stamp;
+        }
+    }
+    CScopedEnv tokyo("TZ", "Asia/Tokyo");
+    CStampTimes run;
+    EXPECT_EQ(run.Parse("20210601120000").GetTime(), 1622516400); // 03:00 UTC
+    EXPECT_EQ(run.Parse("20210601235959").GetTime(), 1622516400 + 11 * 3600 + 3599);
+    EXPECT_EQ(run.Parse("20210602000000").GetTime(), 1622516400 + 12 * 3600);
+    // In New York 2021-11-07 01:30 came twice and 2021-03-14 02:30 never: read as one by one.
+    CScopedEnv newYork("TZ", "America/New_York");
+    CStampTimes american;
+    EXPECT_EQ(american.Parse("20211107013000"), ParseTimeStamp14("20211107013000"));
+    EXPECT_EQ(american.Parse("20210314023000"), ParseTimeStamp14("20210314023000"));
+    EXPECT_EQ(american.Parse("20210314033000").GetTime(), 1615707000); // 07:30 UTC
 }
 
 TEST_F(ConversionsTimeTest, SixDigitDates)
