@@ -137,9 +137,11 @@ void CWalkListDlg::OnSelectionChanged()
     m_bUpdating = TRUE;
     const std::vector<int> rows = SelectedRows();
     m_WalkSetting.RemoveAll(FALSE);
+    // The rows hold their walk entries: looking each up again in the walk list made a selection of
+    // every row take time with the square of the rows.
     for (int row : rows) {
-        const CWalkListItem* item = m_Items.Item(row);
-        m_WalkSetting.AddItem(item->m_pForum->m_strName, item->m_pRoom->m_strKey, FALSE);
+        CWalkListItem* item = m_Items.Item(row);
+        m_WalkSetting.AddEntry(item->m_pForum->m_strName, item->m_pRoom->m_strKey, item->m_pRoom);
     }
     m_WalkSetting.UpdateControls(FALSE);
     CString name, lastWalk;

@@ -104,10 +104,15 @@ void CWalkSettingControls::AddItem(const char* area, const char* room, BOOL bRef
     CQuilvexApp* app = GetQuilvexApp();
     if (app && app->m_pWalkList) {
         if (CRoomWalkData* entry = app->m_pWalkList->FindOrAddRoom(area, room))
-            m_Items.AddTail(new CWalkSettingItem(area, room, entry));
+            AddEntry(area, room, entry);
     }
     if (bRefresh)
         UpdateControls(FALSE);
+}
+
+void CWalkSettingControls::AddEntry(const char* area, const char* room, CRoomWalkData* entry)
+{
+    m_Items.AddTail(new CWalkSettingItem(area, room, entry));
 }
 
 void CWalkSettingControls::UpdateControls(BOOL bFromControl)

@@ -34,6 +34,9 @@ public:
     // The walk entry of (area, room), made with mode 0 when the walk list has none. Nothing without
     // the application's walk list.
     void AddItem(const char* area, const char* room, BOOL bRefresh);
+    // The walk list's entry of (area, room) that the caller already holds: many entries are added
+    // without looking each up in the walk list.
+    void AddEntry(const char* area, const char* room, CRoomWalkData* entry);
     int GetCount() const { return int(m_Items.GetCount()); }
 
     // FALSE: the controls show the items; TRUE (the user changed the control): its value goes into

@@ -156,6 +156,58 @@ TEST_F(WalkListDlgTest, SeveralRowsChangeAtOnceAndAreRebuiltInPlace)
     Run([](HWND hwnd) { EXPECT_EQ(ListBoxLines(hwnd, IDC_WALKLIST_LIST).size(), 1u); });
 }
 
+// Every row of a long walk list selected at once: the rows hold their walk entries, so the controls
+// act on exactly the selected entries, and show what they share.
+TEST_F(WalkListDlgTest, EveryRowOfALongListSelectedShowsTheirCommonSettings)
+{
+    const int forums = 2000, rooms = 25;
+    for (int forum = 0; forum < forums; ++forum)
+        for (int room = 0; room < rooms; ++room) {
+            char forumName[16], roomName[16];
+            std::snprintf(forumName, sizeof forumName, "F%05d", forum);
+            std::snprintf(roomName, sizeof roomName, room == 0 ? "ANN" : "ROOM%02d", room);
+            CRoomWalkData* entry = Entry(forumName, roomName, kWalkContents);
+            entry->m_nInterval = 24;
+            entry->m_strRestriction = "Night";
+        }
+    Run([&](HWND hwnd) {
+        HWND list = GetDlgItem(hwnd, IDC_WALKLIST_LIST);
+        ASSERT_EQ(int(SendMessage(list, LB_GETCOUNT, 0, 0)), forums * rooms);
+        SendMessage(list, LB_SETSEL, TRUE, -1);
+        SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDC_WALKLIST_LIST, LBN_SELCHANGE), LPARAM(list));
+        PumpPending();
+        const std::vector<int> selected = Selected(hwnd);
+        ASSERT_EQ(selected.size(), size_t(forums * rooms));
+        EXPECT_EQ(selected.back(), forums * rooms - 1);
+        // The announcements among them offer no titles-only mode.
+        EXPECT_TRUE(Enabled(hwnd, IDC_WALKLIST_MODE0));
+        EXPECT_FALSE(Enabled(hwnd, IDC_WALKLIST_MODE1));
+        EXPECT_TRUE(Enabled(hwnd, IDC_WALKLIST_MODE2));
+        EXPECT_EQ(IsDlgButtonChecked(hwnd, IDC_WALKLIST_MODE2), UINT(BST_CHECKED));
+        EXPECT_EQ(IsDlgButtonChecked(hwnd, IDC_WALKLIST_MODE0), UINT(BST_UNCHECKED));
+        EXPECT_EQ(ControlText(hwnd, IDC_WALKLIST_INTERVAL), "24");
+        EXPECT_EQ(ChosenComboLine(hwnd, IDC_WALKLIST_RESTRICTION), "Night");
+        EXPECT_EQ(ControlText(hwnd, IDC_WALKLIST_NAME), "");
+        EXPECT_TRUE(Enabled(hwnd, IDC_WALKLIST_HOLD_TIMER));
+        // A new interval goes into the selected rows' entries and into no other.
+        Select(hwnd, {1, 26, forums * rooms - 1});
+        EXPECT_EQ(Selected(hwnd), (std::vector<int>{1, 26, forums * rooms - 1}));
+        TypeInto(hwnd, IDC_WALKLIST_INTERVAL, "7");
+    });
+    std::vector<std::string> changed;
+    for (POSITION f = m_app.m_pWalkList->m_ForumList.GetHeadPosition(); f;) {
+        auto* forum = static_cast<CForumWalkData*>(m_app.m_pWalkList->m_ForumList.GetNext(f));
+        for (POSITION r = forum->m_RoomList.GetHeadPosition(); r;) {
+            auto* room = static_cast<CRoomWalkData*>(forum->m_RoomList.GetNext(r));
+            if (room->m_nInterval != 24)
+                changed.push_back(std::string(forum->m_strName) + " " + static_cast<const char*>(room->m_strKey) +
+                                  " " + std::to_string(room->m_nInterval));
+        }
+    }
+    // Sorted by forum and room: ANN, ROOM01 .. ROOM24 in each forum.
+    EXPECT_EQ(changed, (std::vector<std::string>{"F00000 ROOM01 7", "F00001 ROOM01 7", "F01999 ROOM24 7"}));
+}
+
 TEST_F(WalkListDlgTest, ARebuildKeepsTheTopRow)
 {
     char room[16];
