@@ -21,9 +21,14 @@
 #include "platform/win/CWnd.h"
 #include "res/resource.h"
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 IMPLEMENT_DYNCREATE(CTerminalDoc, CDocument)
 
@@ -52,18 +57,19 @@ unsigned long long SecondsToMs(UINT seconds)
     return static_cast<unsigned long long>(seconds) * 1000;
 }
 
-// The first byte below 0x20 in bytes, or count: eight bytes at a time, as most text has none.
+// The first byte below 0x20 in bytes, or count: sixteen bytes at a time, as most text has none.
 int FindControlByte(const BYTE* bytes, int count)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        // Nonzero exactly when some byte is below 0x20.
-        if ((word - kOnes * 0x20) & ~word & (kOnes * 0x80))
-            break;
+#if defined(__SSE2__)
+    const __m128i highestControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // A byte is at most 0x1F exactly when the smaller of it and 0x1F is itself.
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(chunk, highestControl), chunk)))
+            return i + std::countr_zero(unsigned(mask));
     }
+#endif
     while (i < count && bytes[i] >= 0x20)
         ++i;
     return i;
@@ -86,6 +92,11 @@ CTerminalDoc::CTerminalDoc()
 
 CTerminalDoc::~CTerminalDoc()
 {
+    // The lines logged since the last pump go out as the file's own buffer does when it closes.
+    try {
+        WriteLogBlock();
+    } catch (CException&) {
+    }
     m_pBPlus.reset();
     m_pAutoPilot.reset();
     m_retiredAutoPilots.clear();
@@ -193,6 +204,12 @@ void CTerminalDoc::Poll()
             }
             const BYTE b = block[k++];
             WatchEnq(b, now);
+            if (m_bReceiveThrough) {
+                // The pass-through filter gives the byte itself: a line end needs no copy.
+                received = TRUE;
+                HandleReceivedByte(b, completeLines);
+                continue;
+            }
             BYTE* out = nullptr;
             int n = 0;
             m_pReceiveFilter->Convert(&out, &n, &b, 1);
@@ -211,8 +228,10 @@ void CTerminalDoc::Poll()
     DeliverEvent(EV_PARTIAL, m_strPendingLine);
     if (received) {
         // The lines of this pump go to the file together, not one write each.
-        if (m_sessionLog.IsOpen())
+        if (m_sessionLog.IsOpen()) {
+            WriteLogBlock();
             m_sessionLog.Flush();
+        }
         UpdateAllViews(nullptr, kHintNewText);
     }
     CheckConnectionLost();

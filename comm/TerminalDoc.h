@@ -7,6 +7,7 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/win/CDocument.h"
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAutoPilot;
@@ -154,6 +155,8 @@ private:
     BOOL OpenSessionLog();
     BOOL ReopenSessionLog(CFileException* error);
     void WriteLogLine(const CString& text);
+    // Writes the logged lines not yet written, in one write.
+    void WriteLogBlock();
 
     // ---- Services of the main window and the application ----
     void SetMainFrameAutoTitle(BOOL on);
@@ -167,6 +170,9 @@ private:
     BOOL m_bBPlusRunning = FALSE;
     std::unique_ptr<CAutoPilot> m_pAutoPilot;
     CShareStdioFile m_sessionLog;
+    // Logged lines on their way to the session log, written a block at a time: two writes a line
+    // were a fifth of the pump. Written before the log is read, flushed or closed.
+    std::string m_strLogBlock;
     CBigDWordArray m_rowIndex;
     int m_nBusy = 0;
     CString m_strPendingLine;

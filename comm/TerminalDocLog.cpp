@@ -8,6 +8,7 @@
 #include "comm/kanji/KanjiConversionFilter.h"
 #include "platform/base/MessageBox.h"
 #include "platform/os/Clock.h"
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -18,12 +19,33 @@ constexpr BYTE kTab = 0x09;
 constexpr int kTabWidth = 8;
 // A logged row is read back with at most this many bytes.
 constexpr UINT kRowReadLimit = 4094;
+constexpr size_t kLogBlockBytes = 256 * 1024;
 
 // The session log is written in binary with CR LF of its own: a lead byte may be followed by an LF
 // inside a line, and a text-mode write would make that LF two bytes and shift every later offset.
 constexpr UINT kLogOpenMode =
     CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary;
 constexpr UINT kLogCreateMode = CFile::modeReadWrite | CFile::modeCreate | CFile::typeBinary;
+
+// Whether text holds a tab or a backspace: eight bytes at a time, for every logged line.
+bool HasTabOrBackspace(const char* text, int length)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        // Tab and backspace are the bytes that are 0x09 with their lowest bit set; the zero bytes
+        // of the difference are found exactly.
+        const std::uint64_t v = (word | kOnes) ^ (kOnes * kTab);
+        if ((v - kOnes) & ~v & (kOnes * 0x80))
+            return true;
+    }
+    for (; i < length; ++i)
+        if (BYTE(text[i]) == kTab || BYTE(text[i]) == kBackspace)
+            return true;
+    return false;
+}
 
 int DisplayWidth(const CString& text)
 {
@@ -97,8 +119,21 @@ BOOL CTerminalDoc::ReopenSessionLog(CFileException* error)
            m_sessionLog.Open(m_strSessionLogPath, kLogCreateMode, error);
 }
 
+void CTerminalDoc::WriteLogBlock()
+{
+    if (m_strLogBlock.empty() || !m_sessionLog.IsOpen())
+        return;
+    // Taken out first: a write that fails does not write the block again after the lines that follow.
+    std::string block;
+    block.swap(m_strLogBlock);
+    m_sessionLog.Write(block.data(), UINT(block.size()));
+    block.clear();
+    m_strLogBlock.swap(block); // its room is kept for the next block
+}
+
 void CTerminalDoc::FlushSessionLog()
 {
+    WriteLogBlock();
     if (!m_sessionLog.IsOpen() || m_sessionLog.GetLength() == m_dwLogLength)
         return;
     m_bLogAtEnd = FALSE;
@@ -134,14 +169,15 @@ void CTerminalDoc::WriteLogLine(const CString& text)
         m_bLogAtEnd = TRUE;
     }
     const DWORD offset = m_dwLogEnd;
-    m_sessionLog.Write(text.GetString(), UINT(text.GetLength()));
-    m_sessionLog.Write("\r\n", 2);
+    m_strLogBlock.append(text.GetString(), size_t(text.GetLength()));
+    m_strLogBlock.append("\r\n", 2);
     m_dwLogEnd += DWORD(text.GetLength()) + 2;
+    if (m_strLogBlock.size() >= kLogBlockBytes)
+        WriteLogBlock();
 
     const int length = text.GetLength();
     // Without tabs and backspaces each byte takes a column, so a line of one row's width fits.
-    if (length <= kRowColumns && !std::memchr(text.GetString(), kTab, size_t(length)) &&
-        !std::memchr(text.GetString(), kBackspace, size_t(length))) {
+    if (length <= kRowColumns && !HasTabOrBackspace(text.GetString(), length)) {
         m_rowIndex.Add(offset);
         return;
     }
@@ -221,6 +257,7 @@ CString CTerminalDoc::GetLine(int row, BOOL* more)
         if (!m_sessionLog.IsOpen())
             return CString();
         char buffer[kRowReadLimit + 1];
+        WriteLogBlock();
         m_bLogAtEnd = FALSE;
         m_sessionLog.Seek(LONG(m_rowIndex.ElementAt(row)), CFile::begin);
         if (!m_sessionLog.ReadString(buffer, sizeof buffer))

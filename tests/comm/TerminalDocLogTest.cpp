@@ -119,6 +119,48 @@ TEST_F(TerminalDocLogTest, LoggedLinesBecomeRowsOf80Columns)
     }
 }
 
+TEST_F(TerminalDocLogTest, LinesOfManyBlocksReachTheLogInOrderAndReadBack)
+{
+    // More lines than one write of the log takes, in one pump and cut across reads: record
+    // markers, a CP932 trail byte 0x5C, tabs and backspaces behind 8-byte steps, a line forced at
+    // 30000 bytes that ends in a whole double-byte character.
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; expected.size() < 12000; ++i) {
+        const std::string text = i % 3 == 0   ? "/)$ANN(20260102030405" + std::to_string(i)
+                                 : i % 3 == 1 ? "\x95\x5c" + std::string(size_t(i % 70), 'x') + "\\"
+                                              : std::string(size_t(8 + i % 9), 'y') + (i % 2 ? "\t" : "\b") + "z";
+        bytes += text + "\r\n";
+        expected.push_back(text);
+        if (i == 4000) {
+            bytes += std::string(29999, 'L') + "\x82\xa0" + "tail\r\n";
+            expected.push_back(std::string(29999, 'L') + "\x82\xa0");
+            expected.push_back("tail");
+        }
+    }
+    bytes += "end\r\n";
+    expected.push_back("end");
+    CMemoryLine* line = AttachLine();
+    CRecordingAP* ap = StartRecorder();
+    for (size_t at = 0; at < bytes.size(); at += 100000)
+        line->Feed(bytes.substr(at, 100000));
+    Pump();
+    EXPECT_EQ(ap->Lines(), expected);
+    std::string log;
+    for (const std::string& text : expected)
+        log += text + "\r\n";
+    EXPECT_EQ(m_folder.Read("QUILVEX.LOG"), log);
+    // Rows of lines on both sides of a block's end, and one typed after the pump, read back.
+    const int rows = m_doc->GetLoggedRowCount();
+    m_doc->ShowLocalText("typed");
+    EXPECT_EQ(m_doc->GetLine(rows, nullptr).str(), "typed");
+    EXPECT_EQ(m_doc->GetLine(rows - 1, nullptr).str(), expected.back());
+    EXPECT_EQ(m_doc->GetLine(0, nullptr).str(), expected[0]);
+    EXPECT_EQ(m_doc->GetLine(1, nullptr).str(), expected[1]);
+    m_doc.reset();
+    EXPECT_EQ(m_folder.Read("QUILVEX.LOG"), log + "typed\r\n");
+}
+
 TEST_F(TerminalDocLogTest, PendingLineAddsRowsAfterTheLoggedOnes)
 {
     m_doc->ShowLocalText("logged");
