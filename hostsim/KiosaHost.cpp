@@ -168,7 +168,8 @@ bool CKiosaHost::TakeLine(const std::string& line)
     std::string verb;
     words >> verb;
     verb = AsciiUpper(verb);
-    const bool leaves = verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MAIL" || verb == "MYFORUM";
+    const bool leaves =
+        verb == "GO" || verb == "BBS" || verb == "BYE" || verb == "LOG" || verb == "MAIL" || verb == "MYFORUM";
     if (m_step == sRoom && verb == "MOV" && m_rooms.TakesCommands()) {
         m_rooms.DropGroupRoom();
         m_step = sTop;

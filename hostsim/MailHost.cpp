@@ -149,7 +149,7 @@ bool CMailHost::TakeLine(const std::string& line)
         std::istringstream words(AsciiUpper(line));
         std::string verb;
         words >> verb;
-        if (verb == "GO" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL") {
+        if (verb == "GO" || verb == "BBS" || verb == "BYE" || verb == "LOG" || verb == "MYFORUM" || verb == "MAIL") {
             m_step = sOutside;
             return false;
         }

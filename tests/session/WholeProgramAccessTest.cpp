@@ -124,7 +124,7 @@ TEST_F(WholeProgramAccessTest, OneAccessWorksEveryArea)
                                  "host: COM\n", "host: GO KIOSA\n", "host: GRP1\n", "host: MRE\n",
                                  "host: GO PROFILE\n", "host: QVX00002\n", "host: /POST\n", "host: LOG\n",
                                  "host: QVX00002\n", "host: MAIL\n", "host: REA TXT00002\n", "host: COM\n",
-                                 "host: BYE\n"}))
+                                 "host: BBS\n", "host: REA\n", "host: BYE\n"}))
         << record;
     EXPECT_EQ(CountOf(record, "host: GO FEVERY\n"), 1u) << "the forum's items in one visit";
     for (const char* secret : {"every111", "every222", "grp14417"})

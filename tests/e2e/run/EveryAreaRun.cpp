@@ -309,6 +309,8 @@ void CEveryAreaRun::Reserve()
         binary->m_strParam[3] = m_paths[kBinaryMail].c_str();
         add(binary);
         withText(Item(kSecondID, "MAIL", kSecondID, kToDoTextMailSend, "予約返信"), kOtherIDMail);
+        // The second ID's BBS theme listing comes after its mail: "BBS" typed at "MAIL>".
+        add(Item(kSecondID, "BBS", m_bbsTheme.c_str(), kToDoBoardTitles));
         if (!list.Save())
             m_failure = "cannot keep the reservations";
     });
