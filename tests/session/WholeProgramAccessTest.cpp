@@ -122,7 +122,7 @@ TEST_F(WholeProgramAccessTest, OneAccessWorksEveryArea)
                                  "board: FEVERY read 1\n", "host: LIB\n", "host: DOW 3 PROT:BPL\n", "host: LX 02\n",
                                  "upload: FEVERY L2 MYTOOL.LZH 3000\n", "host: MRE ROOM:1\n", "host: 02\n",
                                  "host: COM\n", "host: GO KIOSA\n", "host: GRP1\n", "host: MRE\n",
-                                 "host: GO PROFILE\n", "host: QVX00002\n", "host: /POST\n", "host: LOG\n",
+                                 "host: GO PROFILE\n", "host: QVX00002\n", "host: /POST\n", "host: SMCHK QVX00002\n", "host: LOG\n",
                                  "host: QVX00002\n", "host: MAIL\n", "host: REA TXT00002\n", "host: COM\n",
                                  "host: BBS\n", "host: REA\n", "host: BYE\n"}))
         << record;

@@ -146,8 +146,9 @@ bool CEveryAreaRun::PrepareFolder()
     return true;
 }
 
-// The areas' own lists: both IDs receive every kind of mail, the BBS tree and the clipping holder
-// as an earlier access would have kept them, the group forum with its password, one home party.
+// The areas' own lists: both IDs receive every kind of mail and the first checks the second's, the
+// BBS tree and the clipping holder as an earlier access would have kept them, the group forum with
+// its password, one home party.
 void CEveryAreaRun::WriteLists()
 {
     InDataFolder(DataFolder(), [&](CQuilvexApp&) {
@@ -158,6 +159,8 @@ void CEveryAreaRun::WriteLists()
             record->m_wReceiveKinds = kReceiveText | kReceiveBinary | kReceiveNaplps;
             record->m_nUnconfirmedSent = 0;
         }
+        // The first ID asks after the second's mail, which waits: the second still logs in.
+        mail.Find(kFirstID)->m_SmchkIDs.AddTail(kSecondID);
         if (!mail.LoadSave(TRUE))
             m_failure = "cannot keep MAILDB.DAT";
 
