@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -142,10 +143,12 @@ INT_PTR CDialog::DoModal()
     const bool enableParent = parent && ::IsWindowEnabled(parent);
     if (enableParent)
         ::EnableWindow(parent, FALSE);
+    m_hWndDisabledOwner = enableParent ? parent : nullptr;
 
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     auto restore = [&] {
+        m_hWndDisabledOwner = nullptr;
         if (enableParent)
             ::EnableWindow(parent, TRUE);
         if (m_hWnd) {
@@ -186,6 +189,10 @@ void CDialog::EndDialog(int nResult)
 {
     if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
         EndModalLoop(nResult);
+    // The owner is enabled before the dialog hides, so the activation (and with it the keyboard
+    // focus) goes back to it rather than to no window at all.
+    if (HWND owner = std::exchange(m_hWndDisabledOwner, nullptr); owner && ::IsWindow(owner))
+        ::EnableWindow(owner, TRUE);
     ::EndDialog(m_hWnd, nResult);
 }
 

@@ -130,6 +130,7 @@ protected:
 
 private:
     CString m_strTemplateName; // keeps a named template's name alive
+    HWND m_hWndDisabledOwner = nullptr; // the window DoModal disabled, enabled again by EndDialog
 };
 
 // What a dialog or form view answers WM_CTLCOLOR with: the control's own colours (reflected), else

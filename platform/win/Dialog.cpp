@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,7 @@ struct DialogState {
     bool ended = false;
     WORD defId = 0;
     HWND lastFocus = nullptr;
+    HWND disabledOwner = nullptr; // the owner a modal loop disabled, enabled again by EndDialog
 };
 
 std::map<HWND, DialogState> g_dialogs;
@@ -522,8 +524,11 @@ INT_PTR DialogBoxIndirectParamInfo(HINSTANCE instance, LPCDLGTEMPLATE dialogTemp
     HWND dialog = CreateDialogIndirectParam(instance, dialogTemplate, owner, dialogProc, initParam);
     if (!dialog)
         return -1;
-    if (disabledOwner)
+    if (disabledOwner) {
         ::EnableWindow(owner, FALSE);
+        if (DialogState* state = StateOf(dialog))
+            state->disabledOwner = owner;
+    }
     INT_PTR result = -1;
     try {
         if (!(StyleOf(dialog) & WS_VISIBLE))
@@ -568,6 +573,10 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
         return FALSE;
     state->result = result;
     state->ended = true;
+    // The owner is enabled before the dialog hides, so the activation (and with it the keyboard
+    // focus) goes back to it rather than to no window at all.
+    if (HWND owner = std::exchange(state->disabledOwner, nullptr); owner && ::IsWindow(owner))
+        ::EnableWindow(owner, TRUE);
     ::ShowWindow(dialog, SW_HIDE);
     ::PostMessage(dialog, WM_NULL, 0, 0); // wakes a loop that waits
     return TRUE;

@@ -60,3 +60,17 @@ UINT VirtualKeyOfQtKey(int qtKey)
             return pair.vk;
     return 0;
 }
+
+int QtKeyOfVirtualKey(UINT vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + int(vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + int(vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + int(vk - VK_F1);
+    for (const KeyPair& pair : kNamedKeys)
+        if (pair.vk == vk)
+            return pair.qt;
+    return 0;
+}

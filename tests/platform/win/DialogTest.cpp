@@ -468,6 +468,33 @@ TEST_F(DialogTest, DialogBoxRunsUntilEndDialogAndReenablesTheOwner)
     DestroyWindow(owner);
 }
 
+// The owner takes the activation and the keyboard focus back when the dialog ends, through the
+// dialog manager's loop and the class library's: a key pressed right after reaches its window.
+TEST_F(DialogTest, TheOwnerIsActiveAndHoldsTheFocusAgainAfterTheDialog)
+{
+    HWND owner = CreateLogWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND field = CreateLogWindow(WS_CHILD | WS_VISIBLE, owner, 7);
+    SetFocus(field);
+    ASSERT_EQ(GetActiveWindow(), owner);
+    TemplateBuilder t = FullTemplate();
+    CDialogResponder responder;
+    responder.OnCaptionPrefix("設定", [](HWND) { PressKey(VK_ESCAPE); }, CDialogResponder::Repeat::Always);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, t.Get(), owner, LoggingDlgProc, 0), IDCANCEL);
+    EXPECT_EQ(GetActiveWindow(), owner) << "the dialog manager's loop";
+    EXPECT_TRUE(GetFocus() == owner || IsChild(owner, GetFocus()));
+
+    CWnd parent;
+    parent.Attach(owner);
+    SetFocus(field);
+    CDialog dialog;
+    dialog.InitModalIndirect(t.Get(), &parent);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(GetActiveWindow(), owner) << "the class library's loop";
+    EXPECT_TRUE(GetFocus() == owner || IsChild(owner, GetFocus()));
+    parent.Detach();
+    DestroyWindow(owner);
+}
+
 // ---- The class library's dialog ----
 constexpr UINT kDialogHelpId = 31001;
 constexpr UINT kOwnerCommand = 0x8123;

@@ -2,16 +2,21 @@
 
 #include "platform/win/WindowBackend.h"
 #include "platform/win/qt/QtBackend.h"
+#include "platform/win/qt/QtKeys.h"
 #include "platform/win/qt/testing/QtScreenChecks.h"
 #include "platform/win/testing/WindowHarness.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -34,6 +39,51 @@ bool PaintedSomething(const QImage& image, QRect area)
 }
 
 namespace {
+
+// A menu text as a person reads it: without the "&" marks, up to its "(" or tab.
+std::string MenuLabel(const QAction* action)
+{
+    QString text = action->text();
+    text.remove('&');
+    const qsizetype end = text.indexOf(QRegularExpression("[(\\t]"));
+    return (end >= 0 ? text.left(end) : text).toStdString();
+}
+
+QAction* FindMenuAction(const QList<QAction*>& actions, const std::string& label)
+{
+    for (QAction* action : actions)
+        if (!action->isSeparator() && MenuLabel(action) == label)
+            return action;
+    return nullptr;
+}
+
+// The pop-ups open in a modal loop of their own: each step acts on the one shown when Qt has
+// shown it, the next step on the submenu it opened. Every open pop-up is closed when a step fails.
+void ChooseInOpenPopup(std::vector<std::string> path, size_t level, std::shared_ptr<bool> chosen, int triesLeft)
+{
+    QTimer::singleShot(10, [path, level, chosen, triesLeft] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) {
+            if (triesLeft > 0)
+                ChooseInOpenPopup(path, level, chosen, triesLeft - 1);
+            return;
+        }
+        QAction* action = FindMenuAction(popup->actions(), path[level]);
+        if (!action || !action->isEnabled()) {
+            while (QWidget* open = QApplication::activePopupWidget())
+                open->close();
+            return;
+        }
+        popup->setActiveAction(action);
+        if (level + 1 == path.size()) {
+            *chosen = true;
+            QTest::keyClick(popup, Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(popup, Qt::Key_Right);
+        ChooseInOpenPopup(path, level + 1, chosen, 50);
+    });
+}
 
 QRect ToQRect(const RECT& r)
 {
@@ -156,9 +206,8 @@ void CScreenHarness::ClickWidget(HWND hwnd)
 
 void CScreenHarness::PressKeyOnWidget(HWND hwnd, UINT vk, UINT modifiers)
 {
-    // The letters' and digits' virtual-key codes are their Qt keys.
     if (QWidget* widget = m_backend->WidgetOf(hwnd))
-        QTest::keyClick(widget, Qt::Key(vk), QtModifiers(modifiers));
+        QTest::keyClick(widget, Qt::Key(QtKeyOfVirtualKey(vk)), QtModifiers(modifiers));
 }
 
 void CScreenHarness::CommitInputMethodText(HWND topLevel, const char* utf8)
@@ -200,6 +249,21 @@ std::vector<std::string> CScreenHarness::MenuBarTitles(HWND frame) const
             for (QAction* action : bar->actions())
                 titles.push_back(action->text().toStdString());
     return titles;
+}
+
+bool CScreenHarness::ChooseMenuItem(HWND frame, const std::vector<std::string>& path)
+{
+    QWidget* widget = m_backend->WidgetOf(frame);
+    auto* bar = widget ? widget->findChild<QMenuBar*>() : nullptr;
+    QAction* title = bar && !path.empty() ? FindMenuAction(bar->actions(), path[0]) : nullptr;
+    if (!title || !title->isEnabled())
+        return false;
+    auto chosen = std::make_shared<bool>(path.size() == 1);
+    if (path.size() > 1)
+        ChooseInOpenPopup(path, 1, chosen, 50);
+    title->trigger();
+    PumpSettledOnScreen();
+    return *chosen;
 }
 
 int CScreenHarness::MenuBarHeight(HWND frame) const

@@ -58,9 +58,13 @@ public:
     // (its middle without one).
     void ClickWidget(HWND hwnd, POINT clientPoint);
     void ClickWidget(HWND hwnd);
-    // A letter or digit key (its virtual-key code) pressed and released on the window's widget with
-    // the modifiers (kShift, kControl, kAlt of the window harness) held.
+    // A key (its virtual-key code: a letter, a digit, an arrow, Return...) pressed and released on
+    // the window's widget with the modifiers (kShift, kControl, kAlt of the window harness) held.
     void PressKeyOnWidget(HWND hwnd, UINT vk, UINT modifiers = 0);
+    // A person's choice in the frame's menu bar: a title, then an item of its pop-up, through the
+    // submenus on the way, each named by its text up to its "(" or tab with the "&" marks left out
+    // (UTF-8). False, with the menu closed again, when an item is missing or disabled.
+    bool ChooseMenuItem(HWND frame, const std::vector<std::string>& path);
     // Text an input method commits to the top-level window's widget; it reaches the focus window.
     void CommitInputMethodText(HWND topLevel, const char* utf8);
     // Where the top-level window's widget tells the input method to put its conversion window, in
