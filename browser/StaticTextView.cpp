@@ -110,9 +110,14 @@ BOOL CStaticTextView::RefreshMessage()
         return TRUE;
     const CQuilvexApp* app = GetQuilvexApp();
     const BOOL hideEncoded = app ? app->HideEncodedText : TRUE;
-    const CString& text = hideEncoded ? m_pMessage->GetDisplayText() : m_pMessage->GetLines().text;
     m_lines.RemoveAll();
-    AppendText(text, text.GetLength());
+    if (hideEncoded) {
+        const CString& text = m_pMessage->GetDisplayText();
+        AppendText(text, text.GetLength());
+    } else {
+        const MailLines stored = m_pMessage->GetLines();
+        AppendText(stored.text, int(stored.textLength));
+    }
     Recalc(TRUE, TRUE);
     return TRUE;
 }

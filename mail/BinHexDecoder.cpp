@@ -83,10 +83,10 @@ private:
     // Line i's bytes, clipped to the text so that a bad index never reads past it.
     std::pair<const char*, int> Line(int i) const
     {
-        const DWORD textLength = DWORD(m_lines.text.GetLength());
+        const DWORD textLength = m_lines.textLength;
         const DWORD start = std::min(m_lines.lineStarts[i], textLength);
         const DWORD length = std::min(m_lines.lineLengths[i], textLength - start);
-        return {static_cast<LPCSTR>(m_lines.text) + start, int(length)};
+        return {m_lines.text + start, int(length)};
     }
 
     // The next character, CR dropped; -1 past the last line.

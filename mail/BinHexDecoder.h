@@ -7,9 +7,10 @@
 #include "platform/base/Types.h"
 
 // A parsed mail's lines as the MIME parser indexes them: line i is lineLengths[i] bytes of text
-// from lineStarts[i], its LF included.
+// from lineStarts[i], its LF included; the text is textLength bytes.
 struct MailLines {
-    const CString& text;
+    const char* text;
+    DWORD textLength;
     const CDWordArray& lineStarts;
     const CDWordArray& lineLengths;
 };

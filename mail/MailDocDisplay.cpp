@@ -126,7 +126,9 @@ CString& CMailDoc::GetArticleText(CString& text, CView*, int, int index)
         return text;
     CMimeMessage message;
     message.Parse(file, offset, length);
-    text = AppSetting(&CQuilvexApp::HideEncodedText) ? message.GetDisplayText() : message.GetLines().text;
+    const MailLines stored = message.GetLines();
+    text = AppSetting(&CQuilvexApp::HideEncodedText) ? message.GetDisplayText()
+                                                     : CString(stored.text, int(stored.textLength));
     return text;
 }
 

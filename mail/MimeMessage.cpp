@@ -124,7 +124,8 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
     const DWORD available = offset < fileLength ? fileLength - offset : 0;
     if (length > available)
         length = available;
-    std::string bytes(length, '\0');
+    m_pSource.reset(new char[length + 1]);
+    char* const bytes = m_pSource.get();
     file.Seek(LONG(offset), CFile::begin);
     // Read in pieces that stay in the cache while their line feeds and the lines beginning with '-'
     // (a boundary's first byte) are found.
@@ -134,15 +135,14 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
     DWORD got = 0;
     while (got < length) {
         const UINT piece = UINT(std::min<DWORD>(length - got, kReadPieceBytes));
-        const UINT read = file.Read(bytes.data() + got, piece);
+        const UINT read = file.Read(bytes + got, piece);
         if (read == 0)
             break;
-        FindLineFeedsAndLeads(bytes.data() + got, read, feeds, got, got == 0 || bytes[got - 1] == '\n', '-',
-                              m_dashLines);
+        FindLineFeedsAndLeads(bytes + got, read, feeds, got, got == 0 || bytes[got - 1] == '\n', '-', m_dashLines);
         got += read;
     }
-    bytes.resize(got);
-    m_strSource = CString(std::move(bytes));
+    bytes[got] = '\0';
+    m_dwSourceLength = got;
     IndexLines(feeds);
     ParseHeaders();
     BuildDisplayText();
@@ -153,8 +153,8 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
 
 void CMimeMessage::IndexLines(const std::vector<DWORD>& feeds)
 {
-    const std::string& text = m_strSource.str();
-    const bool cutLastLine = !text.empty() && text.back() != '\n';
+    const DWORD size = m_dwSourceLength;
+    const bool cutLastLine = size > 0 && m_pSource[size - 1] != '\n';
     const int count = int(feeds.size()) + (cutLastLine ? 1 : 0);
     m_lineStarts.SetSize(count);
     m_lineLengths.SetSize(count);
@@ -172,7 +172,7 @@ void CMimeMessage::IndexLines(const std::vector<DWORD>& feeds)
     if (cutLastLine) {
         const DWORD from = lines > 0 ? feeds[lines - 1] + 1 : 0;
         starts[count - 1] = from;
-        lengths[count - 1] = DWORD(text.size()) - from;
+        lengths[count - 1] = size - from;
     }
     m_hidden.SetSize(0);
     m_hidden.SetSize(count); // all shown
@@ -180,7 +180,7 @@ void CMimeMessage::IndexLines(const std::vector<DWORD>& feeds)
 
 const char* CMimeMessage::LineText(int line) const
 {
-    return m_strSource.GetString() + m_lineStarts[line];
+    return m_pSource.get() + m_lineStarts[line];
 }
 
 int CMimeMessage::ContentLength(int line) const
@@ -247,7 +247,7 @@ void CMimeMessage::BuildDisplayText()
         const int end = NextLine(first, FALSE);
         const DWORD from = m_lineStarts[first];
         const DWORD to = m_lineStarts[end - 1] + m_lineLengths[end - 1];
-        text.append(m_strSource.GetString() + from, size_t(to - from));
+        text.append(m_pSource.get() + from, size_t(to - from));
         first = end;
     }
     m_strDisplayText = CString(std::move(text));
@@ -510,7 +510,7 @@ CString CMimeMessage::DetectBoundary(int first) const
 int CMimeMessage::NextDelimiterLine(int from, int last, const CString& delimiter, const CString* closing,
                                     bool& closed) const
 {
-    const char* const source = m_strSource.GetString();
+    const char* const source = m_pSource.get();
     const DWORD* const starts = m_lineStarts.GetData();
     const DWORD* const lengths = m_lineLengths.GetData();
     const DWORD size = DWORD(delimiter.GetLength());

@@ -8,6 +8,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Collections.h"
 #include "platform/base/Types.h"
+#include <memory>
 #include <vector>
 
 class CMimeMessage : public CObject {
@@ -28,7 +29,7 @@ public:
     int GetAttachmentEndLine(int index) const { return int(m_attachmentEndLines[index]); }
     int GetLineCount() const { return m_lineStarts.GetSize(); }
     BOOL IsLineHidden(int line) const { return m_hidden[line] != 0; }
-    MailLines GetLines() const { return MailLines{m_strSource, m_lineStarts, m_lineLengths}; }
+    MailLines GetLines() const { return MailLines{m_pSource.get(), m_dwSourceLength, m_lineStarts, m_lineLengths}; }
 
     // The text after the last "\" or "/", made safe for the disk; empty stays empty.
     static CString SanitizeFileName(const CString& name);
@@ -73,7 +74,9 @@ private:
     BOOL DecodeBase64(int index, CFile& out);
     BOOL DecodeUuencode(int index, CFile& out);
 
-    CString m_strSource;
+    // The stored text as read; not a string, whose making would first fill it with zeros.
+    std::unique_ptr<char[]> m_pSource;
+    DWORD m_dwSourceLength = 0;
     CString m_strDisplayText;
     CDWordArray m_lineStarts;
     CDWordArray m_lineLengths;

@@ -31,7 +31,7 @@ struct ParsedMail {
             from = end;
         }
     }
-    MailLines Lines() const { return MailLines{text, starts, lengths}; }
+    MailLines Lines() const { return MailLines{text.GetString(), DWORD(text.GetLength()), starts, lengths}; }
 
     CString text;
     CDWordArray starts;

@@ -143,6 +143,22 @@ TEST_F(MailEntryTest, TextPartPerKind)
         CString text;
         EXPECT_EQ(m_doc->GetArticleText(text, nullptr, 0, index++).str(), c.shown);
     }
+    // A MIME mail shows its text part, or every stored line when encoded text is not hidden.
+    AddEntry({"title", "    差出人：ABC12345 山田", "    題名：テスト", "", "MIME-Version: 1.0", "Content-Type: multipart/mixed; boundary=b", "", "--b", "", "text",
+              "--b", "Content-Type: application/octet-stream", "Content-Transfer-Encoding: base64", "",
+              "aGVsbG8=", "--b--"},
+             0x49, 0);
+    for (int hide : {1, 0}) {
+        m_app.HideEncodedText = hide;
+        CString text;
+        const std::string shown = m_doc->GetArticleText(text, nullptr, 0, index).str();
+        EXPECT_EQ(shown.find("aGVsbG8=") == std::string::npos, hide != 0) << shown;
+        EXPECT_NE(shown.find("text\r\n"), std::string::npos) << shown;
+        if (!hide) {
+            EXPECT_NE(shown.find("\r\nMIME-Version: 1.0\r\n"), std::string::npos) << shown;
+            EXPECT_EQ(shown.substr(shown.size() - 7), "--b--\r\n") << shown;
+        }
+    }
     // A damaged length is held to the file: nothing beyond it is asked for.
     m_doc->GetMailRecord(0)->dwTextLength = 0x7FFFFFF0;
     CString text;
