@@ -152,6 +152,8 @@ void CTavixHost::TakeLine(const std::string& line)
         Prompt(name.c_str(), prompt);
         return;
     }
+    if (TakesCommands() && TakeServiceMailCheck(line))
+        return;
     switch (m_state) {
     case sConnection:
         TakeConnectionId(line);
@@ -250,6 +252,25 @@ bool CTavixHost::TakesCommands() const
            (m_state != sForum || m_forum.TakesCommands()) && (m_state != sMail || m_mail.TakesCommands()) &&
            (m_state != sBill || m_bill.TakesCommands()) &&
            (m_state != sProfile || m_profile.TakesCommands()) && (m_state != sKiosa || m_kiosa.TakesCommands());
+}
+
+// SMCHK is the whole service's: in an area it is answered where it was typed, and the prompt it was
+// typed at comes again (the service's prompt and mail take it as their own command).
+bool CTavixHost::TakeServiceMailCheck(const std::string& line)
+{
+    const bool inArea = m_state == sForum || m_state == sBBS || m_state == sClip || m_state == sKiosa ||
+                        m_state == sBill || m_state == sProfile;
+    if (!inArea)
+        return false;
+    std::istringstream words(AsciiUpper(line));
+    std::string verb, otherId;
+    words >> verb >> otherId;
+    if (verb != "SMCHK")
+        return false;
+    m_mail.MailCheck(otherId);
+    const std::string name = m_strPromptName, prompt = m_strPrompt;
+    Prompt(name.c_str(), prompt);
+    return true;
 }
 
 // The command itself or followed by anything but a letter: "MRE" is "MRE ROOM:1-3", not "MREX".

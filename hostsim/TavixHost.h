@@ -95,6 +95,7 @@ private:
     void TakeLine(const std::string& line);
     void TakeTransferOutput();
     bool TakesCommands() const;
+    bool TakeServiceMailCheck(const std::string& line);
     bool IsCongestionCommand(const std::string& line) const;
     void Close() { m_bClose = true; }
 

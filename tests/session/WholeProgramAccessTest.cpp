@@ -121,10 +121,11 @@ TEST_F(WholeProgramAccessTest, OneAccessWorksEveryArea)
                                  "host: ANN\n", "host: BUL\n", "board: FEVERY posted 2 key=ソフト",
                                  "board: FEVERY read 1\n", "host: LIB\n", "host: DOW 3 PROT:BPL\n", "host: LX 02\n",
                                  "upload: FEVERY L2 MYTOOL.LZH 3000\n", "host: MRE ROOM:1\n", "host: 02\n",
-                                 "host: COM\n", "host: GO KIOSA\n", "host: GRP1\n", "host: MRE\n",
-                                 "host: GO PROFILE\n", "host: QVX00002\n", "host: /POST\n", "host: SMCHK QVX00002\n", "host: LOG\n",
+                                 "host: COM\n", "host: SMCHK QVX00002\n", "mail: smchk QVX00002\n", "host: LOG\n",
                                  "host: QVX00002\n", "host: MAIL\n", "host: REA TXT00002\n", "host: COM\n",
-                                 "host: BBS\n", "host: REA\n", "host: BYE\n"}))
+                                 "host: BBS\n", "host: REA\n", "host: GO KIOSA\n", "host: GRP1\n", "host: COM\n",
+                                 "host: MRE\n", "host: GO PROFILE\n", "host: QVX00001\n", "host: /POST\n",
+                                 "host: BYE\n"}))
         << record;
     EXPECT_EQ(CountOf(record, "host: GO FEVERY\n"), 1u) << "the forum's items in one visit";
     for (const char* secret : {"every111", "every222", "grp14417"})
@@ -164,7 +165,7 @@ TEST_F(WholeProgramAccessTest, OneAccessWorksEveryArea)
         {"MAIL/QVX00001.NE$", {"明日は十時から。", "A MIME mail with an attachment.", "/)$RBM(", "/)$SM("}},
         {"MAIL/QVX00002.NE$", {"二番目の利用者へのメール。", "/)$SM("}},
         {"BILL/BILL.NE$", {"ご利用状況"}},
-        {"PROFILE/PROFILE.NE$", {"二番目の利用者です"}},
+        {"PROFILE/PROFILE.NE$", {"一番目の利用者です"}},
         {"NEW/NEW.NE$", {"一月五日の朝に保守を行います。"}},
         {"CLIP/CLIP0000.NE$", {"経済の記事一", "経済の記事二"}},
     };

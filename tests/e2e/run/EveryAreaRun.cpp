@@ -190,8 +190,8 @@ void CEveryAreaRun::WriteLists()
         kiosas.Load();
         auto* kiosa = new CKiosaData;
         kiosa->m_strName = kKiosa;
-        kiosa->m_strID1 = kFirstID;
-        kiosa->m_strHandle1 = "たろう";
+        kiosa->m_strID1 = kSecondID;
+        kiosa->m_strHandle1 = "はなこ";
         kiosa->m_strPassword = kKiosaPassword;
         if (!kiosas.AddSorted(kiosa) || !kiosas.Save())
             m_failure = "cannot keep KIOSADB.DAT";
@@ -290,15 +290,8 @@ void CEveryAreaRun::Reserve()
         add(read);
         add(Item(kFirstID, "BBS", "", kToDoThemeList));
         withText(Item(kFirstID, "BBS", m_bbsTheme.c_str(), kToDoBoardPost, "釣果報告", ""), kBBSPost);
-        withText(Item(kFirstID, "KIOSA", kKiosa, kToDoPost), kKiosaPost);
         add(Item(kFirstID, "CLIP", "", kToDoClipList));
         add(Item(kFirstID, "BILL", kFirstID, kToDoBillRead, "月毎"));
-        CToDoItem* profileRead = Item(kFirstID, "PROFILE", "PROFILE", kToDoProfileRead, kSecondID, "はなこ");
-        profileRead->m_strSecondKey.Empty();
-        add(profileRead);
-        CToDoItem* profile = Item(kFirstID, "PROFILE", kFirstID, kToDoProfileRegister);
-        profile->m_strSecondKey.Empty();
-        withText(profile, kProfile);
         for (const auto& [op, title] : {std::pair<int, const char*>{kToDoNewsTitles, ""}, {kToDoNewsRead, "保守のお知らせ"}}) {
             CToDoItem* news = Item("", "NEW", "NEW", op, title);
             add(news);
@@ -314,6 +307,13 @@ void CEveryAreaRun::Reserve()
         withText(Item(kSecondID, "MAIL", kSecondID, kToDoTextMailSend, "予約返信"), kOtherIDMail);
         // The second ID's BBS theme listing comes after its mail: "BBS" typed at "MAIL>".
         add(Item(kSecondID, "BBS", m_bbsTheme.c_str(), kToDoBoardTitles));
+        withText(Item(kSecondID, "KIOSA", kKiosa, kToDoPost), kKiosaPost);
+        CToDoItem* profileRead = Item(kSecondID, "PROFILE", "PROFILE", kToDoProfileRead, kFirstID, "たろう");
+        profileRead->m_strSecondKey.Empty();
+        add(profileRead);
+        CToDoItem* profile = Item(kSecondID, "PROFILE", kSecondID, kToDoProfileRegister);
+        profile->m_strSecondKey.Empty();
+        withText(profile, kProfile);
         if (!list.Save())
             m_failure = "cannot keep the reservations";
     });

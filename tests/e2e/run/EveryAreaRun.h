@@ -28,8 +28,8 @@ public:
         kRoomPost,     // a message for the forum's room 2
         kBoardPost,    // a message for the forum's board, under the key "soft"
         kBBSPost,      // a message for the BBS theme
-        kKiosaPost,    // a message for the group forum's room
-        kProfile,      // the first ID's profile, registered
+        kKiosaPost,    // the second ID's message for the group forum's room
+        kProfile,      // the second ID's profile, registered
         kTextMail,     // the first ID's typed mail to the second
         kMimeText,     // the MIME mail's text (plain ASCII)
         kMimeFile,     // the MIME mail's attachment
