@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lengths.Add(DWORD(end - from));
         from = end;
     }
-    const MailLines lines{text, starts, lengths};
+    const MailLines lines{text.GetString(), DWORD(text.GetLength()), starts, lengths};
     const int count = starts.GetSize();
     const int start = count ? startPick % (count + 1) : 0;
 
