@@ -8,13 +8,20 @@
 #include "tests/support/DialogScreenshotFixture.h"
 #include "tests/support/TestFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
 class AttachmentDlgScreenshotTest : public CDialogScreenshotFixture {
 protected:
-    void SetUp() override { m_app.m_strDataFolder = m_folder.Root().c_str(); }
+    void SetUp() override
+    {
+        m_before = std::filesystem::current_path();
+        m_app.m_strDataFolder = m_folder.Root().c_str();
+    }
+    // The dialog makes the data folder current, as the program needs; it goes with the test.
+    void TearDown() override { std::filesystem::current_path(m_before); }
 
     // The dialog grabbed once it has settled, then closed with Cancel.
     void Shoot(UINT id, const char* file, const std::function<void(HWND)>& prepare = {})
@@ -33,6 +40,7 @@ protected:
     CDialogResponder m_dialogs;
     CScreenShot m_shot;
     std::string m_file;
+    std::filesystem::path m_before;
 };
 
 TEST_F(AttachmentDlgScreenshotTest, AttachmentsOfAMimeMailSplitIntoFragments)
