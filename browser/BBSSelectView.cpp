@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/QuilvexApp.h"
+#include "areas/BBSReadDlg.h"
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
@@ -300,7 +301,16 @@ void CBBSSelectView::OnUpload()
 
 void CBBSSelectView::OnDownload()
 {
-    // The BBS read reservation dialog (308) is not built yet: the command reserves nothing.
+    CBBSData* item = nullptr;
+    WORD kind = 0;
+    GetSelectedItem(item, kind);
+    if (!item || !(kind & kTheme))
+        return;
+    // From the selector no titles are chosen: the dialog offers the listing only.
+    const CStringList noTitles;
+    CBBSReadDlg dialog;
+    dialog.SetTarget(kArea, item->m_strLogFileName, &noTitles);
+    dialog.DoModal();
 }
 
 void CBBSSelectView::OnSearch()

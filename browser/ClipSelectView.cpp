@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/QuilvexApp.h"
+#include "areas/ClipReadDlg.h"
 #include "autopilot/ToDoItem.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
@@ -240,7 +241,12 @@ void CClipSelectView::OnUpdateDownload(CCmdUI* pCmdUI)
 
 void CClipSelectView::OnDownload()
 {
-    // The clipping read reservation dialog (234) is not built yet: the command reserves nothing.
+    if (m_strCurrentID.IsEmpty() || !m_pCurrentHolder)
+        return;
+    CClipReadDlg dialog;
+    dialog.SetTarget(m_pCurrentHolder->m_strID, m_pCurrentHolder->m_strHolderName,
+                     m_pCurrentHolder->m_strFileName);
+    dialog.DoModal();
 }
 
 void CClipSelectView::OnSearch()

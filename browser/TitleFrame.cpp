@@ -2,6 +2,12 @@
 
 #include "app/AppServices.h"
 #include "app/QuilvexApp.h"
+#include "autopilot/WalkListDlg.h"
+#include "browser/BBSSelectFrame.h"
+#include "browser/ClipSelectFrame.h"
+#include "browser/ForumSelectFrame.h"
+#include "browser/HPSelectFrame.h"
+#include "browser/KiosaSelectFrame.h"
 #include "browser/TextView.h"
 #include "browser/TitleView.h"
 #include "core/AreaCodes.h"
@@ -112,7 +118,6 @@ BEGIN_MESSAGE_MAP(CTitleFrame, CQuilvexChildWnd)
     ON_COMMAND(IDM_CLIPPING, OnClipping)
     ON_COMMAND(IDM_BBS, OnBBS)
     ON_COMMAND(IDM_WALK_LIST, OnWalkSettings)
-    ON_UPDATE_COMMAND_UI(IDM_WALK_LIST, OnUpdateWalkSettings)
 END_MESSAGE_MAP()
 
 CTitleFrame::CTitleFrame() = default;
@@ -433,34 +438,55 @@ void CTitleFrame::ShowSelector(UINT templateId)
 void CTitleFrame::OnForum()
 {
     ShowSelector(kForumSelectorTemplate);
+    CString area, room;
+    GetAreaAndRoom(area, room);
+    if (CForumSelectFrame* selector = GetQuilvexApp()->m_pForumSelectFrame; selector && IsForumArea(area))
+        selector->SelectArea(area, room);
 }
 
 void CTitleFrame::OnHomeParty()
 {
     ShowSelector(kHomePartySelectorTemplate);
+    CString area, room;
+    GetAreaAndRoom(area, room);
+    if (CHPSelectFrame* selector = GetQuilvexApp()->m_pHPSelectFrame; selector && area == "HP")
+        selector->SelectItem(area, room);
 }
 
 void CTitleFrame::OnKiosa()
 {
     ShowSelector(kKiosaSelectorTemplate);
+    CString area, room;
+    GetAreaAndRoom(area, room);
+    if (CKiosaSelectFrame* selector = GetQuilvexApp()->m_pKiosaSelectFrame; selector && area == "KIOSA")
+        selector->SelectItem(area, room);
 }
 
 void CTitleFrame::OnClipping()
 {
     ShowSelector(kClipSelectorTemplate);
+    CString area, room;
+    GetAreaAndRoom(area, room);
+    if (CClipSelectFrame* selector = GetQuilvexApp()->m_pClipSelectFrame; selector && area == "CLIP")
+        selector->SelectHolder(area, room);
 }
 
 void CTitleFrame::OnBBS()
 {
     ShowSelector(kBBSSelectorTemplate);
+    CString area, room;
+    GetAreaAndRoom(area, room);
+    if (CBBSSelectFrame* selector = GetQuilvexApp()->m_pBBSSelectFrame; selector && area == "BBS")
+        selector->SelectTheme(area, room);
 }
 
-// The walk-list dialog has not joined the program yet: the command stays unavailable here.
-void CTitleFrame::OnWalkSettings() {}
-
-void CTitleFrame::OnUpdateWalkSettings(CCmdUI* pCmdUI)
+void CTitleFrame::OnWalkSettings()
 {
-    pCmdUI->Enable(FALSE);
+    CString area, room;
+    GetAreaAndRoom(area, room);
+    CWalkListDlg dialog(this);
+    dialog.SetInitialSelection(area, room);
+    dialog.DoModal();
 }
 
 // ---- One-key browse ----

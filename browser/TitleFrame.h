@@ -89,14 +89,13 @@ protected:
     afx_msg void OnClipping();
     afx_msg void OnBBS();
     afx_msg void OnWalkSettings();
-    afx_msg void OnUpdateWalkSettings(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The actions of the one-key table that are not navigation commands.
     BOOL ExecuteMarkToggle(int kind);
-    // Brings up the selector of the template and, when this window shows one of its areas, lets
-    // the selector show it.
+    // Brings up the selector of the template; the commands then let it select this window's area
+    // when it is one of the selector's.
     void ShowSelector(UINT templateId);
     void GetAreaAndRoom(CString& area, CString& room);
 

@@ -5,6 +5,8 @@
 #include "app/base/WSData.h"
 #include "autopilot/ToDoList.h"
 #include "autopilot/WalkList.h"
+#include "browser/TitleFrame.h"
+#include "browser/TitleView.h"
 #include "core/InternalNotification.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/CDocTemplate.h"
@@ -18,6 +20,7 @@
 #include "store/NullDocument.h"
 #include "tests/app/AppDialogTestSupport.h"
 #include "tests/browser/MainFrameSupport.h"
+#include "tests/browser/TreeTestDoc.h"
 #include "tests/support/TestFolder.h"
 
 #include <memory>
@@ -115,9 +118,26 @@ protected:
         return static_cast<CToDoItem*>(GetReservationList()->GetAt(GetReservationList()->FindIndex(n)));
     }
     std::string Path(const std::string& name) const { return m_folder.Path(name); } // ASCII names
+    // A title window of (area, room) made active, then command from the menu.
+    void CommandFromTitleWindow(const char* area, const char* room, UINT command)
+    {
+        if (!m_titleTemplate) {
+            m_titleTemplate = new CMultiDocTemplate(29121, RUNTIME_CLASS(CTreeTestDoc),
+                                                    RUNTIME_CLASS(CTitleFrame), RUNTIME_CLASS(CTitleView));
+            m_app.AddDocTemplate(m_titleTemplate);
+        }
+        auto* doc = static_cast<CTreeTestDoc*>(m_titleTemplate->OpenDocumentFile(nullptr));
+        ASSERT_NE(doc, nullptr);
+        doc->m_strArea = area;
+        doc->m_strRoom = room;
+        PumpPending();
+        m_main->SendMessage(WM_COMMAND, command);
+        PumpPending();
+    }
 
     CTestFolder m_folder;
     CMultiDocTemplate* m_template = nullptr;
+    CMultiDocTemplate* m_titleTemplate = nullptr;
     CMDIFrameWnd* m_main = nullptr;
     CIndexNoteFrame* m_notes = nullptr;
     CDocument* m_doc = nullptr;

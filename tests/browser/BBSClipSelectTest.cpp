@@ -1,8 +1,11 @@
 // The BBS and clipping selectors driven as a person would: the theme list from a menu tree (the
 // usage guide, a theme numbered 1 below the top, a theme gone from the host with its log), its
 // buttons and walk marks per kind, deleting a vanished theme's log, the theme-list reservation;
-// the clipping holders per ID; and the text dialog of the usage guide (missing, too large, normal).
+// the clipping holders per ID; each selector's read reservation through its dialog and its entry
+// selected from a title window; and the text dialog of the usage guide (missing, too large, normal).
 // This file is UTF-8; the windows' texts are CP932.
+#include "areas/BBSReadDlg.h"
+#include "areas/ClipReadDlg.h"
 #include "autopilot/ToDoItem.h"
 #include "browser/BBSSelectFrame.h"
 #include "browser/BBSSelectView.h"
@@ -121,6 +124,51 @@ TEST_F(BBSSelectTest, ThemeListReadIsReservedForAnyId)
     EXPECT_EQ(Reservation(0)->m_nOpCode, 0x1040);
 }
 
+TEST_F(BBSSelectTest, TheDownloadReservesAThemesTitlesThroughTheReadDialog)
+{
+    MakeTree();
+    ASSERT_NE(Open(), nullptr);
+    const CString theme = Log("\t地域\t関東");
+    m_app.m_pWalkList->FindOrAddRoom("BBS", theme)->m_LastWalkTime = CTime(2026, 3, 9, 21, 30, 0);
+    // The guide is no theme: the command is off there and opens nothing.
+    SelectLine(IDC_BSEL_LIST, 0);
+    EXPECT_EQ(CommandEnabled(m_view, IDM_DOWNLOAD_RESERVE), 0);
+    m_main->SendMessage(WM_COMMAND, IDM_DOWNLOAD_RESERVE);
+    EXPECT_EQ(Reservations(), 0);
+
+    SelectLine(IDC_BSEL_LIST, 2);
+    EXPECT_EQ(CommandEnabled(m_view, IDM_DOWNLOAD_RESERVE), 1);
+    std::string date;
+    m_dialogs.OnHelpId(CBBSReadDlg::IDD, [&](HWND dialog) {
+        date = ControlText(dialog, 285);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 1013), UINT(BST_CHECKED));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 359))) << "no titles chosen in the selector";
+        EXPECT_EQ(ListBoxLines(dialog, 1011).size(), 0u);
+        ClickNow(dialog, IDOK);
+    });
+    m_main->SendMessage(WM_COMMAND, IDM_DOWNLOAD_RESERVE);
+    PumpPending();
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+    EXPECT_EQ(date, "260309");
+    ASSERT_EQ(Reservations(), 1);
+    EXPECT_EQ(std::string(Reservation(0)->m_strUserID), "");
+    EXPECT_EQ(std::string(Reservation(0)->m_strArea), "BBS");
+    EXPECT_EQ(Reservation(0)->m_strSubArea, theme);
+    EXPECT_EQ(Reservation(0)->m_nOpCode, 0x1080);
+    EXPECT_EQ(std::string(Reservation(0)->m_strParam[0]), "260309");
+}
+
+TEST_F(BBSSelectTest, TheCommandOfAThemesTitleWindowSelectsIt)
+{
+    MakeTree();
+    ASSERT_NE(Open(), nullptr);
+    CommandFromTitleWindow("BBS", Log("\t地域\t関西"), IDM_BBS);
+    EXPECT_EQ(m_main->MDIGetActive(), m_app.m_pBBSSelectFrame);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_BSEL_LIST), 3);
+    CommandFromTitleWindow("CLIP", Log("\t趣味"), IDM_BBS);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_BSEL_LIST), 3);
+}
+
 TEST_F(BBSSelectTest, TheGuideOpensInTheTextDialogAndCode25Refills)
 {
     MakeTree();
@@ -236,6 +284,52 @@ TEST_F(ClipSelectTest, HoldersPerId)
     m_app.m_pClipSelectFrame->SelectHolder("CLIP", "CLIP0002");
     EXPECT_EQ(ListBoxSelection(Form(), IDC_CSEL_IDS), 0);
     EXPECT_EQ(ListBoxSelection(Form(), IDC_CSEL_HOLDERS), 1);
+}
+
+TEST_F(ClipSelectTest, TheDownloadReservesAHoldersNewArticlesThroughTheReadDialog)
+{
+    AddHolder("ABC01234", "経済", "CLIP0000", 1);
+    AddHolder("ABC01234", "科学", "CLIP0002", 1);
+    ASSERT_NE(Open(), nullptr);
+    SelectLine(IDC_CSEL_HOLDERS, 1);
+    EXPECT_EQ(CommandEnabled(m_view, IDM_DOWNLOAD_RESERVE), 1);
+    std::string holder, id;
+    m_dialogs.OnHelpId(CClipReadDlg::IDD, [&](HWND dialog) {
+        holder = ControlText(dialog, 704);
+        id = ControlText(dialog, 312);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 241), UINT(BST_CHECKED));
+        ClickNow(dialog, IDOK);
+    });
+    m_main->SendMessage(WM_COMMAND, IDM_DOWNLOAD_RESERVE);
+    PumpPending();
+    EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+    EXPECT_EQ(holder, "科学");
+    EXPECT_EQ(id, "ABC01234");
+    ASSERT_EQ(Reservations(), 1);
+    EXPECT_EQ(std::string(Reservation(0)->m_strUserID), "ABC01234");
+    EXPECT_EQ(std::string(Reservation(0)->m_strArea), "CLIP");
+    EXPECT_EQ(std::string(Reservation(0)->m_strSubArea), "CLIP0002");
+    EXPECT_EQ(Reservation(0)->m_nOpCode, 0x1900);
+
+    // Cancel reserves nothing.
+    m_dialogs.OnHelpId(CClipReadDlg::IDD, [](HWND dialog) { ClickNow(dialog, IDCANCEL); });
+    m_main->SendMessage(WM_COMMAND, IDM_DOWNLOAD_RESERVE);
+    PumpPending();
+    EXPECT_EQ(Reservations(), 1);
+}
+
+TEST_F(ClipSelectTest, TheCommandOfAHoldersTitleWindowSelectsIt)
+{
+    AddHolder("ABC01234", "経済", "CLIP0000", 1);
+    AddHolder("DEF05678", "スポーツ", "CLIP0001", 1);
+    ASSERT_NE(Open(), nullptr);
+    CommandFromTitleWindow("CLIP", "CLIP0001", IDM_CLIPPING);
+    EXPECT_EQ(m_main->MDIGetActive(), m_app.m_pClipSelectFrame);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_CSEL_IDS), 1);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_CSEL_HOLDERS), 0);
+    EXPECT_EQ(std::string(m_view->m_strCurrentID), "DEF05678");
+    CommandFromTitleWindow("BBS", "CLIP0000", IDM_CLIPPING);
+    EXPECT_EQ(std::string(m_view->m_strCurrentID), "DEF05678");
 }
 
 TEST_F(ClipSelectTest, NoConfiguredIdShowsNothing)

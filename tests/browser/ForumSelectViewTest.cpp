@@ -1,7 +1,10 @@
 // The forum selector's lists over a fixture folder: the lines byte for byte, the area and the
 // buttons of each line, selecting an area from outside, the titles of rooms, libraries and closed
 // rooms, and the watched list file.
+#include "browser/TitleFrame.h"
+#include "browser/TitleView.h"
 #include "tests/browser/ForumSelectorFixture.h"
+#include "tests/browser/TreeTestDoc.h"
 
 #include <climits>
 #include <filesystem>
@@ -161,6 +164,52 @@ TEST_F(ForumSelectViewTest, SelectAreaFindsForumKindAndLine)
     m_view->SelectArea("NOSUCH", "ROOM01");
     m_view->SelectArea("FORUMA", "HEADER");
     EXPECT_EQ(ListBoxSelection(Form(), IDC_FSEL_FORUMLIST), 1);
+}
+
+TEST_F(ForumSelectViewTest, TheForumCommandOfATitleWindowSelectsItsArea)
+{
+    WriteFixtureForum();
+    auto* titles = new CMultiDocTemplate(29121, RUNTIME_CLASS(CTreeTestDoc), RUNTIME_CLASS(CTitleFrame),
+                                         RUNTIME_CLASS(CTitleView));
+    m_app.AddDocTemplate(titles);
+    auto openTitles = [&](const char* area, const char* room) {
+        auto* doc = static_cast<CTreeTestDoc*>(titles->OpenDocumentFile(nullptr));
+        EXPECT_NE(doc, nullptr);
+        if (doc) {
+            doc->m_strArea = area;
+            doc->m_strRoom = room;
+        }
+        PumpPending();
+    };
+    auto forumCommand = [&] {
+        m_main->SendMessage(WM_COMMAND, IDM_FORUM);
+        PumpPending();
+        ASSERT_NE(m_app.m_pForumSelectFrame, nullptr);
+        EXPECT_EQ(m_main->MDIGetActive(), m_app.m_pForumSelectFrame);
+        POSITION pos = m_template->GetFirstDocPosition();
+        m_doc = static_cast<CForumSelectDoc*>(m_template->GetNextDoc(pos));
+        EXPECT_EQ(pos, nullptr) << "one selector";
+        POSITION view = m_doc->GetFirstViewPosition();
+        m_view = dynamic_cast<CForumSelectView*>(m_doc->GetNextView(view));
+    };
+    // Opened by the room's window, the selector shows the room.
+    openTitles("FORUMA", "ROOM25");
+    forumCommand();
+    ASSERT_NE(m_view, nullptr);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_FSEL_FORUMLIST), 0);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_FSEL_KINDLIST), int(CForumSelectView::kRooms));
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_FSEL_AREALIST), 6);
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "ROOM25");
+    // Brought forward by a library's window, it moves to the library.
+    openTitles("FORUMA", "L02");
+    forumCommand();
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_FSEL_KINDLIST), int(CForumSelectView::kLibraries));
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_FSEL_AREALIST), 2);
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "L02");
+    // A window of another service leaves the selection as it stands.
+    openTitles("MAIL", "ABC01234");
+    forumCommand();
+    EXPECT_EQ(std::string(m_doc->m_strCurrentArea), "L02");
 }
 
 TEST_F(ForumSelectViewTest, AreaTitlesFromTheListFiles)

@@ -352,6 +352,20 @@ TEST_F(KiosaSelectTest, OneWindowWhoseNewWindowCommandIsDisabledAndAKiosaSelecte
     EXPECT_EQ(m_app.m_pKiosaSelectFrame, nullptr);
 }
 
+TEST_F(KiosaSelectTest, TheCommandOfAGroupForumsTitleWindowSelectsIt)
+{
+    AddKiosa("KIOSA001", ListingLine("Group one"));
+    AddKiosa("KIOSA002", ListingLine("Group two"));
+    ASSERT_NE(Open(), nullptr);
+    CommandFromTitleWindow("KIOSA", "KIOSA002", IDM_KIOSA);
+    EXPECT_EQ(m_main->MDIGetActive(), m_app.m_pKiosaSelectFrame);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_KSEL_LIST), 1);
+    // Another area's window brings the selector forward and leaves its line.
+    CommandFromTitleWindow("HP", "KIOSA001", IDM_KIOSA);
+    EXPECT_EQ(m_main->MDIGetActive(), m_app.m_pKiosaSelectFrame);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_KSEL_LIST), 1);
+}
+
 TEST_F(KiosaSelectTest, TheMenuCommandOpensOneWindowAndThenBringsItForward)
 {
     AddKiosa("KIOSA001", ListingLine("Group one"));
@@ -425,6 +439,18 @@ protected:
             Write("HP/" + id + ext, id + ext);
     }
 };
+
+TEST_F(HPSelectTest, TheCommandOfAHomePartysTitleWindowSelectsIt)
+{
+    AddParty("HP000001", "Party one");
+    AddParty("HP000002", "Party two");
+    ASSERT_NE(Open(), nullptr);
+    CommandFromTitleWindow("HP", "HP000002", IDM_HOME_PARTY);
+    EXPECT_EQ(m_main->MDIGetActive(), m_app.m_pHPSelectFrame);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_HSEL_LIST), 1);
+    CommandFromTitleWindow("KIOSA", "HP000001", IDM_HOME_PARTY);
+    EXPECT_EQ(ListBoxSelection(Form(), IDC_HSEL_LIST), 1);
+}
 
 TEST_F(HPSelectTest, LinesAndPanelsPerKindOfEntry)
 {

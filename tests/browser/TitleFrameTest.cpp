@@ -1,9 +1,12 @@
 // The title window's frame, driven headless: the one-key actions, the commands that reach the
-// other pane, the internal notifications of area windows, two windows on one document, the upper
-// pane's height in the area's workspace record, the record's bytes in WORKSPC.DAT, and reopening
-// it at start-up without letting a stored name reach outside the data folder.
+// other pane, the internal notifications of area windows, the walk list opened on the window's
+// room, two windows on one document, the upper pane's height in the area's workspace record, the
+// record's bytes in WORKSPC.DAT, and reopening it at start-up without letting a stored name reach
+// outside the data folder.
+#include "autopilot/WalkList.h"
 #include "core/AreaCodes.h"
 #include "platform/win/CMenu.h"
+#include "platform/win/Controls.h"
 #include "tests/browser/TitleWindowFixture.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/EarlierRunSettings.h"
@@ -14,17 +17,6 @@
 namespace {
 
 using Record = CTreeTestDoc::Record;
-
-// What a command's update handler says.
-class CStateCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
-    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
-    void SetRadio(BOOL) override {}
-    void SetText(LPCTSTR) override {}
-    BOOL m_bEnabled = TRUE;
-    int m_nCheck = 0;
-};
 
 class TitleFrameTest : public TitleWindowTest {
 protected:
@@ -459,12 +451,59 @@ TEST_F(TitleFrameTest, AServiceCommandOpensOrShowsItsSelector)
     pos = selectors->GetFirstDocPosition();
     selectors->GetNextDoc(pos);
     EXPECT_EQ(pos, nullptr) << "no second selector";
+}
 
-    // The walk settings wait for their dialog.
-    CStateCmdUI state;
-    state.m_nID = IDM_WALK_LIST;
-    m_frame->OnCmdMsg(IDM_WALK_LIST, CN_UPDATE_COMMAND_UI, &state, nullptr);
-    EXPECT_FALSE(state.m_bEnabled);
+// The popup of the main menu that holds command id, or null.
+HMENU PopupHolding(HMENU menu, UINT id)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        HMENU popup = GetSubMenu(menu, i);
+        if (!popup)
+            continue;
+        for (int j = 0; j < GetMenuItemCount(popup); ++j)
+            if (GetMenuItemID(popup, j) == id)
+                return popup;
+        if (HMENU inner = PopupHolding(popup, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST_F(TitleFrameTest, TheWalkSettingsOpenTheWalkListOnThisWindowsRoom)
+{
+    m_app.m_pWalkList = std::make_unique<CWalkList>();
+    for (const char* room : {"ROOM01", "ROOM02"})
+        m_app.m_pWalkList->FindOrAddRoom("FTEST", room)->m_wWalkMode = 1;
+    m_app.m_pWalkList->FindOrAddRoom("FOTHER", "ROOM02")->m_wWalkMode = 2;
+    m_app.m_pWalkList->FindOrAddRoom("FTEST", "ROOM03")->m_wWalkMode = 0; // not walked: no row
+    OpenArticles(2);
+    m_doc->m_strRoom = "ROOM02";
+
+    // The menu as it opens over this window: the item is enabled.
+    HMENU popup = PopupHolding(::GetMenu(m_main->m_hWnd), IDM_WALK_LIST);
+    ASSERT_NE(popup, nullptr);
+    m_main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_FALSE(GetMenuState(popup, IDM_WALK_LIST, MF_BYCOMMAND) & MF_GRAYED);
+
+    CDialogResponder dialogs;
+    std::vector<int> selected;
+    int rows = 0;
+    dialogs.OnHelpId(IDD_WALK_LIST, [&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, IDC_WALKLIST_LIST);
+        rows = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+        selected.resize(size_t(std::max<LRESULT>(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0)));
+        if (!selected.empty())
+            SendMessage(list, LB_GETSELITEMS, selected.size(), reinterpret_cast<LPARAM>(selected.data()));
+        EXPECT_FALSE(IsWindowEnabled(m_main->m_hWnd)) << "modal";
+        Click(dialog, IDCANCEL);
+    });
+    m_main->SendMessage(WM_COMMAND, IDM_WALK_LIST);
+    PumpPending();
+    EXPECT_EQ(dialogs.UnusedRules(), 0);
+    EXPECT_EQ(rows, 3);
+    // Sorted by forum, then room: FOTHER/ROOM02, FTEST/ROOM01, FTEST/ROOM02.
+    EXPECT_EQ(selected, std::vector<int>{2});
+    EXPECT_EQ(m_main->MDIGetActive(), m_frame);
 }
 
 // ---- The record in WORKSPC.DAT ----
