@@ -15,6 +15,8 @@
 #include "platform/win/CMDIFrameWnd.h"
 #include "res/resource.h"
 #include "store/ArticleDoc.h"
+#include "store/BBSList.h"
+#include "store/ClipList.h"
 #include "store/ForumAreas.h"
 #include "store/ForumList.h"
 #include "store/HPList.h"
@@ -256,8 +258,7 @@ void CSearchStringDlg::FillScopes()
         kinds->AddString(name);
 }
 
-// List 353: what the area kind holds. The clipping-service holders and the BBS boards are listed
-// once their lists exist; until then those kinds offer nothing to choose.
+// List 353: what the area kind holds.
 void CSearchStringDlg::FillEntries(const CString& area)
 {
     m_AreaList.RemoveAll();
@@ -274,6 +275,12 @@ void CSearchStringDlg::FillEntries(const CString& area)
     } else if (area == "KIOSA" && app->m_pKiosaList) {
         for (POSITION pos = app->m_pKiosaList->GetHeadPosition(); pos;)
             m_AreaList.AddTail(static_cast<const CKiosaData*>(app->m_pKiosaList->GetNext(pos))->m_strName);
+    } else if (area == "CLIP" && app->m_pClipList) {
+        for (POSITION pos = app->m_pClipList->GetHeadPosition(); pos;)
+            m_AreaList.AddTail(static_cast<const CClipData*>(app->m_pClipList->GetNext(pos))->m_strFileName);
+    } else if (area == "BBS" && app->m_pBBSList) {
+        for (POSITION pos = app->m_pBBSList->GetHeadPosition(); pos;)
+            m_AreaList.AddTail(static_cast<const CBBSData*>(app->m_pBBSList->GetNext(pos))->m_strLogFileName);
     }
     CListBox* list = ListBox(IDC_SEARCH_AREAS);
     const BOOL forum = IsForumArea(area);

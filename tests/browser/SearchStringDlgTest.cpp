@@ -4,10 +4,13 @@
 
 #include "app/AppServices.h"
 #include "browser/SearchProgressDlg.h"
+#include "core/AreaCodes.h"
 #include "platform/base/Resources.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 #include "res/resource.h"
+#include "store/BBSList.h"
+#include "store/ClipList.h"
 #include "tests/browser/SearchTestSupport.h"
 
 #include <functional>
@@ -196,6 +199,46 @@ TEST_F(SearchStringDlgTest, EntriesOfTheAreaKindAreListedAndSearchedInListOrder)
     ExpectReport("1個のアーティクルが見つかりました。");
     CSearchStringDlg::Run(nullptr, "FORUM1", "", "", FALSE);
     EXPECT_EQ(FoundFlags("FORUM1"), "010");
+}
+
+TEST_F(SearchStringDlgTest, TheClippingHoldersAndTheBBSThemesAreTheEntriesOfTheirAreas)
+{
+    m_app->m_pClipList = std::make_unique<CClipList>();
+    for (auto [name, file] : {std::pair{"経済", "CLIP0000"}, std::pair{"科学", "CLIP0001"}}) {
+        auto* holder = new CClipData("ABC01234", name);
+        holder->m_strFileName = file;
+        m_app->m_pClipList->Add(holder);
+    }
+    m_app->m_pBBSList = std::make_unique<CBBSList>();
+    m_app->m_pBBSList->AddTail(new CBBSData("\t趣味", "B0000001"));
+    m_app->m_pBBSList->AddTail(new CBBSData("\t地域\t関東", "B0000002"));
+    struct Case {
+        const char* area;
+        const char* scope;
+        std::vector<const char*> entries;
+    } cases[] = {{"CLIP", "指定クリッピングサービス", {"CLIP0000", "CLIP0001"}},
+                 {"BBS", "指定掲示板", {"B0000001", "B0000002"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        std::vector<std::string> shown;
+        std::string scope;
+        m_dialogs.OnHelpId(CSearchStringDlg::IDD, [&](HWND dialog) {
+            scope = ListItem(dialog, IDC_SEARCH_SCOPE, 0, CB_GETLBTEXT);
+            ChooseScope(dialog, 0);
+            EXPECT_TRUE(Visible(dialog, IDC_SEARCH_AREAS));
+            const int count = int(SendDlgItemMessage(dialog, IDC_SEARCH_AREAS, LB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i)
+                shown.push_back(ListItem(dialog, IDC_SEARCH_AREAS, i));
+            Click(dialog, IDCANCEL);
+        });
+        CSearchStringDlg::Run(nullptr, c.area, "", "", FALSE);
+        EXPECT_EQ(scope, c.scope);
+        std::vector<std::string> expected;
+        for (const char* entry : c.entries)
+            expected.push_back(GetAreaDisplayName(c.area, entry, TRUE).str());
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(m_dialogs.UnusedRules(), 0);
+    }
 }
 
 TEST_F(SearchStringDlgTest, ForumsWithTheirKindsAcrossTheWidths)
