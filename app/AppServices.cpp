@@ -2,6 +2,7 @@
 #include "core/TextUtils.h"
 
 #include "app/EventSounds.h"
+#include "app/MainFrame.h"
 #include "app/NoMoreArticleDlg.h"
 #include "app/QuilvexApp.h"
 #include "app/SubsystemPlugPoints.h"
@@ -145,6 +146,18 @@ void ReportNoMoreArticles(BOOL bPrevious)
     CNoMoreArticleDlg dialog;
     dialog.m_strText = LoadStringResource(bPrevious ? IDS_10144 : IDS_10147);
     dialog.DoModal();
+}
+
+void SetMainFrameAutoTitle(BOOL automatic)
+{
+    CQuilvexApp* app = GetQuilvexApp();
+    if (auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr)
+        frame->SetAutoTitle(automatic);
+}
+
+void PlayAutoPilotEndSound()
+{
+    PlayApEndSound();
 }
 
 void GoToFirstArea()

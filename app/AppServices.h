@@ -1,7 +1,8 @@
 #pragma once
 // The application's services that windows and autopilots of every subsystem call: opening an
-// area's title window, next-article browsing across areas, the browse mode and the user-ID
-// controls. They act on the application object of the run (GetQuilvexApp()).
+// area's title window, next-article browsing across areas, the browse mode, the user-ID controls,
+// the main frame's automatic title and the autopilot-end sound. They act on the application object
+// of the run (GetQuilvexApp()).
 #include "core/PlugPoint.h"
 #include "platform/base/CString.h"
 
@@ -47,6 +48,12 @@ void GoToPreviousArea(const CString& area, const CString& room);
 void GoToFirstArea();
 // The no-more-articles sound, and the notice when NoArticleMessage is on.
 void ReportNoMoreArticles(BOOL bPrevious);
+
+// The terminal's busy spell on the main frame's title: "Quilvex [自動]" while automatic, else
+// "Quilvex"; nothing without the program's main frame.
+void SetMainFrameAutoTitle(BOOL automatic);
+// The sound of a root autopilot's run that has ended.
+void PlayAutoPilotEndSound();
 
 // The message editor on a text (may be null) and a reservation (may be null) with its take-back
 // option: the external editor when UseExternalEditor is on, else a new document of the editor's

@@ -1,5 +1,6 @@
 #include "comm/TerminalDoc.h"
 
+#include "app/AppServices.h"
 #include "app/QuilvexApp.h"
 #include "autopilot/AutoPilot.h"
 #include "autopilot/ByeAP.h"
@@ -665,11 +666,19 @@ int CTerminalDoc::ShowMessage(UINT id, UINT type)
 }
 
 // ---- Services of the main window and the application ----
-// The main frame, the event sounds and the selector windows are reached through the application
-// once they exist; until then these have nothing to do.
 
-void CTerminalDoc::SetMainFrameAutoTitle(BOOL /*on*/) {}
+void CTerminalDoc::SetMainFrameAutoTitle(BOOL on)
+{
+    ::SetMainFrameAutoTitle(on);
+}
 
-void CTerminalDoc::PlayApEndSound() {}
+void CTerminalDoc::PlayApEndSound()
+{
+    PlayAutoPilotEndSound();
+}
 
-void CTerminalDoc::UpdateSelectorWindows() {}
+void CTerminalDoc::UpdateSelectorWindows()
+{
+    if (CQuilvexApp* app = GetQuilvexApp())
+        app->UpdateSelectorWindows();
+}
