@@ -204,6 +204,24 @@ protected:
         Shoot(shot);
     }
 
+    // A line of the active selector's list opened with its 開く button, read in its title window.
+    void OpenFromSelector(int listId, int line, const std::string& shot)
+    {
+        SCOPED_TRACE(shot);
+        const std::string selector = ActiveChildClass();
+        CWnd* view = ActiveChild()->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+        ASSERT_NE(view, nullptr);
+        HWND list = ::GetDlgItem(view->m_hWnd, listId);
+        const int count = int(::SendMessage(list, LB_GETCOUNT, 0, 0));
+        ASSERT_GT(count, 0);
+        ClickListLine(list, line < 0 ? count - 1 : line);
+        ClickButton(view->m_hWnd, 162);
+        ASSERT_TRUE(PumpUntil([&] { return ActiveChildClass() == "CTitleFrame"; }, kOpenWaitMs)) << selector;
+        if (ActiveArticleDoc() && ActiveArticleDoc()->GetRecordCount() > 0)
+            ClickFirstTitle();
+        Shoot(shot);
+    }
+
     // The active title window's document.
     CArticleDoc* ActiveArticleDoc() const
     {
@@ -342,11 +360,14 @@ void WholeProgramWindowsTest::OpenAndReadEveryArea()
 
     // The selectors of the service menu, and the icon command window from the toolbar's first button.
     OpenFromMenu({"ｻｰﾋﾞｽ", "掲示板"}, "CBBSSelectFrame", "bbs-selector");
+    OpenFromSelector(237, -1, "bbs-theme"); // the theme below the usage line
     EXPECT_TRUE(m_app->m_bHomePartyEnabled) << "the access left the home-party folder";
     if (m_app->m_bHomePartyEnabled)
         OpenFromMenu({"ｻｰﾋﾞｽ", "ホームパーティ"}, "CHPSelectFrame", "homeparty-selector");
     OpenFromMenu({"ｻｰﾋﾞｽ", "キオサ"}, "CKiosaSelectFrame", "kiosa-selector");
+    OpenFromSelector(237, 0, "kiosa-room");
     OpenFromMenu({"ｻｰﾋﾞｽ", "クリッピングサービス"}, "CClipSelectFrame", "clipping-selector");
+    OpenFromSelector(697, 0, "clipping-holder");
     CToolBar& toolbar = m_frame->GetToolBar();
     CRect button;
     toolbar.GetItemRect(0, &button);
