@@ -5,20 +5,16 @@
 #include "app/AppServices.h"
 #include "app/MainFrame.h"
 #include "app/ToolbarButtonList.h"
-#include "comm/TelnetLine.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalView.h"
-#include "hostsim/HostFixture.h"
-#include "hostsim/TavixHost.h"
-#include "hostsim/TelnetHost.h"
 #include "platform/win/CMenu.h"
 #include "platform/win/testing/CommonDialogResponder.h"
 #include "platform/win/testing/DialogResponder.h"
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/app/HostLineUp.h"
 #include "tests/app/StartupFixture.h"
-#include "tests/autopilot/TelnetAccess.h"
 
 #include <optional>
 #include <set>
@@ -322,30 +318,10 @@ protected:
     // A line up to the simulated host, connected by hand in the terminal window.
     void BringLineUp()
     {
-        m_folder.MakeFolder("host");
-        m_folder.Write("host/users.txt", std::string(kFirstId) + " secret no-news\n");
-        std::string error;
-        ASSERT_TRUE(m_hostFixture.Load(m_folder.Path("host"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_hostFixture, CTavixOptions{}, nullptr);
-        m_telnet.SetHost(m_host.get());
         m_app->OpenTerminalWindow(-1);
-        ASSERT_NE(m_app->m_pTerminalView, nullptr);
-        m_line = new CTelnetLine(m_app->m_pConnectionStats);
-        *TerminalDoc()->GetLineSlot() = m_line;
-        CString message;
-        ASSERT_EQ(ConnectByHand(m_line, m_telnet, message), 1) << message.GetString();
-        ASSERT_TRUE(m_app->IsBusy());
+        m_line.BringUp(*m_app, m_folder, kFirstId);
     }
-    void TakeLineDown()
-    {
-        if (!m_line)
-            return;
-        if (m_app->m_pTerminalView && *TerminalDoc()->GetLineSlot() == m_line) {
-            *TerminalDoc()->GetLineSlot() = nullptr;
-            delete m_line;
-        }
-        m_line = nullptr;
-    }
+    void TakeLineDown() { m_line.TakeDown(); }
     CTerminalDoc* TerminalDoc() const { return m_app->m_pTerminalView->GetDocument(); }
 
     // Each row's menu item and toolbar button against its rule.
@@ -373,10 +349,7 @@ protected:
         }
     }
 
-    CHostFixture m_hostFixture;
-    std::unique_ptr<CTavixHost> m_host;
-    CTelnetHost m_telnet;
-    CTelnetLine* m_line = nullptr;
+    CHostLineUp m_line;
 };
 
 TEST_F(CommandTableTest, EveryToolbarButtonHasItsRow)

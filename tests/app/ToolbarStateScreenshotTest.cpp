@@ -7,16 +7,12 @@
 #include "app/MainFrame.h"
 #include "app/QuilvexApp.h"
 #include "app/ToolbarButtonList.h"
-#include "comm/TelnetLine.h"
 #include "comm/TerminalDoc.h"
 #include "comm/TerminalView.h"
-#include "hostsim/HostFixture.h"
-#include "hostsim/TavixHost.h"
-#include "hostsim/TelnetHost.h"
 #include "platform/win/qt/testing/ScreenHarness.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
-#include "tests/autopilot/TelnetAccess.h"
+#include "tests/app/HostLineUp.h"
 #include "tests/support/EarlierRunSettings.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScreenshotFolder.h"
@@ -123,30 +119,8 @@ protected:
     CTerminalDoc* TerminalDoc() const { return m_app->m_pTerminalView->GetDocument(); }
 
     // A line up to the simulated host, connected by hand in the terminal window.
-    void BringLineUp()
-    {
-        ASSERT_TRUE(m_folder.MakeFolder("host"));
-        m_folder.Write("host/users.txt", std::string(kFirstId) + " secret no-news\n");
-        std::string error;
-        ASSERT_TRUE(m_hostFixture.Load(m_folder.Path("host"), error)) << error;
-        m_host = std::make_unique<CTavixHost>(m_hostFixture, CTavixOptions{}, nullptr);
-        m_telnet.SetHost(m_host.get());
-        m_line = new CTelnetLine(m_app->m_pConnectionStats);
-        *TerminalDoc()->GetLineSlot() = m_line;
-        CString message;
-        ASSERT_EQ(ConnectByHand(m_line, m_telnet, message), 1) << message.GetString();
-        ASSERT_TRUE(m_app->IsBusy());
-    }
-    void TakeLineDown()
-    {
-        if (!m_line)
-            return;
-        if (m_app->m_pTerminalView && *TerminalDoc()->GetLineSlot() == m_line) {
-            *TerminalDoc()->GetLineSlot() = nullptr;
-            delete m_line;
-        }
-        m_line = nullptr;
-    }
+    void BringLineUp() { m_line.BringUp(*m_app, m_folder, kFirstId); }
+    void TakeLineDown() { m_line.TakeDown(); }
 
     // The toolbar as the idle update leaves it, grabbed and saved.
     CScreenShot GrabToolBar(const char* state)
@@ -180,10 +154,7 @@ protected:
     std::unique_ptr<CScopedEnv> m_runtime, m_profile;
     std::unique_ptr<CStartedApp> m_app;
     CMainFrame* m_frame = nullptr;
-    CHostFixture m_hostFixture;
-    std::unique_ptr<CTavixHost> m_host;
-    CTelnetHost m_telnet;
-    CTelnetLine* m_line = nullptr;
+    CHostLineUp m_line;
 };
 
 bool SamePixels(const CScreenShot& a, const CScreenShot& b, const RECT& area)
