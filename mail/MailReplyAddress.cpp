@@ -152,8 +152,15 @@ BOOL CMailDoc::ParseMailReplyAddress(CString& address, CString& name, CString& s
             return FALSE;
         address = line2.GetLength() > 28 ? TrimRightBlanks(line2.Mid(28, 33)) : CString();
         name = line2.GetLength() > 6 ? TrimRightBlanks(line2.Mid(6, 16)) : CString();
-        if (IsGatewayName(name, FALSE))
+        if (IsGatewayName(name, FALSE)) {
             address = "INET:" + address;
+        } else if (!name.IsEmpty()) {
+            // Only a gateway's list line has the address in its name column; any other has the
+            // sender's ID (or address) in the sender column, and there a reply goes.
+            const CString senderName = address;
+            address = TrimRightBlanks(line2.Mid(6, 21));
+            name = senderName;
+        }
         if (line3.GetLength() > 6)
             subject = TrimRightBlanks(line3.Mid(6));
     } else if (record.wKind & kMailSent) {

@@ -465,18 +465,7 @@ void WholeProgramWindowsTest::ReplyAndAccess()
         ClickInDialog(wizard, 226); // a reply
         ShootDialog(wizard, "mail-wizard");
         EXPECT_EQ(Utf8(WindowText(::GetDlgItem(wizard, 219))).rfind("RE:", 0), 0u) << "the reply's title";
-        // The simulated host shows a text mail's body without the service's header block, so the
-        // mail window knows the sender only from its list entry, whose ID and name columns the
-        // reply address reads the other way round. Until the host shows the header block the user
-        // puts the sender's ID into the destination, as a person who sees a name there would.
-        HWND destination = ::GetDlgItem(wizard, 214);
-        if (Utf8(WindowText(destination)) != CEveryAreaRun::kSecondID) {
-            std::printf("the mail wizard's destination reads \"%s\": corrected to the sender's ID\n",
-                        Utf8(WindowText(destination)).c_str());
-            m_screen.ClickWidget(destination);
-            ::SetWindowText(destination, CEveryAreaRun::kSecondID);
-            m_screen.PumpSettled();
-        }
+        EXPECT_EQ(Utf8(WindowText(::GetDlgItem(wizard, 214))), CEveryAreaRun::kSecondID) << "the reply's destination";
         ClickInDialog(wizard, 221);
     });
     m_dialogs.OnHelpId(145, [&](HWND page2) { ClickInDialog(page2, IDOK); });
