@@ -20,6 +20,7 @@
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "browser/TextView.h"
 #include "browser/TitleView.h"
 #include "store/ArticleDoc.h"
 #include "store/RoomNameList.h"
@@ -260,6 +261,34 @@ protected:
         m_screen.ClickWidget(titles->m_hWnd, POINT{60, titles->GetLineHeight() / 2});
         m_screen.PumpSettled();
     }
+    // The lines of the active title window's text pane, each ended by "\n" (UTF-8).
+    std::string ShownText()
+    {
+        auto* frame = dynamic_cast<CTitleFrame*>(ActiveChild());
+        CTextView* text = frame ? frame->GetTextPane() : nullptr;
+        std::string shown;
+        for (int i = 0; text && i < text->GetLineCount(); ++i)
+            shown += Utf8(text->GetLine(i)) + "\n";
+        return shown;
+    }
+    // The titles of the active title window clicked one after the other until the text pane shows
+    // the text (UTF-8); FALSE when none does.
+    bool ClickTitleShowing(const std::string& wanted)
+    {
+        auto* frame = dynamic_cast<CTitleFrame*>(ActiveChild());
+        CArticleDoc* doc = ActiveArticleDoc();
+        if (!frame || !doc)
+            return false;
+        CTitleView* titles = frame->GetTitlePane();
+        const int height = titles->GetLineHeight();
+        for (int line = 0; line < doc->GetRecordCount(); ++line) {
+            m_screen.ClickWidget(titles->m_hWnd, POINT{60, line * height + height / 2});
+            m_screen.PumpSettled();
+            if (ShownText().find(wanted) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
     // Text typed into the focus window as a person types it: the lines through the input method,
     // each ended by Return.
     void TypeLines(const std::vector<std::string>& lines)
@@ -368,6 +397,16 @@ void WholeProgramWindowsTest::OpenAndReadEveryArea()
     OpenFromSelector(237, 0, "kiosa-room");
     OpenFromMenu({"ｻｰﾋﾞｽ", "クリッピングサービス"}, "CClipSelectFrame", "clipping-selector");
     OpenFromSelector(697, 0, "clipping-holder");
+    {
+        // The newest article first: its title line is the title, its text below it.
+        CArticleDoc* clip = ActiveArticleDoc();
+        ASSERT_NE(clip, nullptr);
+        ASSERT_EQ(clip->GetRecordCount(), 2);
+        CString stored;
+        clip->GetArticleText(stored, nullptr, 0, 0);
+        EXPECT_EQ(Utf8(stored), "経済の記事二\r\n株価が三日ぶりに反発した。\r\n");
+        EXPECT_EQ(ShownText(), "経済の記事二\n株価が三日ぶりに反発した。\n");
+    }
     CToolBar& toolbar = m_frame->GetToolBar();
     CRect button;
     toolbar.GetItemRect(0, &button);
@@ -378,9 +417,16 @@ void WholeProgramWindowsTest::OpenAndReadEveryArea()
     // The areas of one window each.
     OpenFromMenu({"ｻｰﾋﾞｽ", "今週のお知らせ"}, "CTitleFrame", "news");
     // The mail windows are named after their IDs in the menu.
+    // Each text mail shows the host's header block and its text.
     OpenFromMenu({"ｻｰﾋﾞｽ", "メール " + Utf8(m_app->TavixID)}, "CTitleFrame", "mail1");
+    EXPECT_TRUE(ClickTitleShowing("明日は十時から。")) << ShownText();
+    EXPECT_NE(ShownText().find("題名：    会議"), std::string::npos) << ShownText();
+    Shoot("mail1-text");
     ASSERT_EQ(m_app->TavixID2, CEveryAreaRun::kSecondID);
     OpenFromMenu({"ｻｰﾋﾞｽ", "メール " + Utf8(m_app->TavixID2)}, "CTitleFrame", "mail2");
+    EXPECT_TRUE(ClickTitleShowing("二番目の利用者へのメール。")) << ShownText();
+    EXPECT_NE(ShownText().find("題名：    二番目へ"), std::string::npos) << ShownText();
+    Shoot("mail2-text");
     OpenFromMenu({"ｻｰﾋﾞｽ", "料金情報"}, "CTitleFrame", "bill");
     OpenFromMenu({"ｻｰﾋﾞｽ", "プロフィール"}, "CTitleFrame", "profile");
 }
@@ -459,7 +505,8 @@ void WholeProgramWindowsTest::ReplyAndAccess()
     WriteAndReserve(roomReply, "room-reply-editor");
 
     OpenFromMenu({"ｻｰﾋﾞｽ", "メール " + Utf8(m_app->TavixID)}, "CTitleFrame", "mail1-again");
-    ClickFirstTitle();
+    // The text mail, held whole: the reply's address comes from its header block.
+    ASSERT_TRUE(ClickTitleShowing("明日は十時から。")) << ShownText();
     Shoot("mail1-first");
     m_dialogs.OnHelpId(141, [&](HWND wizard) {
         ClickInDialog(wizard, 226); // a reply

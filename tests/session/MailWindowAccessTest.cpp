@@ -33,10 +33,12 @@ std::string Partial(int number)
                         : "second half of the split mail\n");
 }
 
-// The host's header block of a text mail: number, sender, subject, an empty line.
+// The host's header block of a text mail: number; the sender's name in 16 bytes from byte 4, the
+// ID from byte 22 and the date from byte 43; the subject from byte 10; an empty line.
 std::string Head(const std::string& id, const std::string& subject)
 {
-    return "  番号      1\n送信" + id + "              " + id + "  12/27 10:00\n題名：    " + subject + "\n\n";
+    return "  番号      1\n送信" + id + std::string(16 - id.size(), ' ') + "  " + id + std::string(13, ' ') +
+           "12/27 10:00\n題名：    " + subject + "\n\n";
 }
 
 class MailWindowAccessTest : public SessionTest {
@@ -158,6 +160,17 @@ TEST_F(MailWindowAccessTest, TheWindowTakesInAnAccessAndItsReservationsRunAtTheN
         ASSERT_GE(waiting, 0);
         ASSERT_GE(unwanted, 0);
         EXPECT_NE(Text(doc, text).find("明日は十時から。"), std::string::npos);
+        {
+            // A reply goes to the sender's ID in the header block.
+            CTextFile stored;
+            ASSERT_TRUE(stored.Open(m_folder.Path("data/MAIL/QVX00001.TXT").c_str(),
+                                    CFile::modeRead | CFile::typeText));
+            CString address, name, subject, owner;
+            EXPECT_TRUE(
+                doc.ParseMailReplyAddress(address, name, subject, owner, stored, *doc.GetMailRecord(text), 1));
+            EXPECT_EQ(std::string(address), "QVX00002");
+            EXPECT_EQ(std::string(subject), "会議");
+        }
         EXPECT_EQ(doc.GetMailRecord(binary)->wKind, kMailBinary);
         EXPECT_EQ(doc.GetMailRecord(waiting)->wFlags & CArticleDoc::kTextPresent, 0);
         // The MIME mail's two attachments.
