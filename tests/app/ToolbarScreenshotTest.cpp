@@ -163,11 +163,7 @@ TEST_P(ToolbarScreenshotTest, EnabledInColourDisabledEmbossed)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ToolbarScreenshotTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ToolbarCase>& info) {
-                             std::string name = info.param.pszName;
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
+                             return ShotTestName(info.param.pszName);
                          });
 
 } // namespace

@@ -256,11 +256,7 @@ TEST_P(ToolbarStateScreenshotTest, OnlyTheBusyRulesButtonsChangeTheirPictures)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ToolbarStateScreenshotTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<StateCase>& info) {
-                             std::string name = info.param.pszName;
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
+                             return ShotTestName(info.param.pszName);
                          });
 
 } // namespace

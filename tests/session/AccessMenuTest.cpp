@@ -12,6 +12,7 @@
 #include "platform/win/testing/MessageBoxResponder.h"
 #include "platform/win/testing/WindowHarness.h"
 #include "res/resource.h"
+#include "tests/app/AppDialogTestSupport.h"
 #include "tests/session/SessionFixture.h"
 #include "tests/session/SessionSupport.h"
 #include "tests/support/RecordText.h"
@@ -32,18 +33,6 @@ constexpr int kHoldUntilAccessEnd = 543;
 const char kForum[] = "member QVX00001 デモ太郎\nscreen\n|＜ＰＣＴＡＬＫ　談話室＞\n"
                       "room 1 雑談\nmessage 1 QVX00002 最初\n|本文一\n"
                       "room 6 巡回\nmessage 1 QVX00002 巡一\n|w\n";
-
-std::vector<std::string> ListBoxLinesOf(HWND dialog, int id)
-{
-    std::vector<std::string> lines;
-    const int count = int(SendDlgItemMessage(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int line = 0; line < count; ++line) {
-        char buffer[256] = {};
-        SendDlgItemMessage(dialog, id, LB_GETTEXT, WPARAM(line), LPARAM(buffer));
-        lines.emplace_back(buffer);
-    }
-    return lines;
-}
 
 // The program without its helper process.
 class CMenuTestApp : public CQuilvexApp {
@@ -140,7 +129,7 @@ TEST_F(AccessMenuTest, TheAccessCommandWalksWhatIsNotHeldInTheWalkCheck)
     });
     std::vector<std::string> dueLines;
     m_dialogs.OnHelpId(IDD_RESERVE_LIST, [&](HWND list) {
-        dueLines = ListBoxLinesOf(list, kReserveLines);
+        dueLines = ListBoxLines(list, kReserveLines);
         // The second due entry held until the access ends.
         HWND box = GetDlgItem(list, kReserveLines);
         const int height = int(SendMessage(box, LB_GETITEMHEIGHT, 0, 0));
