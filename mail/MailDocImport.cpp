@@ -61,11 +61,6 @@ BOOL IsBlankKey(const char* key)
     return TRUE;
 }
 
-LONG StampAt(const CString& marker, int position)
-{
-    return LONG(ParseTimeStamp14(marker.Mid(position, 14)).GetTime());
-}
-
 // A received mail's header lines as the capture (or a joined mail's file) gives them.
 struct MailHead {
     CString title, forward1, lineA, forward2, lineB, lineC;
@@ -170,6 +165,11 @@ private:
         while (NextLine(line))
             lines.push_back(line);
         return lines;
+    }
+
+    LONG StampAt(const CString& marker, int position)
+    {
+        return LONG(m_import.ParseStamp(marker.Mid(position, 14)).GetTime());
     }
 
     // FALSE for a marker of no known record: the loop passes over it like any other line.

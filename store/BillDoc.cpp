@@ -115,7 +115,7 @@ BOOL CBillDoc::ReadContents(const char* capturePath, WORD baseFlags)
         BillRecord record{};
         record.wKind = monthly ? 0 : 1;
         const int stampAt = monthly ? kMarkerLength + 8 : kMarkerLength + 14;
-        const CTime time = ParseTimeStamp14(marker.Mid(stampAt, 14));
+        const CTime time = import.ParseStamp(marker.Mid(stampAt, 14));
         record.lTime = LONG(time.GetTime());
         WORD flags = WORD(baseFlags | kImportedFlags);
         ApplyMarkRule(setting, flags);

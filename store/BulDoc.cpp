@@ -198,7 +198,7 @@ BOOL CBulDoc::ReadContents(const char* capturePath, WORD newFlags)
             continue;
         }
         const int stampAt = int(std::strlen(titles ? kTitleMarker : kContentsMarker));
-        const LONG time = LONG(ParseTimeStamp14(line.Mid(stampAt, 14)).GetTime());
+        const LONG time = LONG(import.ParseStamp(line.Mid(stampAt, 14)).GetTime());
         WORD flags = WORD(newFlags | (titles ? kTitleFlags : kContentsFlags));
         ApplyMarkRule(setting, flags);
         import.CountUnit();

@@ -413,7 +413,7 @@ BOOL CHPDoc::ReadContents(const char* capturePath, WORD extraFlags)
         if (import.IsMarkerLine() && std::strncmp(line, kTimeMarker, kTimeMarkerLength) == 0) {
             endArticle();
             skipping = TRUE;
-            downloadTime = LONG(ParseTimeStamp14(line.Mid(kTimeMarkerLength, 14)).GetTime());
+            downloadTime = LONG(import.ParseStamp(line.Mid(kTimeMarkerLength, 14)).GetTime());
         } else if (IsHeaderLine(line)) {
             endArticle();
             const char* p = line;

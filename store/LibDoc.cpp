@@ -274,7 +274,7 @@ BOOL CLibDoc::ReadContents(const char* capturePath, WORD newFlags)
             continue;
         }
         if (StartsWith(line, kTitleMarker)) {
-            const LONG time = LONG(ParseTimeStamp14(line.Mid(9, 14)).GetTime());
+            const LONG time = LONG(import.ParseStamp(line.Mid(9, 14)).GetTime());
             // A list's new titles join the table together at the block's end: put one by one, a
             // list in any other order than ascending moved the table's records at every title.
             std::vector<TitleRecord> added;
@@ -299,7 +299,7 @@ BOOL CLibDoc::ReadContents(const char* capturePath, WORD newFlags)
             }
             MergeTitleRecords(m_Table, added);
         } else if (StartsWith(line, kTitleAndContentsMarker)) {
-            const LONG time = LONG(ParseTimeStamp14(line.Mid(7, 14)).GetTime());
+            const LONG time = LONG(import.ParseStamp(line.Mid(7, 14)).GetTime());
             LibEntry entry;
             CString header, nameLine;
             int lines = 0;
@@ -328,7 +328,7 @@ BOOL CLibDoc::ReadContents(const char* capturePath, WORD newFlags)
             LibEntry entry;
             const BOOL numbered =
                 LeadingNumber(line.Mid(11, 5), kMaxNumber, entry.number) && entry.number != 0;
-            const LONG time = LONG(ParseTimeStamp14(line.Mid(16, 14)).GetTime());
+            const LONG time = LONG(import.ParseStamp(line.Mid(16, 14)).GetTime());
             while ((atHand = import.ReadLine(line)) && !import.IsMarkerLine()) {
                 TakeDescriptionField(entry, line);
                 entry.AddLine(line);

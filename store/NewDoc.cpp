@@ -179,7 +179,7 @@ private:
 
     void TitleBlock()
     {
-        const CTime time = ParseTimeStamp14(m_line.Mid(kTitleMarkerLength, 14));
+        const CTime time = m_import.ParseStamp(m_line.Mid(kTitleMarkerLength, 14));
         const WORD flags = Flags(kTitleFlags);
         CStringList titles;
         while (NextLine())
@@ -203,7 +203,7 @@ private:
 
     void TextBlock()
     {
-        const CTime time = ParseTimeStamp14(m_line.Mid(kTextMarkerLength, 14));
+        const CTime time = m_import.ParseStamp(m_line.Mid(kTextMarkerLength, 14));
         const DWORD identifier = MarkerIdentifier(m_line);
         const WORD flags = Flags(kTextFlags);
         // A block without a text ends at the next marker, which opens its own block.

@@ -190,7 +190,7 @@ BOOL CProfDoc::ReadContents(const char* capturePath, WORD baseFlags)
         const CString idField = marker.Mid(kMarkerLength, 8);
         std::memcpy(record.achUserID, idField.GetString(), size_t(idField.GetLength()));
         const std::string id = UserIdOf(&record);
-        record.lTime = LONG(ParseTimeStamp14(marker.Mid(kMarkerLength + 8, 14)).GetTime());
+        record.lTime = LONG(import.ParseStamp(marker.Mid(kMarkerLength + 8, 14)).GetTime());
         record.lLastReading = record.lTime;
         record.wFlags = WORD(baseFlags | kImportedFlags);
         const CString handle = line.GetLength() > kHandleColumn ? marker.Mid(kHandleColumn) : CString();

@@ -39,9 +39,9 @@ BOOL StartsWith(const CString& line, const char* prefix)
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
-LONG MarkerTime(const CString& line, const char* marker)
+LONG MarkerTime(CStampTimes& stamps, const CString& line, const char* marker)
 {
-    return LONG(ParseTimeStamp14(line.Mid(int(std::strlen(marker)), 14)).GetTime());
+    return LONG(stamps.Parse(line.Mid(int(std::strlen(marker)), 14)).GetTime());
 }
 
 // The characters of line from first to last (both included), as far as the line reaches.
@@ -252,6 +252,7 @@ struct CRoomDoc::MessageImport {
     BOOL errorFileUsed = FALSE;
     int messageCount = 0;
     TmpIdxRecord message{};
+    CStampTimes stamps;
 };
 
 BOOL CRoomDoc::ImportMessageFile(const CString& path, WORD extraFlags, int delimiterMode, int titleOnlyMode,
@@ -296,11 +297,11 @@ BOOL CRoomDoc::ImportMessageFile(const CString& path, WORD extraFlags, int delim
             // Inside a delimited message a marker line is message text.
             if (!marker && reader.IsMarkerLine() && !(in.expectDelimiters && in.lineCount > 0)) {
                 if (StartsWith(line, kMesDlmMarker)) {
-                    in.time = MarkerTime(line, kMesDlmMarker);
+                    in.time = MarkerTime(in.stamps, line, kMesDlmMarker);
                     marker = TRUE;
                     in.expectDelimiters = TRUE;
                 } else if (StartsWith(line, kMesMarker)) {
-                    in.time = MarkerTime(line, kMesMarker);
+                    in.time = MarkerTime(in.stamps, line, kMesMarker);
                     marker = TRUE;
                 }
             }
@@ -442,11 +443,12 @@ BOOL CRoomDoc::ImportTitleFile(const CString& path, WORD extraFlags, BOOL remove
     CWaitCursor wait;
     CStatusKeeper status;
     LONG time = LONG(CTime::GetCurrentTime().GetTime());
+    CStampTimes stamps;
     int inserted = 0;
     CString line;
     while (reader.ReadLine(line)) {
         if (reader.IsMarkerLine() && StartsWith(line, kTitleMarker)) {
-            time = MarkerTime(line, kTitleMarker);
+            time = MarkerTime(stamps, line, kTitleMarker);
             continue;
         }
         char* end = nullptr;
