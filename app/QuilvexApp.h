@@ -583,9 +583,6 @@ private:
     afx_msg void OnUpdateTimerAccess(CCmdUI* pCmdUI);
     afx_msg void OnDisconnect();
     afx_msg void OnErrorLog();
-    // The terminal window shown, or opened for the group; its document when it has a view to run
-    // an access in.
-    CTerminalDoc* OpenAccessTerminal(int group);
     // The selector windows' commands: the open window brought forward, or a new one.
     afx_msg void OnSelectorCommand(UINT id);
     void ShowOrOpenSelector(CFrameWnd* frame, UINT templateId);
@@ -594,6 +591,9 @@ private:
     afx_msg void OnMail(UINT id);
     afx_msg void OnUpdateMail(CCmdUI* pCmdUI); // greyed without its ID, else captioned with it
     afx_msg void OnTerminal();
+    // The terminal window brought forward (restored), or opened for the group; its document when it
+    // has a view to run an access in.
+    CTerminalDoc* ShowTerminalWindow(int group);
     // The help menu: the last connection's report, the version box, context help.
     afx_msg void OnCommReport();
     afx_msg void OnAppAbout();

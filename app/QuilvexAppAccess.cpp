@@ -102,6 +102,12 @@ void CQuilvexApp::OnTimerTick()
     m_LastTimerTick = now;
 }
 
+void CQuilvexApp::ForgetMissingTimerGroup()
+{
+    if (!TimerAccessPoint.IsEmpty() && FindAccessPointGroup(*this, TimerAccessPoint) < 0)
+        TimerAccessPoint.Empty();
+}
+
 void CQuilvexApp::StartTimedAccess()
 {
     const int group = FindAccessPointGroup(*this, TimerAccessPoint);

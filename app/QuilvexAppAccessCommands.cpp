@@ -37,15 +37,6 @@ BOOL HasGroup(int group)
 
 } // namespace
 
-CTerminalDoc* CQuilvexApp::OpenAccessTerminal(int group)
-{
-    if (m_pTerminalFrame)
-        ShowFrame(m_pTerminalFrame);
-    else
-        OpenTerminalWindow(group);
-    return m_pTerminalView ? m_pTerminalView->GetDocument() : nullptr;
-}
-
 void CQuilvexApp::OnUpdateBusy(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsBusy());
@@ -91,7 +82,7 @@ void CQuilvexApp::OnAccess()
     if (GetDiskFreeBytes() < DiskFreeLowWarning * 1048576.0 && AfxMessageBox(IDS_10334, MB_YESNO) != IDYES)
         return;
     SetBrowseMode(ViewModeSwitch);
-    CTerminalDoc* terminal = OpenAccessTerminal(dialog.m_nGroup);
+    CTerminalDoc* terminal = ShowTerminalWindow(dialog.m_nGroup);
     if (!terminal)
         return;
     m_nAccessMinimizeMode = MinimizeOnConnect;
@@ -110,7 +101,7 @@ void CQuilvexApp::OnLoginOnly()
     CDialDlg dialog(m_pMainWnd);
     if (dialog.DoModal() != IDOK || !HasGroup(dialog.m_nGroup))
         return;
-    CTerminalDoc* terminal = OpenAccessTerminal(dialog.m_nGroup);
+    CTerminalDoc* terminal = ShowTerminalWindow(dialog.m_nGroup);
     if (!terminal)
         return;
     m_nAccessMinimizeMode = 0;
@@ -133,7 +124,7 @@ void CQuilvexApp::OnInitialWalk()
         return;
     m_nInitialWalkGroup = dialog.m_nGroup;
     m_strInitialWalkID = dialog.m_strId;
-    CTerminalDoc* terminal = OpenAccessTerminal(m_nInitialWalkGroup);
+    CTerminalDoc* terminal = ShowTerminalWindow(m_nInitialWalkGroup);
     if (!terminal)
         return;
     m_nAccessMinimizeMode = MinimizeOnConnect;
@@ -147,7 +138,7 @@ void CQuilvexApp::OnInitialWalkChoose()
     dialog.SetForums(&m_InitialWalkForums, &m_InitialWalkChosen);
     if (dialog.DoModal() != IDOK)
         return;
-    CTerminalDoc* terminal = OpenAccessTerminal(m_nInitialWalkGroup);
+    CTerminalDoc* terminal = ShowTerminalWindow(m_nInitialWalkGroup);
     if (!terminal)
         return;
     m_nAccessMinimizeMode = MinimizeOnConnect;

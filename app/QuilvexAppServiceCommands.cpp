@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/QuilvexApp.h"
 #include "comm/TerminalFrame.h"
+#include "comm/TerminalView.h"
 #include "platform/win/CCmdTarget.h"
 #include "res/resource.h"
 
@@ -73,11 +74,16 @@ void CQuilvexApp::OnUpdateMail(CCmdUI* pCmdUI)
     pCmdUI->SetText(caption);
 }
 
+CTerminalDoc* CQuilvexApp::ShowTerminalWindow(int group)
+{
+    if (m_pTerminalFrame)
+        ShowFrame(m_pTerminalFrame);
+    else
+        OpenTerminalWindow(group);
+    return m_pTerminalView ? m_pTerminalView->GetDocument() : nullptr;
+}
+
 void CQuilvexApp::OnTerminal()
 {
-    if (m_pTerminalFrame) {
-        ShowFrame(m_pTerminalFrame);
-        return;
-    }
-    OpenTerminalWindow(-1);
+    ShowTerminalWindow(-1);
 }

@@ -1,6 +1,5 @@
 // SETTING.DAT: one key=value line per setting, written in a fixed order, read in any order.
 #include "app/QuilvexApp.h"
-#include "autopilot/AccessPoint.h"
 #include "core/Conversions.h"
 #include "core/DataFile.h"
 #include "core/Scrambler.h"
@@ -675,18 +674,6 @@ BOOL CQuilvexApp::LoadSettings()
     file.Close();
     MigrateOlderFile(*this, legacy);
     return TRUE;
-}
-
-void CQuilvexApp::ForgetMissingTimerGroup()
-{
-    if (TimerAccessPoint.IsEmpty())
-        return;
-    if (m_pAccessPoints)
-        for (POSITION pos = m_pAccessPoints->m_groups.GetHeadPosition(); pos;)
-            if (static_cast<const CAPGroup*>(m_pAccessPoints->m_groups.GetNext(pos))->m_strName ==
-                TimerAccessPoint)
-                return;
-    TimerAccessPoint.Empty();
 }
 
 void CQuilvexApp::SaveSettings()
