@@ -93,7 +93,8 @@ CTerminalDoc::CTerminalDoc()
 
 CTerminalDoc::~CTerminalDoc()
 {
-    // The lines logged since the last pump go out as the file's own buffer does when it closes.
+    // The lines logged since the last pump go out as the file's own buffer does when it closes; a
+    // failed write here has no one left to tell, as a failed close has not.
     try {
         WriteLogBlock();
     } catch (CException&) {

@@ -124,7 +124,7 @@ BOOL CMimeMessage::Parse(CFile& file, DWORD offset, DWORD length)
     const DWORD available = offset < fileLength ? fileLength - offset : 0;
     if (length > available)
         length = available;
-    m_pSource.reset(new char[size_t(length) + 1]);
+    m_pSource = std::make_unique_for_overwrite<char[]>(size_t(length) + 1);
     char* const bytes = m_pSource.get();
     file.Seek(LONG(offset), CFile::begin);
     // Read in pieces that stay in the cache while their line feeds and the lines beginning with '-'
